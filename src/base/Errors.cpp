@@ -1,0 +1,22 @@
+#include "base/Errors.h"
+
+#include <cstring>
+
+namespace quill {
+
+ConversionError::ConversionError(const std::string& text)
+    : QuillError("'" + text + "' is not a valid floating point value") {}
+
+WriteError::WriteError(const std::string& path) : QuillError("Unable to write to " + path) {}
+
+std::string describeError(const std::exception& e) {
+    const auto* q = dynamic_cast<const QuillError*>(&e);
+    const std::string kind = q ? q->kind() : "Exception";
+    return "An error of type " + kind + " occurred, with the message: " + e.what();
+}
+
+std::string ioErrorText(const std::string& path, int err) {
+    return std::string(std::strerror(err)) + ": " + path;
+}
+
+}  // namespace quill

@@ -1,0 +1,56 @@
+#pragma once
+// The failures the core reports. what() is the exact text the user sees; kind() is the
+// error's class name, used where a message reads "An error of type <kind> occurred ...".
+#include <stdexcept>
+#include <string>
+
+namespace quill {
+
+class QuillError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    virtual const char* kind() const noexcept { return "Exception"; }
+};
+
+// A text that is not a number: "'<text>' is not a valid floating point value".
+class ConversionError : public QuillError {
+public:
+    explicit ConversionError(const std::string& text);
+    const char* kind() const noexcept override { return "EConvertError"; }
+};
+
+// A settings file that cannot be written: "Unable to write to <path>".
+class WriteError : public QuillError {
+public:
+    explicit WriteError(const std::string& path);
+    const char* kind() const noexcept override { return "EIniFileException"; }
+};
+
+// Any other file failure; the text is the I/O error's own.
+class FileError : public QuillError {
+public:
+    using QuillError::QuillError;
+    const char* kind() const noexcept override { return "EInOutError"; }
+};
+
+// Arithmetic that cannot be carried out, such as a division by zero.
+class MathError : public QuillError {
+public:
+    using QuillError::QuillError;
+    const char* kind() const noexcept override { return "EZeroDivide"; }
+};
+
+// A value that cannot become an integer (not a number, or beyond 64 bits).
+class RangeError : public QuillError {
+public:
+    using QuillError::QuillError;
+    const char* kind() const noexcept override { return "EInvalidOp"; }
+};
+
+// "An error of type <kind> occurred, with the message: <text>"
+std::string describeError(const std::exception& e);
+
+// The I/O error text for a failed open/read/write of path, from errno.
+std::string ioErrorText(const std::string& path, int err);
+
+}  // namespace quill

@@ -1,0 +1,28 @@
+#pragma once
+// Number texts: the path-file form (locale separator), the syntax accepted when reading a
+// path file, an edit field or a generator field, and the fixed/general label forms.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quill {
+
+// 15 significant digits, shortest form; fixed for 1E-4 <= |v| < 1E15 and for 0, otherwise
+// scientific with "E", "-" for negative exponents, no "+" and no leading zeros (1E-5, 1E20).
+std::string formatPathNumber(double v, char decimalSeparator);
+
+// Optional leading spaces, optional sign, digits with at most one separator (the given one),
+// optional exponent (E/e, optional sign, digits), optional trailing spaces, nothing else.
+// Values that overflow a double are rejected; nullopt on any failure.
+std::optional<double> parseNumber(std::string_view text, char decimalSeparator);
+
+// parseNumber or throw ConversionError naming the text.
+double textToReal(std::string_view text, char decimalSeparator);
+
+// "0.50", "10.00": value with exactly `decimals` decimals and '.', nearest, halves to even.
+std::string formatFixed(double v, int decimals);
+
+// Shortest general form with the given separator: 1, 1.5, -0.25, 0.1.
+std::string formatGeneral(double v, char decimalSeparator);
+
+}  // namespace quill

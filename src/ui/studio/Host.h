@@ -1,0 +1,46 @@
+#pragma once
+// How the core reaches the outside world: the Qt window, the command-line renderer and the
+// tests each implement it.
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace quill {
+
+struct Bitmap;
+
+struct LocalTime {
+    int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+struct FileDialogRequest {
+    std::string title;
+    std::string folder;
+    std::string filterName;  // "Ulvex paths (.curve)"
+    std::string pattern;     // "*.curve"
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // Let pending window events run once (a draw run calls it after every step).
+    virtual void processEvents() = 0;
+    // The bitmap changed in rows firstRow..lastRow (top-first, inclusive); show it.
+    virtual void showPicture(const Bitmap& bitmap, int firstRow, int lastRow) = 0;
+    // Repaint the window at once (captions, enabled states, the frame counter).
+    virtual void repaint() = 0;
+    // A message box.
+    virtual void showMessage(const std::string& text) = 0;
+    // The image-view pixel under the pointer (column, row); outside 0..599 when outside.
+    virtual std::pair<int, int> pointerInView() = 0;
+    // An open-file dialog for an existing file; nullopt when cancelled.
+    virtual std::optional<std::string> openFile(const FileDialogRequest& request) = 0;
+    // The running program file's full path.
+    virtual std::string programPath() = 0;
+    virtual LocalTime localTime() = 0;
+    // The locale's decimal separator.
+    virtual char decimalSeparator() = 0;
+    virtual void lowerPriority() = 0;
+};
+
+}  // namespace quill
