@@ -2,8 +2,10 @@
 // The picture: the pixel store behind it, the 24-bit bitmap the view shows, and the
 // mappings between the drawing plane and pixels.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quill {
@@ -60,9 +62,35 @@ public:
     PixelAccumulator store;
     Bitmap bitmap;
     double currentScale = 2.0;
+    // Told when a plane coordinate cannot become a pixel index (the index is then -1).
+    std::function<void(const std::exception&)> onMappingError;
 
     int width() const { return store.width(); }
     int height() const { return store.height(); }
+
+    // The picture size of the size lists' positions: 400 + 100 * i (2000 becomes 1920).
+    static int widthForIndex(int itemIndex);
+    static int heightForIndex(int itemIndex);
+    // Resizes the store (keeping what overlaps, new cells 0), then makes a new bitmap.
+    void setDimensions(int w, int h);
+    void makeBitmap();
+    // Converts the store rows changed since the last call into the bitmap (byte-identical
+    // to a full conversion) and returns the bitmap rows touched, top-first, inclusive;
+    // {0, -1} when nothing changed.
+    std::pair<int, int> drawArrayOnImage();
+
+    // Plane coordinate to column ("x") or store row ("y"); -1 when it cannot be converted.
+    int getPixelFromReal(std::string_view axis, double v);
+    bool pixelOnCanvas(int px, int py) const { return px >= 0 && px < width() && py >= 0 && py < height(); }
+    // The bitmap pixel under a point of the 600 x 600 view, which shows the bitmap scaled
+    // to fit from its top-left corner keeping its proportions; false when outside it.
+    bool viewToBitmap(int vx, int vy, int& bx, int& by) const;
+    // Sets one pixel of the shown bitmap only (path dots, stroke markers).
+    void setBitmapPixel(int bx, int by, std::uint8_t r, std::uint8_t g, std::uint8_t b);
 };
+
+// Plane coordinates of a view pixel; the view spans -S0..S0 with S0 = startScalePosition / 100.
+double ConvertXtoXCoord(int px, int startScalePosition);
+double ConvertYtoYCoord(int py, int startScalePosition);
 
 }  // namespace quill

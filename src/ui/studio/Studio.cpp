@@ -105,3 +105,11 @@ void Studio::FormCreate() {
 }
 
 }  // namespace quill
+
+namespace quill {
+
+// The image pixel under the pointer, read when asked, never from an event's coordinates.
+int Studio::getXMouse() { return host_.pointerInView().first; }
+int Studio::getYMouse() { return host_.pointerInView().second; }
+
+}  // namespace quill

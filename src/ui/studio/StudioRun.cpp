@@ -13,6 +13,4 @@ void Studio::SetImageDimensions() { throw std::logic_error("not built yet"); }
 void Studio::MakeBitmap() { throw std::logic_error("not built yet"); }
 void Studio::MakePictureBlack() { throw std::logic_error("not built yet"); }
 void Studio::SetupProgressBar(int) { throw std::logic_error("not built yet"); }
-int Studio::getXMouse() { throw std::logic_error("not built yet"); }
-int Studio::getYMouse() { throw std::logic_error("not built yet"); }
 }  // namespace quill
