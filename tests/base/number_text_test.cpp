@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "base/Errors.h"
+#include "base/NumberText.h"
+
+namespace quill {
+namespace {
+
+struct FormatCase {
+    const char* name;
+    double value;
+    char separator;
+    const char* text;
+};
+
+const FormatCase kPathTexts[] = {
+    {"zero", 0.0, '.', "0"},
+    {"negative_zero", -0.0, '.', "0"},
+    {"whole", 2.0, '.', "2"},
+    {"negative_half", -1.5, '.', "-1.5"},
+    {"quarter", 0.25, '.', "0.25"},
+    {"comma_separator", 0.25, ',', "0,25"},
+    {"tenth", 0.1, '.', "0.1"},
+    {"one_ten_thousandth_is_fixed", 1e-4, '.', "0.0001"},
+    {"below_one_ten_thousandth_is_scientific", 1e-5, '.', "1E-5"},
+    {"sine_of_pi", 1.2246467991473532e-16, '.', "1.22464679914735E-16"},
+    {"cosine_of_half_pi", 6.123233995736766e-17, '.', "6.12323399573677E-17"},
+    {"scientific_uses_separator", -2.5e-7, ',', "-2,5E-7"},
+    {"largest_fixed", 999999999999999.0, '.', "999999999999999"},
+    {"ten_to_fifteen_is_scientific", 1e15, '.', "1E15"},
+    {"rounds_up_into_scientific", 999999999999999.9, '.', "1E15"},
+    {"rounds_up_into_fixed", 9.99999999999999999e-5, '.', "0.0001"},
+    {"twenty", 1e20, '.', "1E20"},
+    {"sixteen_digits_rounded", 0.1234567890123456, '.', "0.123456789012346"},
+    {"seventeen_digits_rounded", 1.0000000000000002, '.', "1"},
+    {"third", 1.0 / 3.0, '.', "0.333333333333333"},
+    {"large_with_fraction", 12345.678, '.', "12345.678"},
+    {"largest_double", std::numeric_limits<double>::max(), '.', "1.79769313486232E308"},
+    {"smallest_subnormal", std::numeric_limits<double>::denorm_min(), '.', "4.94065645841247E-324"},
+};
+
+TEST(NumberText, FormatPathNumber) {
+    for (const FormatCase& c : kPathTexts) {
+        EXPECT_EQ(formatPathNumber(c.value, c.separator), c.text) << c.name;
+        EXPECT_EQ(formatGeneral(c.value, c.separator), c.text) << c.name;
+    }
+}
+
+struct ParseCase {
+    const char* name;
+    const char* text;
+    char separator;
+    bool accepted;
+    double value;
+};
+
+const ParseCase kParses[] = {
+    {"integer", "2", '.', true, 2.0},
+    {"leading_separator", ".5", '.', true, 0.5},
+    {"trailing_separator", "5.", '.', true, 5.0},
+    {"comma_separator", "1,5", ',', true, 1.5},
+    {"plus_sign", "+1.25", '.', true, 1.25},
+    {"minus_sign", "-0.75", '.', true, -0.75},
+    {"spaces_around", "  3.5  ", '.', true, 3.5},
+    {"exponent_upper", "6.12323399573677E-17", '.', true, 6.12323399573677e-17},
+    {"exponent_lower_plus", "1e+3", '.', true, 1000.0},
+    {"exponent_without_sign", "1E20", '.', true, 1e20},
+    {"long_constant", "1.5707963267948966192313216916398", '.', true, 1.5707963267948966},
+    {"underflow_is_zero", "1e-400", '.', true, 0.0},
+    {"underflow_negative", "-1e-400", '.', true, -0.0},
+    {"zero_with_huge_exponent", "0e999999", '.', true, 0.0},
+    {"empty", "", '.', false, 0},
+    {"only_spaces", "   ", '.', false, 0},
+    {"nan", "nan", '.', false, 0},
+    {"inf", "inf", '.', false, 0},
+    {"infinity", "-Infinity", '.', false, 0},
+    {"overflow", "1e400", '.', false, 0},
+    {"overflow_by_digits",
+     "1797693134862315800000000000000000000000000000000000000000000000000000000000000"
+     "0000000000000000000000000000000000000000000000000000000000000000000000000000000"
+     "0000000000000000000000000000000000000000000000000000000000000000000000000000000"
+     "0000000000000000000000000000000000000000000000000000000000000000000000000",
+     '.', false, 0},
+    {"huge_exponent", "1e99999999999999999999999", '.', false, 0},
+    {"other_separator", "1,5", '.', false, 0},
+    {"point_under_comma", "1.5", ',', false, 0},
+    {"two_separators", "1.2.3", '.', false, 0},
+    {"lone_separator", ".", '.', false, 0},
+    {"lone_sign", "-", '.', false, 0},
+    {"double_sign", "--1", '.', false, 0},
+    {"exponent_without_digits", "1E", '.', false, 0},
+    {"exponent_sign_only", "1e-", '.', false, 0},
+    {"exponent_alone", "e5", '.', false, 0},
+    {"hex", "0x10", '.', false, 0},
+    {"tab", "\t1", '.', false, 0},
+    {"trailing_letter", "1.5x", '.', false, 0},
+    {"space_inside", "1 5", '.', false, 0},
+    {"carriage_return", "1.5\r", '.', false, 0},
+};
+
+TEST(NumberText, ParseNumber) {
+    for (const ParseCase& c : kParses) {
+        const std::optional<double> got = parseNumber(c.text, c.separator);
+        ASSERT_EQ(got.has_value(), c.accepted) << c.name;
+        if (!c.accepted) {
+            EXPECT_THROW(textToReal(c.text, c.separator), ConversionError) << c.name;
+            continue;
+        }
+        EXPECT_EQ(*got, c.value) << c.name;
+        EXPECT_EQ(std::signbit(*got), std::signbit(c.value)) << c.name;
+        EXPECT_EQ(textToReal(c.text, c.separator), c.value) << c.name;
+    }
+}
+
+TEST(NumberText, ConversionErrorNamesTheText) {
+    try {
+        textToReal("1,5", '.');
+        FAIL() << "no error";
+    } catch (const ConversionError& e) {
+        EXPECT_STREQ(e.what(), "'1,5' is not a valid floating point value");
+    }
+}
+
+// Written texts read back to the same 15 significant digits, under either separator.
+TEST(NumberText, PathTextsReadBack) {
+    const double values[] = {0.0, 1e-5, -3.0e-300, 0.1, 2.0 / 3.0, 1e15, -123456.789, 6.02214076e23};
+    for (char separator : {'.', ','}) {
+        for (double v : values) {
+            const std::string text = formatPathNumber(v, separator);
+            const std::optional<double> back = parseNumber(text, separator);
+            ASSERT_TRUE(back.has_value()) << text;
+            EXPECT_EQ(formatPathNumber(*back, separator), text);
+            EXPECT_NEAR(*back, v, std::fabs(v) * 1e-14) << text;
+        }
+    }
+}
+
+struct FixedCase {
+    const char* name;
+    double value;
+    int decimals;
+    const char* text;
+};
+
+const FixedCase kFixed[] = {
+    {"half", 0.5, 3, "0.500"},
+    {"negative", -1.3372, 3, "-1.337"},
+    {"whole", 2.0, 3, "2.000"},
+    {"two_decimals", 10.0, 2, "10.00"},
+    {"tie_to_even_down", 0.125, 2, "0.12"},
+    {"tie_to_even_up", 0.375, 2, "0.38"},
+    {"negative_rounding_to_zero", -0.0001, 3, "0.000"},
+    {"negative_zero", -0.0, 3, "0.000"},
+    {"no_decimals", 2.5, 0, "2"},
+    {"negative_decimals_mean_none", 3.0, -2, "3"},
+};
+
+TEST(NumberText, FormatFixed) {
+    for (const FixedCase& c : kFixed) EXPECT_EQ(formatFixed(c.value, c.decimals), c.text) << c.name;
+}
+
+}  // namespace
+}  // namespace quill
