@@ -113,3 +113,27 @@ int Studio::getXMouse() { return host_.pointerInView().first; }
 int Studio::getYMouse() { return host_.pointerInView().second; }
 
 }  // namespace quill
+
+namespace quill {
+
+void Studio::newSvgDocument() {
+    svg_ = std::make_unique<kSVG>(3 * panel_.trackBar("tbSteps").position() - 2,
+                                  3 * panel_.trackBar("tbGrainStart").position());
+}
+
+SvgWriteOptions Studio::svgWriteOptions() const {
+    SvgWriteOptions o;
+    o.fillOpacityStart = panel_.trackBar("tbSVGfillOpacityStart").position();
+    o.fillOpacityEnd = panel_.trackBar("tbSVGfillOpacityEnd").position();
+    o.strokeOpacityStart = panel_.trackBar("tbSVGstrokeOpacityStart").position();
+    o.strokeOpacityEnd = panel_.trackBar("tbSVGstrokeOpacityEnd").position();
+    o.strokeWidthStart = panel_.trackBar("tbSVGstrokeWidthStart").position();
+    o.strokeWidthEnd = panel_.trackBar("tbSVGstrokeWidthEnd").position();
+    o.close = panel_.checkBox("cbCloseSVG").checked();
+    o.fill = panel_.checkBox("cbSVGfillPolygons").checked();
+    o.strokes = panel_.checkBox("cbSVGdrawStrokes").checked();
+    o.bezier = panel_.checkBox("cbSVGbezier").checked();
+    return o;
+}
+
+}  // namespace quill

@@ -15,6 +15,7 @@ class Canvas;
 class kCurve;
 class kBezier;
 class kSVG;
+struct SvgWriteOptions;
 
 struct MouseButtons {
     bool left = false;
@@ -95,6 +96,14 @@ public:
 
     // ---- output and animation ----
     kSVG& svg() { return *svg_; }
+    // Replaces the document by a new one of 3 x tbSteps - 2 polygons of 3 x tbGrainStart
+    // vertices, as a run started from the window does.
+    void newSvgDocument();
+    // What the writer reads from the SVG tab.
+    SvgWriteOptions svgWriteOptions() const;
+    // Told after each frame of the batch is drawn, before it is saved and cleared (the
+    // renderer writes the frame's picture there). Frames count from 1.
+    std::function<void(int frame)> onFrameDrawn;
     // The folder, base and stamp of a save: base + stamp + ".svg" and so on.
     void buttonSaveImageClick();
     void cbTransparentClick();

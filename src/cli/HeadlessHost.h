@@ -1,0 +1,42 @@
+#pragma once
+// The renderer's Host: no window. Messages go to standard error, the pointer stands where
+// --mouse puts it, events do nothing but draw a progress bar on a terminal.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "ui/studio/Host.h"
+
+namespace quill {
+
+class ControlPanel;
+
+class HeadlessHost : public Host {
+public:
+    void processEvents() override;
+    void showPicture(const Bitmap&, int, int) override {}
+    void repaint() override {}
+    void showMessage(const std::string& text) override;
+    std::pair<int, int> pointerInView() override { return pointer; }
+    std::optional<std::string> openFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::string programPath() override { return program; }
+    LocalTime localTime() override;
+    char decimalSeparator() override { return separator; }
+    void lowerPriority() override;
+
+    // Ends the progress line, if one is being drawn.
+    void finishProgress();
+
+    std::string program;
+    std::pair<int, int> pointer{300, 300};
+    char separator = '.';
+    const ControlPanel* panel = nullptr;  // for the progress bars
+    bool showProgress = false;
+    std::vector<std::string> messages;
+
+private:
+    std::chrono::steady_clock::time_point lastDraw_{};
+    bool drawn_ = false;
+};
+
+}  // namespace quill

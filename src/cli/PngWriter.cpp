@@ -1,0 +1,72 @@
+#include "cli/PngWriter.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "base/Errors.h"
+#include "engine/Canvas.h"
+
+namespace quill {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const {
+        if (f) std::fclose(f);
+    }
+};
+
+// libpng reports errors by longjmp; the encoding runs in a function of its own with no
+// objects that need destructors between setjmp and the calls that may jump.
+bool encode(std::FILE* out, const Bitmap& bitmap) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width), static_cast<png_uint_32>(bitmap.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 6);
+    png_write_info(png, info);
+    png_set_bgr(png);  // the bitmap holds blue, green, red
+    for (int r = 0; r < bitmap.height; ++r) png_write_row(png, const_cast<png_bytep>(bitmap.row(r)));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+void writePng(const Bitmap& bitmap, const std::string& path) {
+    if (bitmap.width <= 0 || bitmap.height <= 0) throw FileError("There is no picture to write to " + path);
+    const std::string temp = path + ".part";
+    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(temp.c_str(), "wb"));
+    if (!out) throw FileError(ioErrorText(temp, errno));
+    const bool ok = encode(out.get(), bitmap);
+    const int err = errno;
+    const bool closed = std::fclose(out.release()) == 0;
+    std::error_code ec;
+    if (!ok || !closed) {
+        std::filesystem::remove(temp, ec);
+        throw FileError(ioErrorText(path, err ? err : EIO));
+    }
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        throw FileError(ec.message() + ": " + path);
+    }
+}
+
+}  // namespace quill
