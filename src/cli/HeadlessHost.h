@@ -37,6 +37,7 @@ public:
 private:
     std::chrono::steady_clock::time_point lastDraw_{};
     bool drawn_ = false;
+    std::chrono::system_clock::time_point lastStamp_{};
 };
 
 }  // namespace quill

@@ -70,3 +70,54 @@ void writePng(const Bitmap& bitmap, const std::string& path) {
 }
 
 }  // namespace quill
+
+namespace quill {
+
+namespace {
+
+bool decode(std::FILE* in, Bitmap& bitmap) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, in);
+    png_read_info(png, info);
+    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_RGB || png_get_bit_depth(png, info) != 8 ||
+        png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    const auto w = png_get_image_width(png, info);
+    const auto h = png_get_image_height(png, info);
+    if (w == 0 || h == 0 || w > 20000 || h > 20000) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    bitmap.width = static_cast<int>(w);
+    bitmap.height = static_cast<int>(h);
+    bitmap.pixels.assign(static_cast<std::size_t>(w) * h * 3, 0);
+    png_set_bgr(png);
+    for (int r = 0; r < bitmap.height; ++r) png_read_row(png, bitmap.row(r), nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+}  // namespace
+
+Bitmap readPng(const std::string& path) {
+    std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
+    if (!in) throw FileError(ioErrorText(path, errno));
+    Bitmap bitmap;
+    if (!decode(in.get(), bitmap)) throw FileError("Not an 8-bit RGB PNG file: " + path);
+    return bitmap;
+}
+
+}  // namespace quill

@@ -1,0 +1,60 @@
+// The renderer's pictures against the golden files of tests/data/golden, pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/PngWriter.h"
+#include "cli_support.h"
+
+namespace quill::test {
+namespace {
+
+struct GoldenCase {
+    std::string name;
+    std::vector<std::string> args;
+};
+
+std::vector<GoldenCase> loadCases() {
+    const std::string dir = std::string(QUILL_TEST_DATA_DIR) + "/golden/";
+    std::ifstream in(dir + "cases.txt");
+    std::vector<GoldenCase> cases;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        GoldenCase c;
+        words >> c.name;
+        for (std::string w; words >> w;) c.args.push_back(w[0] == '@' ? dir + w.substr(1) : w);
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+class Golden : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(Golden, RenderMatchesThePictureOnFile) {
+    const GoldenCase& c = GetParam();
+    TempDir tmp;
+    const std::string png = tmp.file(c.name + ".png");
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--png", png});
+    const RunResult r = runRenderer(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    const Bitmap got = readPng(png);
+    const Bitmap want = readPng(std::string(QUILL_TEST_DATA_DIR) + "/golden/" + c.name + ".png");
+    ASSERT_EQ(got.width, want.width);
+    ASSERT_EQ(got.height, want.height);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < got.pixels.size(); ++i) differing += got.pixels[i] != want.pixels[i];
+    EXPECT_EQ(differing, 0u) << "bytes differ from the golden picture " << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, Golden, ::testing::ValuesIn(loadCases()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace quill::test

@@ -1,0 +1,129 @@
+// quillora-render as a user runs it: arguments, messages, exit codes and the files written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "cli/PngWriter.h"
+#include "cli_support.h"
+
+namespace fs = std::filesystem;
+
+namespace quill::test {
+namespace {
+
+std::string writeFile(const TempDir& dir, const std::string& name, const std::string& text) {
+    std::ofstream(dir.file(name), std::ios::binary) << text;
+    return dir.file(name);
+}
+
+TEST(RenderCli, HelpDocumentsEveryOptionWithExamples) {
+    const RunResult r = runRenderer({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* option : {"--settings", "--style", "--dump-settings", "--path", "--make-path", "--mouse",
+                               "--png", "--svg", "--save", "--frames", "--frames-png", "--out", "Examples"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+TEST(RenderCli, BadArgumentsExitWithTwoAndSayWhy) {
+    struct Row {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Row rows[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--png"}, "needs a value"},
+        {{"--mouse", "3;4", "--png", "x.png"}, "--mouse takes two whole numbers"},
+        {{"--make-path", "spiral", "--png", "x.png"}, "--make-path takes"},
+        {{"--style", "Sine", "--png", "x.png"}, "unknown style 'Sine'"},
+        {{"--settings", "/no/such/file.ini", "--png", "x.png"}, "no settings file"},
+        {{"--path", "/no/such/file.curve", "--png", "x.png"}, "no path file"},
+        {{"--frames-png", "d", "--png", "x.png"}, "--frames-png goes with --frames"},
+        {{}, "nothing to do"},
+    };
+    for (const Row& row : rows) {
+        const RunResult r = runRenderer(row.args);
+        EXPECT_EQ(r.exitCode, 2) << row.says;
+        EXPECT_NE(r.err.find(row.says), std::string::npos) << r.err;
+    }
+}
+
+TEST(RenderCli, DumpSettingsShowsTheLoadedValuesAndLeavesTheFileAlone) {
+    TempDir dir;
+    const std::string text = "[start]\r\nstyle=sine\r\n[sine]\r\nsteps=500\r\nfixRadius=1\r\nStartRadius=40\r\n"
+                             "EndRadius=90\r\ngrainStart=30\r\ngrainEnd=80\r\nellipseWidth=12\r\n";
+    const std::string ini = writeFile(dir, "my.ini", text);
+    const RunResult r = runRenderer({"--settings", ini, "--dump-settings"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* line : {"[start]", "style=sine", "[sine]", "steps=200", "StartRadius=40", "EndRadius=40",
+                             "fixRadius=1", "grainStart=30", "grainEnd=30", "ellipseWidth=-1"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    EXPECT_EQ(slurp(ini), text);
+}
+
+TEST(RenderCli, StyleSwitchesAsTheStyleListDoes) {
+    TempDir dir;
+    const std::string ini = writeFile(dir, "my.ini", "[start]\r\nstyle=sine\r\n[lissajous]\r\nlissaDelta=0\r\n");
+    const RunResult r = runRenderer({"--settings", ini, "--style", "lissajous", "--dump-settings"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("style=lissajous"), std::string::npos);
+    EXPECT_NE(r.out.find("lissaDelta=1"), std::string::npos) << r.out;
+}
+
+TEST(RenderCli, WritesPictureAndDocumentUnderTheRequestedNames) {
+    TempDir dir;
+    const std::string ini = writeFile(dir, "my.ini", "[start]\r\nstyle=sine\r\n");
+    const RunResult r = runRenderer({"--settings", ini, "--png", dir.file("a.png"), "--svg", dir.file("a.svg")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Bitmap picture = readPng(dir.file("a.png"));
+    EXPECT_EQ(picture.width, 600);
+    EXPECT_EQ(picture.height, 600);
+    EXPECT_NE(slurp(dir.file("a.svg")).find("</svg>"), std::string::npos);
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
+}
+
+TEST(RenderCli, AFailingRunWritesNothingAndExitsWithOne) {
+    TempDir dir;
+    const std::string ini = writeFile(dir, "my.ini", "[start]\r\nstyle=sine\r\n[sine]\r\npathXstart=abc\r\n");
+    const RunResult r = runRenderer({"--settings", ini, "--png", dir.file("a.png")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("'abc' is not a valid floating point value"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir.file("a.png")));
+}
+
+TEST(RenderCli, SaveWritesTheThreeFilesIntoTheOutputFolder) {
+    TempDir dir;
+    const std::string ini = writeFile(dir, "my.ini", "[start]\r\nstyle=sine\r\n");
+    const RunResult r = runRenderer({"--settings", ini, "--make-path", "circle", "--save", "--out", dir.file("out")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    int svg = 0, curve = 0, snapshot = 0;
+    for (const auto& entry : fs::directory_iterator(dir.file("out"))) {
+        const std::string ext = entry.path().extension().string();
+        svg += ext == ".svg";
+        curve += ext == ".curve";
+        snapshot += ext == ".ini";
+    }
+    EXPECT_EQ(svg, 1);
+    EXPECT_EQ(curve, 1);
+    EXPECT_EQ(snapshot, 1);
+    EXPECT_NE(r.err.find("Saved quillora"), std::string::npos) << r.err;
+}
+
+TEST(RenderCli, FramesWriteEveryFramesFilesAndPictures) {
+    TempDir dir;
+    const std::string ini = writeFile(dir, "my.ini",
+                                      "[start]\r\nstyle=sine\r\n[sine]\r\nAnimationNumberOfFrames=3\r\nsteps=10\r\n");
+    const RunResult r =
+        runRenderer({"--settings", ini, "--frames", "--out", dir.file("out"), "--frames-png", dir.file("png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* name : {"frame_0001.png", "frame_0002.png", "frame_0003.png"})
+        EXPECT_TRUE(fs::exists(dir.file(std::string("png/") + name))) << name;
+    EXPECT_FALSE(fs::exists(dir.file("png/frame_0004.png")));
+    int svgs = 0;
+    for (const auto& entry : fs::directory_iterator(dir.file("out"))) svgs += entry.path().extension() == ".svg";
+    EXPECT_EQ(svgs, 3);
+}
+
+}  // namespace
+}  // namespace quill::test
