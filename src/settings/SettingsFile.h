@@ -6,6 +6,7 @@
 namespace quill {
 
 class ControlPanel;
+class IniFile;
 
 // The program file's path with its extension replaced by suffix + ".ini" (a program file
 // without extension gets it appended).
@@ -20,5 +21,11 @@ void ReadIniFile(ControlPanel& panel, const std::string& iniPath, const std::str
 // Saves the controls as "start" plus the style's section: one write, replaced atomically.
 // Throws WriteError ("Unable to write to <path>") and leaves the old file intact.
 void WriteIniFile(const ControlPanel& panel, const std::string& iniPath, const std::string& style);
+
+// The same two steps on a document in memory.
+void loadSettings(ControlPanel& panel, const IniFile& ini, const std::string& style);
+void storeSettings(const ControlPanel& panel, IniFile& ini, const std::string& style);
+// What WriteIniFile would write to a new, empty file.
+std::string settingsText(const ControlPanel& panel, const std::string& style);
 
 }  // namespace quill

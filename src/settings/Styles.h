@@ -1,0 +1,36 @@
+#pragma once
+// The eight drawing styles, the current style name and switching between styles: the style
+// list's handler, StyleChanger, the start-up variant, and the controls that depend on style.
+#include <array>
+#include <string>
+
+namespace quill {
+
+class ControlPanel;
+
+struct StyleEntry {
+    const char* caption;   // the list's entry
+    const char* internal;  // the settings-file section
+};
+
+// In list order: position 0 is "Sine Wobble" / "sine".
+const std::array<StyleEntry, 8>& styleList();
+// The position of an internal name, letter case included; -1 when there is none.
+int styleIndex(const std::string& internalName);
+
+// The list's change handler: switches to the chosen style, if any.
+void comboStyleSelectorChange(ControlPanel& panel, const std::string& iniPath, std::string& currentStyle);
+// Saves the style being left (when it is another one), loads `name` and records it as
+// current. A failed save throws WriteError and leaves the current style and the controls.
+void StyleChanger(ControlPanel& panel, const std::string& iniPath, std::string& currentStyle,
+                  const std::string& name);
+// Start-up: selects the style's entry and prepares the style-dependent controls, without
+// saving or loading.
+void setupFormStyle(ControlPanel& panel, const std::string& name);
+// Shows the rocker and rocks controls and refreshes their labels; hides the Lissajous
+// delta for "Ellipses" (position 4).
+void IsRockerVisible(ControlPanel& panel, int position);
+// Shows the path-endpoint panel and the mouse mode that sets those endpoints.
+void procDisplayPathStuff(ControlPanel& panel);
+
+}  // namespace quill
