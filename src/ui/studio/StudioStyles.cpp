@@ -1,12 +1,20 @@
-#include <stdexcept>
-
+// The window's style handlers: the settings module does the work on the Studio's panel,
+// settings file and current style name.
+#include "settings/Styles.h"
 #include "ui/studio/Studio.h"
 
-// Placeholder while this part of the Studio is being built; replaced by the real handlers.
 namespace quill {
-void Studio::comboStyleSelectorChange() { throw std::logic_error("not built yet"); }
-void Studio::StyleChanger(const std::string&) { throw std::logic_error("not built yet"); }
-void Studio::setupFormStyle(const std::string&) { throw std::logic_error("not built yet"); }
-void Studio::IsRockerVisible(int) { throw std::logic_error("not built yet"); }
-void Studio::procDisplayPathStuff() { throw std::logic_error("not built yet"); }
+
+void Studio::comboStyleSelectorChange() { quill::comboStyleSelectorChange(panel_, settingsPath(), currentStyle_); }
+
+void Studio::StyleChanger(const std::string& name) {
+    quill::StyleChanger(panel_, settingsPath(), currentStyle_, name);
+}
+
+void Studio::setupFormStyle(const std::string& name) { quill::setupFormStyle(panel_, name); }
+
+void Studio::IsRockerVisible(int position) { quill::IsRockerVisible(panel_, position); }
+
+void Studio::procDisplayPathStuff() { quill::procDisplayPathStuff(panel_); }
+
 }  // namespace quill
