@@ -1,0 +1,41 @@
+#pragma once
+// A file written through one large buffer, so that a long document goes out in a few big
+// writes. Failures throw FileError with the I/O error's text.
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quill {
+
+class BufferedFile {
+public:
+    static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+
+    // Creates the file, replacing any file of that name.
+    explicit BufferedFile(std::string path);
+    // A file that was not closed successfully is incomplete: it is closed and removed.
+    ~BufferedFile();
+    BufferedFile(const BufferedFile&) = delete;
+    BufferedFile& operator=(const BufferedFile&) = delete;
+
+    // At least n (<= kBufferSize) bytes of room at the returned pointer; hand the end of what
+    // was written there to commit().
+    char* reserve(std::size_t n);
+    void commit(char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
+    void write(std::string_view text);
+    // Writes what is buffered and closes the file.
+    void close();
+
+private:
+    void flush();
+    [[noreturn]] void fail(int err);
+
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+};
+
+}  // namespace quill
