@@ -22,6 +22,9 @@ struct Bitmap {
 // Three planes (red, green, blue) of W x H doubles; row 0 at the bottom; 255 is full.
 class PixelAccumulator {
 public:
+    // Sizes are kept within 1..kMaxSide so that every cell index fits 32 bits.
+    static constexpr int kMaxSide = 32768;
+
     int width() const { return width_; }
     int height() const { return height_; }
     // Keeps every element inside both the old and the new size; new elements are 0.
@@ -32,23 +35,46 @@ public:
     double& at(int p, int x, int y) { return planes_[p][static_cast<std::size_t>(y) * width_ + x]; }
     double at(int p, int x, int y) const { return planes_[p][static_cast<std::size_t>(y) * width_ + x]; }
 
-    // Store rows changed since the picture was last shown.
+    // Store rows changed since the picture was last shown (the band of every mark).
     void markRow(int y) {
-        if (y < dirtyLow_) dirtyLow_ = y;
-        if (y > dirtyHigh_) dirtyHigh_ = y;
+        extendBand(y);
+        if (y < wholeLow_) wholeLow_ = y;
+        if (y > wholeHigh_) wholeHigh_ = y;
     }
-    void markAll() { dirtyLow_ = 0; dirtyHigh_ = height_ - 1; }
+    // One changed cell: a deposit touches a single pixel, so showing after every step only
+    // has to convert the pixels the step touched. A long list falls back to whole rows.
+    void markPixel(int x, int y);
+    void markAll() {
+        dirtyLow_ = wholeLow_ = 0;
+        dirtyHigh_ = wholeHigh_ = height_ - 1;
+        pixels_.clear();
+    }
     bool hasDirtyRows() const { return dirtyLow_ <= dirtyHigh_; }
     int dirtyLow() const { return dirtyLow_; }
     int dirtyHigh() const { return dirtyHigh_; }
-    void clearDirty() { dirtyLow_ = height_; dirtyHigh_ = -1; }
+    // Rows to convert whole, and single cells (y * W + x) outside that band.
+    int wholeLow() const { return wholeLow_; }
+    int wholeHigh() const { return wholeHigh_; }
+    const std::vector<std::uint32_t>& dirtyPixels() const { return pixels_; }
+    void clearDirty() {
+        dirtyLow_ = wholeLow_ = height_;
+        dirtyHigh_ = wholeHigh_ = -1;
+        pixels_.clear();
+    }
 
 private:
+    void extendBand(int y) {
+        if (y < dirtyLow_) dirtyLow_ = y;
+        if (y > dirtyHigh_) dirtyHigh_ = y;
+    }
     int width_ = 0;
     int height_ = 0;
     std::vector<double> planes_[3];
-    int dirtyLow_ = 0;
+    int dirtyLow_ = kMaxSide;
     int dirtyHigh_ = -1;
+    int wholeLow_ = kMaxSide;
+    int wholeHigh_ = -1;
+    std::vector<std::uint32_t> pixels_;
 };
 
 }  // namespace quill
@@ -73,19 +99,24 @@ public:
     static int heightForIndex(int itemIndex);
     // Resizes the store (keeping what overlaps, new cells 0), then makes a new bitmap.
     void setDimensions(int w, int h);
+    // A new, black bitmap of the store's size; the next drawArrayOnImage converts it all.
     void makeBitmap();
     // Converts the store rows changed since the last call into the bitmap (byte-identical
     // to a full conversion) and returns the bitmap rows touched, top-first, inclusive;
     // {0, -1} when nothing changed.
     std::pair<int, int> drawArrayOnImage();
 
-    // Plane coordinate to column ("x") or store row ("y"); -1 when it cannot be converted.
+    // Plane coordinate to column ("x") or store row (any other axis text, callers pass
+    // "y"); -1 when it cannot be converted. A quotient that is not a number or lies beyond
+    // 64 bits is reported through onMappingError; beyond 32 bits it is simply outside.
     int getPixelFromReal(std::string_view axis, double v);
     bool pixelOnCanvas(int px, int py) const { return px >= 0 && px < width() && py >= 0 && py < height(); }
     // The bitmap pixel under a point of the 600 x 600 view, which shows the bitmap scaled
     // to fit from its top-left corner keeping its proportions; false when outside it.
     bool viewToBitmap(int vx, int vy, int& bx, int& by) const;
-    // Sets one pixel of the shown bitmap only (path dots, stroke markers).
+    // Sets one pixel of the shown bitmap only (path dots, stroke markers); bitmap rows count
+    // from the top. The next drawArrayOnImage paints the store's pixel back over it, as a
+    // full conversion would.
     void setBitmapPixel(int bx, int by, std::uint8_t r, std::uint8_t g, std::uint8_t b);
 };
 

@@ -1,0 +1,42 @@
+#pragma once
+// The colour deposit: every vertex lowers one pixel of the store towards the current
+// colour, and the same deposit on a white sample gives the vertex colour.
+#include <array>
+#include <cstdint>
+
+namespace quill {
+
+class Canvas;
+
+// What the deposit reads from the run: the floor colour, the amount removed per
+// application, the colouring mode with its two multipliers, and the frame phase.
+struct ColourState {
+    std::array<double, 3> colour{255, 255, 255};  // red, green, blue floors
+    double amount = 0.0;
+    bool alternate = false;
+    int stepMultiplier = 1;
+    int thetaMultiplier = 1;
+    double phase = 0.0;
+};
+
+// Red, green, blue bytes.
+using VertexColour = std::array<std::uint8_t, 3>;
+
+// k = Round(limit) + 1, halves to even; a limit that is not a number counts as 0, and
+// absurd ones are held to +-1000 so that a vertex stays bounded.
+int depositRepetitions(double limit);
+
+// The weights (cR, cG, cB): all 1 in normal colouring; in alternate colouring they turn
+// with the step i of N, the vertex j of P and the frame phase.
+std::array<double, 3> channelWeights(const ColourState& s, int i, int n, int j, int p);
+
+// Deposits the vertex at plane point (x, y) of step i of N; j is the vertex index and P
+// the outline's nominal vertex count. Returns the vertex colour.
+VertexColour addColorToPixels(Canvas& canvas, const ColourState& s, int i, int n, double x, double y,
+                              double limit, int j, int p);
+
+inline std::uint32_t packColour(const VertexColour& c) {
+    return static_cast<std::uint32_t>(c[0]) * 65536u + static_cast<std::uint32_t>(c[1]) * 256u + c[2];
+}
+
+}  // namespace quill

@@ -1,0 +1,205 @@
+#include "engine/StepGenerator.h"
+
+#include <cmath>
+#include <optional>
+
+#include "base/Constants.h"
+#include "engine/Canvas.h"
+
+namespace quill {
+
+namespace {
+
+using LD = long double;
+
+// cos and sin of one angle, taken once for the many points a step turns by it.
+struct Turn {
+    LD co, si;
+    explicit Turn(double angle) : co(std::cos(angle)), si(std::sin(angle)) {}
+    kCoord apply(double x, double y, double cx, double cy) const {
+        return {static_cast<double>(cx + co * (LD(x) - cx) - si * (LD(y) - cy)),
+                static_cast<double>(cy + si * (LD(x) - cx) + co * (LD(y) - cy))};
+    }
+};
+
+double pathFraction(int i, int n, double phaseOffset) {
+    double t = static_cast<double>(LD(i) / n - phaseOffset);
+    if (t < 0) t = static_cast<double>(LD(t) + 1);
+    return t;
+}
+
+kCoord straightPoint(const StepInputs& in, double t) {
+    return {static_cast<double>(LD(in.pathAx) + (LD(in.pathBx) - in.pathAx) * t),
+            static_cast<double>(LD(in.pathAy) + (LD(in.pathBy) - in.pathAy) * t)};
+}
+
+// Where the style puts the outline's centre before the path source is considered.
+kCoord styleCentre(const StepInputs& in, const LiveSettings& live, double t) {
+    const int w = live.ellipseWidth;
+    const int h = live.ellipseHeight;
+    if (in.style != 7 && in.style != 8) return straightPoint(in, t);
+    const double phi = static_cast<double>(w * (LD(t) * 2 * kPi));
+    if (in.style == 7) {
+        const kCoord p = straightPoint(in, t);
+        const double angle = static_cast<double>(LD(std::cos(phi)) / (h + 1));
+        return Turn(angle).apply(p.X, p.Y, in.pathBx, in.pathBy);
+    }
+    const kCoord turned = Turn(phi).apply(in.pathBx, in.pathBy, in.pathAx, in.pathAy);
+    return {static_cast<double>(turned.X + LD(std::cos(phi)) / (h + 1)),
+            static_cast<double>(turned.Y + LD(std::sin(phi)) / (h + 1))};
+}
+
+double rockedIota(double iota, const LiveSettings& live, const FrameValues& frame, double t) {
+    const double amplitude =
+        static_cast<double>(live.rockerStart + LD(live.rockerEnd - live.rockerStart) * t);
+    const double rock = static_cast<double>(std::sin((LD(live.rocks) + frame.rocksOffset) * t * 2 * kPi) *
+                                            ((LD(amplitude) + frame.rockerOffset) / 100));
+    return static_cast<double>(LD(iota) + rock);
+}
+
+// What a step fixes before its vertex loop.
+struct StepSetup {
+    double t = 0;
+    kCoord centre;
+    kCoord rotation;
+    double iota = 0;
+    double dTheta = 0;
+    int p = 0;
+};
+
+// The angular step 2pi / (3 g); nothing when the grain gives none (0, negative, not a
+// number, or more vertices than any outline can use).
+std::optional<double> angularStep(double grain, int& p) {
+    const LD threeG = 3.0L * grain;
+    if (!(threeG > 0 && threeG <= 1e6L)) return std::nullopt;
+    p = static_cast<int>(std::floor(threeG));
+    return static_cast<double>(kTwoPi / threeG);
+}
+
+StepSetup setUpStep(const StepContext& ctx, const StepInputs& in) {
+    const LiveSettings& live = ctx.live;
+    StepSetup s;
+    s.t = pathFraction(in.i, in.n, ctx.frame.pathPhaseOffset);
+    const kCoord mouse{ConvertXtoXCoord(live.mouseX, live.startScalePosition),
+                       ConvertYtoYCoord(live.mouseY, live.startScalePosition)};
+    const bool hasCurve = ctx.pathPoints > 0 && ctx.curve != nullptr;
+    const kCoord curvePoint = hasCurve ? ctx.curve->pointAt(live.variableSpeedBezier, s.t) : kCoord{};
+    s.centre = styleCentre(in, live, s.t);
+    s.iota = rockedIota(in.iota, live, ctx.frame, s.t);
+    if (live.followPath)
+        s.centre = mouse;
+    else if (live.bezierPath && hasCurve)
+        s.centre = curvePoint;
+    s.rotation = {in.rotateX, in.rotateY};
+    if (live.followRotate)
+        s.rotation = mouse;
+    else if (live.bezierRotate && hasCurve)
+        s.rotation = curvePoint;
+    return s;
+}
+
+// The wobble term k of the style at angle theta.
+double wobble(int style, double theta, double beta, double delta) {
+    if (style == 2) {
+        const LD arg = -LD(theta) * beta;
+        return static_cast<double>(std::sin(arg) / std::cos(arg) / delta);
+    }
+    if (style == 3) return static_cast<double>(std::sin(LD(beta) * theta) / (delta / 2.0L));
+    return static_cast<double>(std::sin(LD(theta) * beta) / delta);
+}
+
+// The shape point of the style table, before the outline is turned.
+kCoord shapePoint(const StepContext& ctx, const StepInputs& in, kCoord C, double theta, double c, double z) {
+    const LD r = in.radius;
+    const double k = wobble(in.style, theta, in.bumps, in.smooth);
+    const int w = ctx.live.ellipseWidth;
+    const int h = ctx.live.ellipseHeight;
+    const int L = ctx.live.lissaDelta;
+    auto out = [](LD x, LD y) { return kCoord{static_cast<double>(x), static_cast<double>(y)}; };
+    switch (in.style) {
+        case 1:
+        case 2:
+            return out(C.X + r * c * (2 - LD(k)) / 2, C.Y + r * z * (2 - LD(k)) / 2);
+        case 3:
+            if (k != 0) return out(C.X + 1.0L, C.Y + LD(c) / k);
+            return out(C.X, C.Y + LD(c));
+        case 4: {
+            const LD S = ctx.canvas.currentScale;
+            const LD c5 = LD(c) * c * c * c * c;
+            const LD z5 = LD(z) * z * z * z * z;
+            return out(C.X + (1 + LD(k)) * ((LD(in.i) / in.n) * (2 * S) - S + r * c5),
+                       C.Y + (1 - LD(k)) * r * z5);
+        }
+        case 5:
+            return out(C.X + r * ctx.widthFactor * c * (2 - LD(k)) / 2,
+                       C.Y + r * ctx.heightFactor * z * (2 - LD(k)) / 2);
+        case 6:
+            return out(C.X + std::sin(LD(w) * theta + in.lissaPhase) * r * 0.75L * (2 - LD(k)) / 2,
+                       C.Y + std::sin(LD(h) * theta) * r * 0.75L * (2 - LD(k)) / 2);
+        case 7: {
+            const double D = static_cast<double>(LD(L) + 1 + ctx.frame.lissaOffset);
+            const double a =
+                static_cast<double>(std::cos((LD(w) + ctx.frame.ellipseWidthOffset) * theta / D));
+            const double b = static_cast<double>(std::sin(LD(w) * theta / D));
+            return out(C.X + (r + k) * (LD(c) + a) / 2, C.Y + (r + k) * (LD(z) + b) / 2);
+        }
+        default: {  // 8
+            const double a = static_cast<double>(std::cos(LD(w) * theta) / (L + 1));
+            const double b = static_cast<double>(std::sin(LD(w) * theta) / (L + 1));
+            return out(C.X + (LD(a) + r + k) * c, C.Y + (LD(b) + r + k) * z);
+        }
+    }
+}
+
+// The pivot of vertex theta: the rotation centre, wobbling on a circle (or, with cb31,
+// along a diagonal) of half the radius; style 8 shifts it by sin(h theta).
+kCoord pivot(const StepContext& ctx, const StepInputs& in, kCoord rho, double theta, double c, double z) {
+    kCoord q = rho;
+    if (ctx.live.wobbleRotation) {
+        q.X = static_cast<double>(rho.X + LD(in.radius) * c / 2);
+        q.Y = static_cast<double>(rho.Y + LD(in.radius) * (ctx.live.use31 ? c : z) / 2);
+    }
+    if (in.style == 8) {
+        const LD shift = std::sin(LD(ctx.live.ellipseHeight) * theta);
+        q = {static_cast<double>(q.X + shift), static_cast<double>(q.Y + shift)};
+    }
+    return q;
+}
+
+}  // namespace
+
+double rotatePointByIota(std::string_view axis, double x, double y, double cx, double cy, double angle) {
+    const kCoord p = Turn(angle).apply(x, y, cx, cy);
+    return axis == "x" ? p.X : p.Y;
+}
+
+void DrawByParameters(const StepContext& ctx, const StepInputs& in) {
+    if (in.style < 1 || in.style > 8 || in.n < 1) return;
+    StepSetup s = setUpStep(ctx, in);
+    const std::optional<double> dTheta = angularStep(in.grain, s.p);
+    if (!dTheta) {
+        if (ctx.showMessage) ctx.showMessage("huh");
+        return;
+    }
+    const Turn turn(s.iota);
+    double theta = 0;
+    for (int j = 0; theta < kTwoPi; ++j) {
+        const double c = std::cos(theta);
+        const double z = std::sin(theta);
+        const kCoord q = pivot(ctx, in, s.rotation, theta, c, z);
+        const kCoord shape = shapePoint(ctx, in, s.centre, theta, c, z);
+        const kCoord v = turn.apply(shape.X, shape.Y, q.X, q.Y);
+        // Such a vertex (smooth 0 from the frame batch, say) has no place in the picture
+        // or the document; it is skipped and keeps its index.
+        if (std::isfinite(v.X) && std::isfinite(v.Y)) {
+            const VertexColour colour =
+                addColorToPixels(ctx.canvas, ctx.colour, in.i, in.n, v.X, v.Y, in.limit, j, s.p);
+            if (ctx.recorder) ctx.recorder->recordVertex(in.i, j, v.X, v.Y, packColour(colour));
+        }
+        const double next = static_cast<double>(LD(theta) + *dTheta);
+        if (next == theta) break;
+        theta = next;
+    }
+}
+
+}  // namespace quill

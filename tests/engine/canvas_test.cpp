@@ -1,0 +1,257 @@
+#include "engine/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "base/Errors.h"
+#include "engine/PixelConversion.h"
+
+namespace quill {
+namespace {
+
+TEST(CanvasSize, ItemIndexGivesPictureSide) {
+    struct Row {
+        const char* name;
+        int index, width, height;
+    } rows[] = {
+        {"no selection", -1, 300, 300},    {"first item", 0, 400, 400},
+        {"default", 2, 600, 600},          {"2000 is 1920", 16, 1920, 2000},
+        {"largest width", 26, 3000, 3000}, {"empty height item", 27, 3100, 3100},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(Canvas::widthForIndex(r.index), r.width) << r.name;
+        EXPECT_EQ(Canvas::heightForIndex(r.index), r.height) << r.name;
+    }
+}
+
+struct MappingCase {
+    const char* name;
+    int width, height;
+    const char* axis;
+    double v;
+    int pixel;
+    bool onCanvas;
+};
+
+class PixelMapping : public ::testing::TestWithParam<MappingCase> {};
+
+TEST_P(PixelMapping, PlaneToPixel) {
+    const MappingCase& c = GetParam();
+    Canvas canvas;
+    canvas.setDimensions(c.width, c.height);
+    int reports = 0;
+    canvas.onMappingError = [&](const std::exception&) { ++reports; };
+    const int px = canvas.getPixelFromReal(c.axis, c.v);
+    EXPECT_EQ(px, c.pixel);
+    const bool isX = std::string(c.axis) == "x";
+    EXPECT_EQ(isX ? canvas.pixelOnCanvas(px, 0) : canvas.pixelOnCanvas(0, px), c.onCanvas);
+    EXPECT_EQ(reports, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PixelMapping,
+    ::testing::Values(MappingCase{"centre x", 600, 600, "x", 0, 300, true},
+                      MappingCase{"centre y", 600, 600, "y", 0, 300, true},
+                      MappingCase{"right edge is outside", 600, 600, "x", 2, 600, false},
+                      MappingCase{"left edge", 600, 600, "x", -2, 0, true},
+                      MappingCase{"less than a pixel left truncates to 0", 600, 600, "x", -2.004, 0, true},
+                      MappingCase{"a whole pixel left", 600, 600, "x", -2.01, -1, false},
+                      MappingCase{"bottom", 600, 600, "y", -2, 0, true},
+                      MappingCase{"wide picture left", 1200, 600, "x", -4, 0, true},
+                      MappingCase{"wide picture centre", 1200, 600, "x", 0, 600, true},
+                      MappingCase{"wide picture, 150 pixels a unit", 1200, 600, "x", 1, 750, true},
+                      MappingCase{"wide picture right is outside", 1200, 600, "x", 4, 1200, false},
+                      MappingCase{"wide picture top is outside", 1200, 600, "y", 2, 600, false},
+                      MappingCase{"beyond 32 bits is outside, unreported", 600, 600, "x", 1e10, -1, false}),
+    [](const auto& info) {
+        std::string s = info.param.name;
+        for (char& ch : s)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return s;
+    });
+
+TEST(PixelMapping, UnconvertibleQuotientIsReportedAndOutside) {
+    const double values[] = {std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(), -1e300, 1e17};
+    for (double v : values) {
+        Canvas canvas;
+        canvas.setDimensions(600, 600);
+        std::vector<std::string> kinds;
+        canvas.onMappingError = [&](const std::exception& e) {
+            kinds.push_back(dynamic_cast<const QuillError&>(e).kind());
+        };
+        EXPECT_EQ(canvas.getPixelFromReal("x", v), -1) << v;
+        EXPECT_EQ(canvas.getPixelFromReal("y", v), -1) << v;
+        EXPECT_EQ(kinds, (std::vector<std::string>{"EInvalidOp", "EInvalidOp"})) << v;
+    }
+}
+
+TEST(PixelMapping, ScaleChangesPixelsPerUnit) {
+    Canvas canvas;
+    canvas.setDimensions(600, 600);
+    canvas.currentScale = 1.0;  // 300 pixels a unit
+    EXPECT_EQ(canvas.getPixelFromReal("x", 0.5), 450);
+    EXPECT_EQ(canvas.getPixelFromReal("y", -1), 0);
+}
+
+TEST(ViewMapping, ViewPixelToPlane) {
+    EXPECT_EQ(ConvertXtoXCoord(0, 200), -2.0);
+    EXPECT_EQ(ConvertXtoXCoord(300, 200), 0.0);
+    EXPECT_EQ(ConvertYtoYCoord(0, 200), 2.0);
+    EXPECT_DOUBLE_EQ(ConvertYtoYCoord(600, 200), -2.0);
+    EXPECT_DOUBLE_EQ(ConvertXtoXCoord(150, 100), -0.5);
+}
+
+TEST(ViewMapping, ViewPixelToBitmapPixel) {
+    struct Row {
+        const char* name;
+        int w, h, vx, vy;
+        bool inside;
+        int bx, by;
+    } rows[] = {
+        {"same size", 600, 600, 123, 456, true, 123, 456},
+        {"wide picture is halved", 1200, 600, 300, 100, true, 600, 200},
+        {"below a wide picture", 1200, 600, 300, 300, false, 0, 0},
+        {"small picture is enlarged", 300, 300, 599, 599, true, 299, 299},
+        {"left of the view", 600, 600, -1, 10, false, 0, 0},
+        {"right of the view", 600, 600, 600, 10, false, 0, 0},
+    };
+    for (const Row& r : rows) {
+        Canvas canvas;
+        canvas.setDimensions(r.w, r.h);
+        int bx = 0, by = 0;
+        EXPECT_EQ(canvas.viewToBitmap(r.vx, r.vy, bx, by), r.inside) << r.name;
+        if (r.inside) {
+            EXPECT_EQ(bx, r.bx) << r.name;
+            EXPECT_EQ(by, r.by) << r.name;
+        }
+    }
+}
+
+double pattern(int x, int y) {
+    return (x * 7 + y * 13) % 256 + 0.25;
+}
+
+TEST(PixelStore, GrowingKeepsTheLowerLeftCornerAndZeroesTheRest) {
+    PixelAccumulator store;
+    store.resize(600, 600);
+    for (int p = 0; p < 3; ++p)
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 600; ++x) store.at(p, x, y) = pattern(x, y) + p;
+    store.resize(800, 800);
+    ASSERT_EQ(store.width(), 800);
+    int wrong = 0;
+    for (int p = 0; p < 3; ++p)
+        for (int y = 0; y < 800; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const double want = (x < 600 && y < 600) ? pattern(x, y) + p : 0.0;
+                wrong += store.at(p, x, y) != want;
+            }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(PixelStore, ShrinkingKeepsTheOverlap) {
+    PixelAccumulator store;
+    store.resize(500, 400);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 500; ++x) store.at(1, x, y) = pattern(x, y);
+    store.resize(400, 500);
+    int wrong = 0;
+    for (int y = 0; y < 500; ++y)
+        for (int x = 0; x < 400; ++x) wrong += store.at(1, x, y) != (y < 400 ? pattern(x, y) : 0.0);
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(PixelStore, SizeIsKeptWithinBounds) {
+    PixelAccumulator store;
+    store.resize(0, -5);
+    EXPECT_EQ(store.width(), 1);
+    EXPECT_EQ(store.height(), 1);
+}
+
+// The bitmap a full conversion of the store gives.
+std::vector<std::uint8_t> fullConversion(const PixelAccumulator& s) {
+    std::vector<std::uint8_t> out;
+    for (int row = 0; row < s.height(); ++row) {
+        const int y = s.height() - 1 - row;
+        for (int x = 0; x < s.width(); ++x)
+            for (int p : {2, 1, 0}) out.push_back(levelByte(s.at(p, x, y)));
+    }
+    return out;
+}
+
+class ShownPicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        canvas.setDimensions(37, 23);
+        for (int p = 0; p < 3; ++p)
+            for (int y = 0; y < 23; ++y)
+                for (int x = 0; x < 37; ++x) canvas.store.at(p, x, y) = pattern(x, y) * (p + 1) / 3;
+        canvas.drawArrayOnImage();
+    }
+    Canvas canvas;
+};
+
+TEST_F(ShownPicture, StoreRowZeroIsTheBottomRow) {
+    const std::uint8_t* bottom = canvas.bitmap.row(22);
+    EXPECT_EQ(bottom[0], levelByte(canvas.store.at(2, 0, 0)));
+    EXPECT_EQ(bottom[2], levelByte(canvas.store.at(0, 0, 0)));
+    EXPECT_EQ(canvas.bitmap.pixels, fullConversion(canvas.store));
+}
+
+TEST_F(ShownPicture, OnlyChangedCellsAreConvertedAndTheirRowsReported) {
+    canvas.store.at(0, 5, 3) = 7.5;
+    canvas.store.markPixel(5, 3);
+    canvas.store.at(2, 30, 10) = 100.5;
+    canvas.store.markPixel(30, 10);
+    EXPECT_EQ(canvas.drawArrayOnImage(), (std::pair<int, int>{12, 19}));
+    EXPECT_EQ(canvas.bitmap.pixels, fullConversion(canvas.store));
+    EXPECT_EQ(canvas.drawArrayOnImage(), (std::pair<int, int>{0, -1}));
+}
+
+TEST_F(ShownPicture, MarkedRowsAreConvertedWhole) {
+    for (int x = 0; x < 37; ++x) canvas.store.at(1, x, 4) = 3;
+    canvas.store.markRow(4);
+    EXPECT_EQ(canvas.drawArrayOnImage(), (std::pair<int, int>{18, 18}));
+    EXPECT_EQ(canvas.bitmap.pixels, fullConversion(canvas.store));
+}
+
+TEST_F(ShownPicture, FillAndNewBitmapConvertEverything) {
+    canvas.store.fill(255);
+    EXPECT_EQ(canvas.drawArrayOnImage(), (std::pair<int, int>{0, 22}));
+    EXPECT_EQ(canvas.bitmap.pixels, fullConversion(canvas.store));
+    canvas.makeBitmap();
+    EXPECT_EQ(canvas.drawArrayOnImage(), (std::pair<int, int>{0, 22}));
+    EXPECT_EQ(canvas.bitmap.pixels, fullConversion(canvas.store));
+}
+
+TEST_F(ShownPicture, BitmapOnlyPixelIsPaintedOverAtTheNextShow) {
+    canvas.setBitmapPixel(4, 2, 1, 2, 3);
+    const std::uint8_t* p = canvas.bitmap.row(2) + 12;
+    EXPECT_EQ((std::vector<int>{p[0], p[1], p[2]}), (std::vector<int>{3, 2, 1}));
+    canvas.setBitmapPixel(99, 2, 1, 2, 3);  // outside: ignored
+    canvas.drawArrayOnImage();
+    EXPECT_EQ(canvas.bitmap.pixels, fullConversion(canvas.store));
+}
+
+TEST(ShownPictureLimits, LongChangeListFallsBackToRowsAndStaysExact) {
+    Canvas canvas;
+    canvas.setDimensions(300, 200);
+    canvas.store.fill(255);
+    canvas.drawArrayOnImage();
+    for (int i = 0; i < 20000; ++i) {
+        const int x = (i * 37) % 300;
+        const int y = (i * 91) % 200;
+        canvas.store.at(i % 3, x, y) -= 1.5;
+        canvas.store.markPixel(x, y);
+    }
+    canvas.drawArrayOnImage();
+    EXPECT_EQ(canvas.bitmap.pixels, fullConversion(canvas.store));
+}
+
+}  // namespace
+}  // namespace quill

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/Constants.h"
+#include "engine/Canvas.h"
+#include "engine/EngineFakes.h"
+#include "engine/StepGenerator.h"
+
+namespace quill {
+namespace {
+
+using test::FixedCurve;
+using test::RecordedVertex;
+using test::VertexLog;
+
+// One step on a white 600 x 600 picture; a radius of 0 puts every vertex on the centre.
+class Step : public ::testing::Test {
+protected:
+    void SetUp() override {
+        canvas.setDimensions(600, 600);
+        canvas.store.fill(255);
+        canvas.onMappingError = [this](const std::exception&) { ++reports; };
+        colour.colour = {0, 0, 0};
+        colour.amount = 1;
+        in.style = 1;
+        in.n = 4;
+        in.radius = 0;
+        in.limit = 1;
+        in.grain = 2;
+        in.smooth = 2;
+        in.pathAx = -2;
+        in.pathBx = 2;
+        canvas.drawArrayOnImage();
+    }
+    std::vector<RecordedVertex> draw() {
+        log.vertices.clear();
+        const StepContext ctx{
+            canvas,      colour, live, frame, curvePoints > 0 ? &curve : nullptr,
+            curvePoints, 1.0,    1.0,  &log,  [this](const std::string& m) { messages.push_back(m); }};
+        DrawByParameters(ctx, in);
+        return log.vertices;
+    }
+    Canvas canvas;
+    ColourState colour;
+    LiveSettings live;
+    FrameValues frame;
+    FixedCurve curve{{0.5, 0.25}};
+    int curvePoints = 0;
+    StepInputs in;
+    VertexLog log;
+    std::vector<std::string> messages;
+    int reports = 0;
+};
+
+TEST_F(Step, VertexCountFollowsTheAccumulatedAngle) {
+    struct Row {
+        double grain;
+        std::size_t vertices;
+    } rows[] = {{2, 6}, {3, 10}, {10, 30}, {50, 150}, {100, 301}, {2.5, 8}};
+    for (const Row& r : rows) {
+        in.grain = r.grain;
+        const auto vertices = draw();
+        ASSERT_EQ(vertices.size(), r.vertices) << r.grain;
+        EXPECT_EQ(vertices.back().vertex, static_cast<int>(r.vertices) - 1);
+        EXPECT_EQ(vertices.back().polygon, in.i);
+    }
+}
+
+TEST_F(Step, StraightPathCentresNeverReachB) {
+    const double centres[] = {-2, -1, 0, 1};
+    for (int i = 0; i < 4; ++i) {
+        in.i = i;
+        for (const RecordedVertex& v : draw()) {
+            EXPECT_DOUBLE_EQ(v.x, centres[i]);
+            EXPECT_DOUBLE_EQ(v.y, 0);
+        }
+    }
+}
+
+TEST_F(Step, PhaseOffsetShiftsThePathFraction) {
+    frame.pathPhaseOffset = 0.3;  // t = 0 - 0.3 + 1 = 0.7
+    EXPECT_NEAR(draw().front().x, -2 + 4 * 0.7, 1e-15);
+    curvePoints = 3;
+    in.i = 2;  // t = 0.5 - 0.3
+    live.bezierPath = true;
+    draw();
+    EXPECT_NEAR(curve.lastT, 0.2, 1e-15);
+}
+
+TEST_F(Step, CircleOfRadiusRAroundTheCentre) {
+    in.radius = 0.5;
+    in.i = 2;  // centre (0, 0)
+    in.grain = 10;
+    for (const RecordedVertex& v : draw()) EXPECT_NEAR(std::hypot(v.x, v.y), 0.5, 1e-15);
+}
+
+TEST_F(Step, DepositsAndRecordsTheColourOfEachVertex) {
+    const auto vertices = draw();
+    // Six vertices on one pixel, each lowering it by 8 of amount 1 (k = 2).
+    EXPECT_EQ(canvas.store.at(0, 0, 300), 255 - 6 * 8);
+    for (const RecordedVertex& v : vertices) EXPECT_EQ(v.colour, 247u * 65536 + 247u * 256 + 247);
+}
+
+TEST_F(Step, RotationTurnsAboutThePivot) {
+    in.i = 2;  // centre (0, 0)
+    in.rotateX = 1;
+    in.iota = static_cast<double>(kPi);  // (0, 0) turned half round (1, 0) is (2, 0)
+    const auto v = draw().front();
+    EXPECT_NEAR(v.x, 2, 1e-15);
+    EXPECT_NEAR(v.y, 0, 1e-15);
+    EXPECT_DOUBLE_EQ(rotatePointByIota("x", 1, 0, 0, 0, static_cast<double>(kPi / 2)), 6.123233995736766e-17);
+    EXPECT_DOUBLE_EQ(rotatePointByIota("y", 1, 0, 0, 0, static_cast<double>(kPi / 2)), 1);
+}
+
+TEST_F(Step, WobbledPivotFollowsCircleOrDiagonal) {
+    in.i = 2;  // centre (0, 0)
+    in.radius = 0;
+    in.rotateX = 0;
+    in.iota = static_cast<double>(kPi);  // vertex = 2 Q - C = 2 Q
+    live.wobbleRotation = true;
+    // With r = 0 the pivot stays on the rotation centre.
+    for (const RecordedVertex& v : draw()) EXPECT_NEAR(std::hypot(v.x, v.y), 0, 1e-15);
+    in.radius = 1;
+    in.style = 3;  // beta 0: shape point (C.x, C.y + cos theta), a segment through C
+    in.bumps = 0;
+    live.use31 = true;
+    const auto diagonal = draw();
+    // Q = (cos/2, cos/2): the vertex is 2Q - S with S = (0, cos), so (cos, 0).
+    for (const RecordedVertex& v : diagonal) EXPECT_NEAR(v.y, 0, 1e-15);
+}
+
+TEST_F(Step, PathSourcesInOrderOfPrecedence) {
+    struct Row {
+        const char* name;
+        bool follow, bezier;
+        int points;
+        double x, y;
+        int curveAsked;
+    } rows[] = {
+        {"straight", false, false, 0, -2, 0, 0},
+        {"curve", false, true, 5, 0.5, 0.25, 1},
+        {"curve without points stays straight", false, true, 0, -2, 0, 0},
+        {"mouse", true, false, 5, -1, -1, 1},
+        {"mouse before curve", true, true, 5, -1, -1, 1},
+    };
+    live.mouseX = 150;
+    live.mouseY = 450;
+    for (const Row& r : rows) {
+        live.followPath = r.follow;
+        live.bezierPath = r.bezier;
+        curvePoints = r.points;
+        curve.asked = 0;
+        const auto v = draw().front();
+        EXPECT_NEAR(v.x, r.x, 1e-15) << r.name;
+        EXPECT_NEAR(v.y, r.y, 1e-15) << r.name;
+        EXPECT_EQ(curve.asked, r.curveAsked) << r.name;
+    }
+}
+
+TEST_F(Step, RotateSourcesInOrderOfPrecedence) {
+    struct Row {
+        const char* name;
+        bool follow, bezier;
+        int points;
+        double x, y;  // the rotation centre
+    } rows[] = {
+        {"passed in", false, false, 5, 0.75, 0},
+        {"curve", false, true, 5, 0.5, 0.25},
+        {"curve without points", false, true, 0, 0.75, 0},
+        {"mouse", true, true, 5, -1, -1},
+    };
+    in.i = 2;  // centre (0, 0)
+    in.rotateX = 0.75;
+    in.iota = static_cast<double>(kPi);  // vertex = 2 rho
+    live.mouseX = 150;
+    live.mouseY = 450;
+    for (const Row& r : rows) {
+        live.followRotate = r.follow;
+        live.bezierRotate = r.bezier;
+        curvePoints = r.points;
+        const auto v = draw().front();
+        EXPECT_NEAR(v.x, 2 * r.x, 1e-15) << r.name;
+        EXPECT_NEAR(v.y, 2 * r.y, 1e-15) << r.name;
+    }
+}
+
+TEST_F(Step, VariableSpeedCurveIsAskedWhenTicked) {
+    curvePoints = 2;
+    live.bezierPath = true;
+    live.variableSpeedBezier = true;
+    draw();
+    EXPECT_TRUE(curve.lastVariable);
+}
+
+TEST_F(Step, RockTurnsTheOutlineAlongThePath) {
+    // rocks 1, rocker 100: at t = 0.25 the outline turns by sin(pi / 2) = 1 radian.
+    live.rocks = 1;
+    in.i = 1;
+    in.radius = 1;
+    in.pathAx = in.pathBx = 0;
+    const auto v = draw().front();  // theta 0: (1, 0) turned about the origin
+    EXPECT_NEAR(v.x, std::cos(1.0), 1e-15);
+    EXPECT_NEAR(v.y, std::sin(1.0), 1e-15);
+}
+
+TEST_F(Step, Style8WithoutFrequencies) {
+    in.style = 8;
+    in.pathAx = 0.5;
+    in.pathAy = 0.25;
+    in.pathBx = 1;
+    in.pathBy = -0.5;
+    in.grain = 10;
+    live.ellipseWidth = 0;
+    live.lissaDelta = 0;
+    live.ellipseHeight = 0;
+    // Centre B + (1, 0); a = 1, b = 0: the vertex is (C.x + cos theta, C.y).
+    const auto vertices = draw();
+    double theta = 0;
+    for (const RecordedVertex& v : vertices) {
+        EXPECT_NEAR(v.x, 2 + std::cos(theta), 1e-15);
+        EXPECT_DOUBLE_EQ(v.y, -0.5);
+        theta += static_cast<double>(kTwoPi / 30);
+    }
+}
+
+TEST_F(Step, Style4SweepsAcrossThePlane) {
+    in.style = 4;
+    in.pathAx = in.pathBx = 0;
+    in.i = 1;  // (1 / 4) x 2S - S = -1 at S = 2
+    EXPECT_DOUBLE_EQ(draw().front().x, -1);
+}
+
+TEST_F(Step, NoStyleDrawsNothing) {
+    in.style = 0;
+    EXPECT_TRUE(draw().empty());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(canvas.store.at(0, 0, 300), 255);
+}
+
+TEST_F(Step, GrainWithoutAngularStepSaysHuhAndDrawsNothing) {
+    for (double grain : {0.0, -1.0, std::nan("")}) {
+        messages.clear();
+        in.grain = grain;
+        EXPECT_TRUE(draw().empty()) << grain;
+        EXPECT_EQ(messages, std::vector<std::string>{"huh"}) << grain;
+    }
+}
+
+TEST_F(Step, VerticesThatAreNoPointAreSkipped) {
+    in.radius = 1;
+    in.smooth = 0;  // k = sin / 0
+    for (double bumps : {0.0, 1.0}) {
+        in.bumps = bumps;
+        EXPECT_TRUE(draw().empty()) << bumps;
+    }
+    EXPECT_EQ(reports, 0);
+    EXPECT_FALSE(canvas.store.hasDirtyRows());
+}
+
+TEST_F(Step, LineStyleWithBumpsLiesOnTheLineRightOfTheCentre) {
+    in.style = 3;
+    in.bumps = 1;
+    in.i = 2;  // centre (0, 0)
+    in.grain = 10;
+    const auto vertices = draw();
+    // theta 0: k = 0, the point (0, cos 0); every other: (1, cos / k).
+    EXPECT_DOUBLE_EQ(vertices.front().x, 0);
+    EXPECT_DOUBLE_EQ(vertices.front().y, 1);
+    for (std::size_t j = 1; j < vertices.size(); ++j) EXPECT_DOUBLE_EQ(vertices[j].x, 1) << j;
+}
+
+}  // namespace
+}  // namespace quill
