@@ -1,0 +1,103 @@
+#include "ui/qt/ScaledPicture.h"
+
+#include <algorithm>
+
+#include "engine/Canvas.h"
+
+namespace quill {
+namespace {
+
+// Source cells [start, end) covered by each of n view cells over a source of length len.
+void coverage(int len, int n, std::vector<int>& start, std::vector<int>& end) {
+    start.assign(static_cast<std::size_t>(n), 0);
+    end.assign(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+        const long long s = static_cast<long long>(i) * len / n;
+        const long long e = static_cast<long long>(i + 1) * len / n;
+        start[static_cast<std::size_t>(i)] = static_cast<int>(s);
+        end[static_cast<std::size_t>(i)] = static_cast<int>(std::max(e, s + 1));
+    }
+}
+
+}  // namespace
+
+QSize ScaledPicture::fitted(int w, int h, int viewSize) {
+    if (w <= 0 || h <= 0) return {0, 0};
+    if (w >= h) return {viewSize, static_cast<int>(std::max(1LL, static_cast<long long>(h) * viewSize / w))};
+    return {static_cast<int>(std::max(1LL, static_cast<long long>(w) * viewSize / h)), viewSize};
+}
+
+void ScaledPicture::markRows(int first, int last) {
+    if (first > last) return;
+    dirtyLow_ = std::min(dirtyLow_, first);
+    dirtyHigh_ = std::max(dirtyHigh_, last);
+}
+
+void ScaledPicture::resizeFor(const Bitmap& bitmap) {
+    sourceW_ = bitmap.width;
+    sourceH_ = bitmap.height;
+    const QSize size = fitted(sourceW_, sourceH_, viewSize_);
+    image_ = QImage(size, QImage::Format_RGB32);
+    coverage(sourceW_, size.width(), colStart_, colEnd_);
+    coverage(sourceH_, size.height(), rowStart_, rowEnd_);
+    sums_.assign(static_cast<std::size_t>(size.width()) * 3, 0);
+    dirtyLow_ = 0;
+    dirtyHigh_ = kAllRows;
+}
+
+const QImage& ScaledPicture::update(const Bitmap& bitmap) {
+    const bool sizeOk = bitmap.width > 0 && bitmap.height > 0 &&
+                        bitmap.pixels.size() >= static_cast<std::size_t>(bitmap.width) * bitmap.height * 3;
+    if (!sizeOk) {
+        image_ = QImage();
+        sourceW_ = sourceH_ = -1;
+        return image_;
+    }
+    if (bitmap.width != sourceW_ || bitmap.height != sourceH_) resizeFor(bitmap);
+    if (!hasChanges()) return image_;
+    const int low = std::max(0, dirtyLow_);
+    const int high = std::min(sourceH_ - 1, dirtyHigh_);
+    for (int y = 0; y < image_.height(); ++y) {
+        const auto i = static_cast<std::size_t>(y);
+        if (rowEnd_[i] > low && rowStart_[i] <= high) scaleRow(bitmap, y);
+    }
+    dirtyLow_ = kAllRows;
+    dirtyHigh_ = -1;
+    return image_;
+}
+
+// Sums the covered bitmap pixels row by row (a linear walk through the bitmap), then
+// writes the rounded means.
+void ScaledPicture::scaleRow(const Bitmap& bitmap, int viewRow) {
+    const int w = image_.width();
+    std::fill(sums_.begin(), sums_.end(), 0u);
+    const auto vy = static_cast<std::size_t>(viewRow);
+    for (int sy = rowStart_[vy]; sy < rowEnd_[vy]; ++sy) {
+        const std::uint8_t* src = bitmap.row(sy);
+        for (int x = 0; x < w; ++x) {
+            const auto i = static_cast<std::size_t>(x);
+            unsigned b = 0, g = 0, r = 0;
+            for (int sx = colStart_[i]; sx < colEnd_[i]; ++sx) {
+                const std::uint8_t* p = src + static_cast<std::size_t>(sx) * 3;
+                b += p[0];
+                g += p[1];
+                r += p[2];
+            }
+            sums_[i * 3] += b;
+            sums_[i * 3 + 1] += g;
+            sums_[i * 3 + 2] += r;
+        }
+    }
+    const unsigned rows = static_cast<unsigned>(rowEnd_[vy] - rowStart_[vy]);
+    auto* out = reinterpret_cast<QRgb*>(image_.scanLine(viewRow));
+    for (int x = 0; x < w; ++x) {
+        const auto i = static_cast<std::size_t>(x);
+        const unsigned n = rows * static_cast<unsigned>(colEnd_[i] - colStart_[i]);
+        const unsigned b = (sums_[i * 3] + n / 2) / n;
+        const unsigned g = (sums_[i * 3 + 1] + n / 2) / n;
+        const unsigned r = (sums_[i * 3 + 2] + n / 2) / n;
+        out[x] = qRgb(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
+    }
+}
+
+}  // namespace quill

@@ -1,0 +1,46 @@
+#pragma once
+// The picture as the image view shows it: the bitmap scaled to fit a square view from its
+// top-left corner, keeping its proportions. Each view pixel is the mean of the bitmap
+// pixels it covers (the nearest one when the bitmap is smaller than the view). Only the
+// view rows that cover changed bitmap rows are recomputed, so a run that shows its
+// picture after every step at 3000 x 3000 pays for the rows it touched, not the frame.
+#include <QImage>
+#include <vector>
+
+namespace quill {
+
+struct Bitmap;
+
+class ScaledPicture {
+public:
+    explicit ScaledPicture(int viewSize) : viewSize_(viewSize) {}
+
+    // The scaled size of a w x h bitmap: the longer side fills the view.
+    static QSize fitted(int w, int h, int viewSize);
+    // Bitmap rows first..last (top-first, inclusive) changed.
+    void markRows(int first, int last);
+    void markAll() { markRows(0, kAllRows); }
+    bool hasChanges() const { return dirtyLow_ <= dirtyHigh_; }
+    // Brings the cached image up to date with the bitmap and returns it (RGB32, ready
+    // to paint without conversion). A new bitmap size rebuilds the whole image.
+    const QImage& update(const Bitmap& bitmap);
+    const QImage& image() const { return image_; }
+
+private:
+    static constexpr int kAllRows = 1 << 30;
+    void resizeFor(const Bitmap& bitmap);
+    void scaleRow(const Bitmap& bitmap, int viewRow);
+
+    int viewSize_;
+    int sourceW_ = -1;
+    int sourceH_ = -1;
+    QImage image_;
+    // Bitmap columns [colStart_[x], colEnd_[x]) and rows [rowStart_[y], rowEnd_[y]) that
+    // view column x and view row y cover.
+    std::vector<int> colStart_, colEnd_, rowStart_, rowEnd_;
+    std::vector<unsigned> sums_;
+    int dirtyLow_ = 0;
+    int dirtyHigh_ = kAllRows;
+};
+
+}  // namespace quill
