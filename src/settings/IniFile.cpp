@@ -17,12 +17,15 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-// Names compare without regard to ASCII case or surrounding blanks.
+// Names compare without regard to ASCII case or surrounding blanks. A line break, which a
+// written name turns into a blank, compares equal to that blank.
 std::string fold(std::string_view name) {
     name = trim(name);
     std::string out(name);
-    for (char& c : out)
+    for (char& c : out) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c == '\r' || c == '\n') c = ' ';
+    }
     return out;
 }
 
@@ -211,11 +214,17 @@ void IniFile::writeBool(std::string_view section, std::string_view key, bool val
 }
 
 std::string IniFile::text() const {
+    std::size_t size = kByteOrderMark.size();
+    for (const Section& s : sections_) {
+        size += s.header.size() + newline_.size();
+        for (const std::string& line : s.lines) size += line.size() + newline_.size();
+    }
     std::string out;
+    out.reserve(size);
     if (byteOrderMark_) out += kByteOrderMark;
     for (const Section& s : sections_) {
-        if (!s.header.empty()) out += s.header + newline_;
-        for (const std::string& line : s.lines) out += line + newline_;
+        if (!s.header.empty()) out.append(s.header).append(newline_);
+        for (const std::string& line : s.lines) out.append(line).append(newline_);
     }
     return out;
 }
