@@ -58,6 +58,10 @@ const RadioButton& ControlPanel::radio(std::string_view n) const {
 }
 const ListControl& ControlPanel::list(std::string_view n) const { return const_cast<ControlPanel*>(this)->list(n); }
 const EditField& ControlPanel::edit(std::string_view n) const { return const_cast<ControlPanel*>(this)->edit(n); }
+const Label& ControlPanel::label(std::string_view n) const { return const_cast<ControlPanel*>(this)->label(n); }
+const ProgressBar& ControlPanel::progressBar(std::string_view n) const {
+    return const_cast<ControlPanel*>(this)->progressBar(n);
+}
 
 std::vector<RadioButton*> ControlPanel::radioGroup(const std::string& group) {
     std::vector<RadioButton*> out;

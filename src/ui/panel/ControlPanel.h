@@ -37,6 +37,8 @@ public:
     const RadioButton& radio(std::string_view name) const;
     const ListControl& list(std::string_view name) const;
     const EditField& edit(std::string_view name) const;
+    const Label& label(std::string_view name) const;
+    const ProgressBar& progressBar(std::string_view name) const;
 
     // All controls in creation order.
     const std::vector<Control*>& controls() const { return order_; }
