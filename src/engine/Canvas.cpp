@@ -69,11 +69,26 @@ void Canvas::setDimensions(int w, int h) {
     makeBitmap();
 }
 
+void Canvas::convertRows(int low, int high) {
+    const int w = width();
+    const int h = height();
+    const double* red = store.plane(0);
+    const double* green = store.plane(1);
+    const double* blue = store.plane(2);
+    for (int y = low; y <= high; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * w;
+        convertPixels(red + at, green + at, blue + at, bitmap.row(h - 1 - y), w);
+    }
+}
+
 void Canvas::makeBitmap() {
     bitmap.width = store.width();
     bitmap.height = store.height();
-    bitmap.pixels.assign(static_cast<std::size_t>(bitmap.width) * bitmap.height * 3, 0);
-    store.markAll();
+    bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width) * bitmap.height * 3);
+    // A run that is refused after resizing must not leave a blank picture behind.
+    convertRows(0, height() - 1);
+    store.clearDirty();
+    store.markShownAll();
 }
 
 std::pair<int, int> Canvas::drawArrayOnImage() {
@@ -84,10 +99,7 @@ std::pair<int, int> Canvas::drawArrayOnImage() {
     const double* red = store.plane(0);
     const double* green = store.plane(1);
     const double* blue = store.plane(2);
-    for (int y = store.wholeLow(); y <= store.wholeHigh(); ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * w;
-        convertPixels(red + at, green + at, blue + at, bitmap.row(h - 1 - y), w);
-    }
+    convertRows(store.wholeLow(), store.wholeHigh());
     for (const std::uint32_t cell : store.dirtyPixels()) {
         const int y = static_cast<int>(cell / static_cast<std::uint32_t>(w));
         const int x = static_cast<int>(cell % static_cast<std::uint32_t>(w));

@@ -44,6 +44,11 @@ public:
     // One changed cell: a deposit touches a single pixel, so showing after every step only
     // has to convert the pixels the step touched. A long list falls back to whole rows.
     void markPixel(int x, int y);
+    // The whole picture is to be told as changed, though no cell needs converting.
+    void markShownAll() {
+        dirtyLow_ = 0;
+        dirtyHigh_ = height_ - 1;
+    }
     void markAll() {
         dirtyLow_ = wholeLow_ = 0;
         dirtyHigh_ = wholeHigh_ = height_ - 1;
@@ -99,7 +104,8 @@ public:
     static int heightForIndex(int itemIndex);
     // Resizes the store (keeping what overlaps, new cells 0), then makes a new bitmap.
     void setDimensions(int w, int h);
-    // A new, black bitmap of the store's size; the next drawArrayOnImage converts it all.
+    // A new bitmap of the store's size, filled from the store at once so that it never shows
+    // anything else; the next drawArrayOnImage reports all its rows.
     void makeBitmap();
     // Converts the store rows changed since the last call into the bitmap (byte-identical
     // to a full conversion) and returns the bitmap rows touched, top-first, inclusive;
@@ -118,6 +124,10 @@ public:
     // from the top. The next drawArrayOnImage paints the store's pixel back over it, as a
     // full conversion would.
     void setBitmapPixel(int bx, int by, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+
+private:
+    // Converts store rows low..high (inclusive) into their bitmap rows.
+    void convertRows(int low, int high);
 };
 
 // Plane coordinates of a view pixel; the view spans -S0..S0 with S0 = startScalePosition / 100.

@@ -191,6 +191,7 @@ protected:
         for (int p = 0; p < 3; ++p)
             for (int y = 0; y < 23; ++y)
                 for (int x = 0; x < 37; ++x) canvas.store.at(p, x, y) = pattern(x, y) * (p + 1) / 3;
+        canvas.store.markAll();
         canvas.drawArrayOnImage();
     }
     Canvas canvas;
@@ -220,12 +221,18 @@ TEST_F(ShownPicture, MarkedRowsAreConvertedWhole) {
     EXPECT_EQ(canvas.bitmap.pixels, fullConversion(canvas.store));
 }
 
-TEST_F(ShownPicture, FillAndNewBitmapConvertEverything) {
+TEST_F(ShownPicture, FillConvertsEverything) {
     canvas.store.fill(255);
     EXPECT_EQ(canvas.drawArrayOnImage(), (std::pair<int, int>{0, 22}));
     EXPECT_EQ(canvas.bitmap.pixels, fullConversion(canvas.store));
+}
+
+TEST_F(ShownPicture, NewBitmapHoldsThePictureAtOnceAndIsReportedWhole) {
+    canvas.store.at(0, 1, 1) = 17;
     canvas.makeBitmap();
+    EXPECT_EQ(canvas.bitmap.pixels, fullConversion(canvas.store));
     EXPECT_EQ(canvas.drawArrayOnImage(), (std::pair<int, int>{0, 22}));
+    canvas.setDimensions(40, 20);
     EXPECT_EQ(canvas.bitmap.pixels, fullConversion(canvas.store));
 }
 
