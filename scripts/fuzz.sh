@@ -7,8 +7,9 @@ CXX=clang++ CC=clang cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo 
   -DQUILL_BUILD_QT=OFF -DQUILL_BUILD_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
 for target in build-fuzz/*_fuzz; do
+  [ -f "$target" ] && [ -x "$target" ] || continue
   name=$(basename "$target")
-  corpus="build-fuzz/corpus-$name"
+  corpus="build-fuzz/corpora/$name"
   mkdir -p "$corpus"
   seeds="fuzz/seeds/${name%_fuzz}"
   echo "fuzz: $name for ${seconds}s"
