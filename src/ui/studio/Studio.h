@@ -130,6 +130,9 @@ private:
     // ---- paths' private members ----
 
     // ---- output's private members ----
+    // One frame of the batch: its values, then run, save and clear unless "Stop" is ticked.
+    void makeFrame(int frame, int frames);
+    void finishFrameBatch();
 };
 
 }  // namespace quill
