@@ -9,7 +9,9 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool isBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
@@ -53,9 +55,13 @@ std::optional<std::string_view> keyOf(std::string_view line) {
     return key;
 }
 
-std::string_view rawValue(std::string_view line) { return line.substr(line.find('=') + 1); }
+std::string_view rawValue(std::string_view line) {
+    return line.substr(line.find('=') + 1);
+}
 
-bool enclosedInQuotes(std::string_view v) { return v.size() >= 2 && v.front() == '"' && v.back() == '"'; }
+bool enclosedInQuotes(std::string_view v) {
+    return v.size() >= 2 && v.front() == '"' && v.back() == '"';
+}
 
 std::string decodeValue(std::string_view raw) {
     std::string_view v = trim(raw);

@@ -43,10 +43,10 @@ public:
 
 private:
     struct Section {
-        std::string header;               // the "[name]" line as written; empty for the preamble
-        std::vector<std::string> lines;   // the lines after the header, up to the next one
+        std::string header;              // the "[name]" line as written; empty for the preamble
+        std::vector<std::string> lines;  // the lines after the header, up to the next one
         std::unordered_map<std::string, std::size_t> keys;  // folded key -> first line holding it
-        std::size_t insertAt = 0;         // where a new key goes: after the last key line
+        std::size_t insertAt = 0;                           // where a new key goes: after the last key line
     };
 
     const std::string* findLine(std::string_view section, std::string_view key) const;

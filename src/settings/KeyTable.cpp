@@ -72,25 +72,30 @@ constexpr KeyDef kKeys[] = {
     {KeySection::Style, "rotateBezier", KeyKind::Boolean, 0, nullptr, "rbUseBezierRotate"},
     {KeySection::Style, "rotateFollow", KeyKind::Boolean, 0, nullptr, "rbFollowRotate"},
     {KeySection::Style, "AnimationNumberOfFrames", KeyKind::Integer, 10, nullptr, "tbFrames"},
-    {KeySection::Style, "AnimationStartChangeRadius", KeyKind::Text, 0, "0", "editAnimationStartChangeRadius"},
+    {KeySection::Style, "AnimationStartChangeRadius", KeyKind::Text, 0, "0",
+     "editAnimationStartChangeRadius"},
     {KeySection::Style, "AnimationEndChangeRadius", KeyKind::Text, 0, "0", "editAnimationEndChangeRadius"},
     {KeySection::Style, "AnimationStartChangeAngle", KeyKind::Text, 0, "0", "editAnimationStartChangeAngle"},
     {KeySection::Style, "AnimationEndChangeAngle", KeyKind::Text, 0, "0", "editAnimationEndChangeAngle"},
     {KeySection::Style, "AnimationStartChangeBumps", KeyKind::Text, 0, "0", "editAnimationStartChangeBumps"},
     {KeySection::Style, "AnimationEndChangeBumps", KeyKind::Text, 0, "0", "editAnimationEndChangeBumps"},
-    {KeySection::Style, "AnimationStartChangeSmooth", KeyKind::Text, 0, "0", "editAnimationStartChangeSmooth"},
+    {KeySection::Style, "AnimationStartChangeSmooth", KeyKind::Text, 0, "0",
+     "editAnimationStartChangeSmooth"},
     {KeySection::Style, "AnimationEndChangeSmooth", KeyKind::Text, 0, "0", "editAnimationEndChangeSmooth"},
-    {KeySection::Style, "AnimationStartFreqRadius", KeyKind::Integer, 1, nullptr, "tbAnimationStartFreqRadius"},
+    {KeySection::Style, "AnimationStartFreqRadius", KeyKind::Integer, 1, nullptr,
+     "tbAnimationStartFreqRadius"},
     {KeySection::Style, "AnimationEndFreqRadius", KeyKind::Integer, 1, nullptr, "tbAnimationEndFreqRadius"},
     {KeySection::Style, "AnimationStartFreqAngle", KeyKind::Integer, 1, nullptr, "tbAnimationStartFreqAngle"},
     {KeySection::Style, "AnimationEndFreqAngle", KeyKind::Integer, 1, nullptr, "tbAnimationEndFreqAngle"},
     {KeySection::Style, "AnimationStartFreqBumps", KeyKind::Integer, 1, nullptr, "tbAnimationStartFreqBumps"},
     {KeySection::Style, "AnimationEndFreqBumps", KeyKind::Integer, 1, nullptr, "tbAnimationEndFreqBumps"},
-    {KeySection::Style, "AnimationStartFreqSmooth", KeyKind::Integer, 1, nullptr, "tbAnimationStartFreqSmooth"},
+    {KeySection::Style, "AnimationStartFreqSmooth", KeyKind::Integer, 1, nullptr,
+     "tbAnimationStartFreqSmooth"},
     {KeySection::Style, "AnimationEndFreqSmooth", KeyKind::Integer, 1, nullptr, "tbAnimationEndFreqSmooth"},
     {KeySection::Style, "AnimationRocker", KeyKind::Integer, 0, nullptr, "tbAnimationRocker"},
     {KeySection::Style, "AnimationRocks", KeyKind::Integer, 0, nullptr, "comboAnimationRocks"},
-    {KeySection::Style, "AnimationEllipseHeight", KeyKind::Integer, 0, nullptr, "comboAnimationEllipseHeight"},
+    {KeySection::Style, "AnimationEllipseHeight", KeyKind::Integer, 0, nullptr,
+     "comboAnimationEllipseHeight"},
     {KeySection::Style, "AnimationEllipseWidth", KeyKind::Integer, 0, nullptr, "comboAnimationEllipseWidth"},
     {KeySection::Style, "AnimationFreqRocks", KeyKind::Integer, 1, nullptr, "tbAnimationFreqRocks"},
     {KeySection::Style, "AnimationFreqRocker", KeyKind::Integer, 1, nullptr, "tbAnimationFreqRocker"},
@@ -119,7 +124,8 @@ constexpr KeyDef kKeys[] = {
     {KeySection::Style, "pathLissajousRadius2", KeyKind::Text, 0, "1.5", "editPathLissajousRadius2"},
     {KeySection::Style, "pathLissajousOmega1", KeyKind::Text, 0, "2", "editPathLissajousOmega1"},
     {KeySection::Style, "pathLissajousOmega2", KeyKind::Text, 0, "3", "editPathLissajousOmega2"},
-    {KeySection::Style, "pathLissajousDelta1", KeyKind::Text, 0, "1.5707963267948966192313216916398", "editPathLissajousDelta1"},
+    {KeySection::Style, "pathLissajousDelta1", KeyKind::Text, 0, "1.5707963267948966192313216916398",
+     "editPathLissajousDelta1"},
     {KeySection::Style, "pathLissajousDelta2", KeyKind::Text, 0, "0", "editPathLissajousDelta2"},
 };
 
@@ -127,10 +133,13 @@ static_assert(std::size(kKeys) == 113);
 
 }  // namespace
 
-std::span<const KeyDef> keyTable() { return kKeys; }
+std::span<const KeyDef> keyTable() {
+    return kKeys;
+}
 
 const KeyDef* findKey(std::string_view key) {
-    const auto it = std::find_if(std::begin(kKeys), std::end(kKeys), [key](const KeyDef& d) { return d.key == key; });
+    const auto it =
+        std::find_if(std::begin(kKeys), std::end(kKeys), [key](const KeyDef& d) { return d.key == key; });
     return it == std::end(kKeys) ? nullptr : &*it;
 }
 

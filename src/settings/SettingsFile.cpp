@@ -45,7 +45,8 @@ private:
         const bool fallback = def.defaultNumber != 0;
         switch (panel_.find(def.control)->kind()) {
             case ControlKind::TrackBar:
-                panel_.trackBar(def.control).setPosition(ini_.readInteger(section, def.key, def.defaultNumber));
+                panel_.trackBar(def.control)
+                    .setPosition(ini_.readInteger(section, def.key, def.defaultNumber));
                 break;
             case ControlKind::List:
                 panel_.list(def.control).setItemIndex(ini_.readInteger(section, def.key, def.defaultNumber));
@@ -59,7 +60,8 @@ private:
             case ControlKind::Edit:
                 panel_.edit(def.control).setText(ini_.readString(section, def.key, def.defaultText));
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -94,21 +96,38 @@ void loadStyleSection(ControlPanel& panel, Loader& load) {
     load.keys({"steps", "percentToComplete", "lissaDelta", "rockerstart", "rockerend", "rocks"});
     load.keys({"imageWidth", "imageHeight"});
     loadMultipliers(panel, load);
-    load.keys({"pathXstart", "pathXend", "pathYstart", "pathYend", "rotateXstart", "rotateYstart", "rotateXend",
-               "rotateYend"});
+    load.keys({"pathXstart", "pathXend", "pathYstart", "pathYend", "rotateXstart", "rotateYstart",
+               "rotateXend", "rotateYend"});
     load.keys({"moveRotation", "startScale", "endScale", "ellipseWidth", "ellipseHeight"});
     load.keys({"fixRadius", "fixIota", "fixBumps", "fixDepth", "fixScale"});
     load.keys({"wobbleRotation", "drawEachStep", "useBrokenBezier"});
     load.keys({"pathStraight", "pathBezier", "pathFollow", "rotateStraight", "rotateBezier", "rotateFollow"});
     loadTransparency(panel, load);
-    load.keys({"AnimationNumberOfFrames", "AnimationStartChangeRadius", "AnimationEndChangeRadius",
-               "AnimationStartChangeAngle", "AnimationEndChangeAngle", "AnimationStartChangeBumps",
-               "AnimationEndChangeBumps", "AnimationStartChangeSmooth", "AnimationEndChangeSmooth",
-               "AnimationStartFreqRadius", "AnimationEndFreqRadius", "AnimationStartFreqAngle",
-               "AnimationEndFreqAngle", "AnimationStartFreqBumps", "AnimationEndFreqBumps",
-               "AnimationStartFreqSmooth", "AnimationEndFreqSmooth", "AnimationRocker", "AnimationRocks",
-               "AnimationEllipseHeight", "AnimationEllipseWidth", "AnimationFreqRocks", "AnimationFreqRocker",
-               "AnimationFreqW", "AnimationFreqH"});
+    load.keys({"AnimationNumberOfFrames",
+               "AnimationStartChangeRadius",
+               "AnimationEndChangeRadius",
+               "AnimationStartChangeAngle",
+               "AnimationEndChangeAngle",
+               "AnimationStartChangeBumps",
+               "AnimationEndChangeBumps",
+               "AnimationStartChangeSmooth",
+               "AnimationEndChangeSmooth",
+               "AnimationStartFreqRadius",
+               "AnimationEndFreqRadius",
+               "AnimationStartFreqAngle",
+               "AnimationEndFreqAngle",
+               "AnimationStartFreqBumps",
+               "AnimationEndFreqBumps",
+               "AnimationStartFreqSmooth",
+               "AnimationEndFreqSmooth",
+               "AnimationRocker",
+               "AnimationRocks",
+               "AnimationEllipseHeight",
+               "AnimationEllipseWidth",
+               "AnimationFreqRocks",
+               "AnimationFreqRocker",
+               "AnimationFreqW",
+               "AnimationFreqH"});
     load.keys({"pathHypotrochoidA", "pathHypotrochoidB", "pathHypotrochoidH", "pathEpitrochoidA",
                "pathEpitrochoidB", "pathEpitrochoidH", "pathCircleRadius", "pathCircleBumps",
                "pathCircleAmplitude", "pathLissajousRadius1", "pathLissajousRadius2", "pathLissajousOmega1",
@@ -128,16 +147,29 @@ void storeKey(const ControlPanel& panel, IniFile& ini, const KeyDef& def, const 
         return;
     }
     switch (panel.find(def.control)->kind()) {
-        case ControlKind::TrackBar: ini.writeInteger(section, def.key, panel.trackBar(def.control).position()); break;
-        case ControlKind::List: ini.writeInteger(section, def.key, panel.list(def.control).itemIndex()); break;
-        case ControlKind::CheckBox: ini.writeBool(section, def.key, panel.checkBox(def.control).checked()); break;
-        case ControlKind::RadioButton: ini.writeBool(section, def.key, panel.radio(def.control).checked()); break;
-        case ControlKind::Edit: ini.writeString(section, def.key, panel.edit(def.control).text()); break;
-        default: break;
+        case ControlKind::TrackBar:
+            ini.writeInteger(section, def.key, panel.trackBar(def.control).position());
+            break;
+        case ControlKind::List:
+            ini.writeInteger(section, def.key, panel.list(def.control).itemIndex());
+            break;
+        case ControlKind::CheckBox:
+            ini.writeBool(section, def.key, panel.checkBox(def.control).checked());
+            break;
+        case ControlKind::RadioButton:
+            ini.writeBool(section, def.key, panel.radio(def.control).checked());
+            break;
+        case ControlKind::Edit:
+            ini.writeString(section, def.key, panel.edit(def.control).text());
+            break;
+        default:
+            break;
     }
 }
 
-IniFile readDocument(const std::string& iniPath) { return IniFile::parse(readTextFile(iniPath).value_or("")); }
+IniFile readDocument(const std::string& iniPath) {
+    return IniFile::parse(readTextFile(iniPath).value_or(""));
+}
 
 }  // namespace
 

@@ -47,7 +47,9 @@ int styleIndex(const std::string& internalName) {
     return -1;
 }
 
-void procDisplayPathStuff(ControlPanel& panel) { showAll(panel, {"Panel8", "rbSetPath"}, true); }
+void procDisplayPathStuff(ControlPanel& panel) {
+    showAll(panel, {"Panel8", "rbSetPath"}, true);
+}
 
 void IsRockerVisible(ControlPanel& panel, int position) {
     showAll(panel,
@@ -95,7 +97,8 @@ void comboStyleSelectorChange(ControlPanel& panel, const std::string& iniPath, s
 
 void setupFormStyle(ControlPanel& panel, const std::string& name) {
     // No match leaves the list as it is: no selection, its text "comboStyleSelector".
-    if (const int position = styleIndex(name); position >= 0) panel.list("comboStyleSelector").setItemIndex(position);
+    if (const int position = styleIndex(name); position >= 0)
+        panel.list("comboStyleSelector").setItemIndex(position);
     setCommonRanges(panel);
     procDisplayPathStuff(panel);
     showAll(panel, {"comboEllipseWidth", "comboEllipseHeight"}, true);

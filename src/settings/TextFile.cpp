@@ -103,7 +103,8 @@ bool writeTemporary(const std::string& target, mode_t mode, const std::string& c
     Descriptor fd(::mkstemp(pattern.data()));
     if (fd.get() < 0) return false;
     tmp = pattern;
-    return ::fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), content) && ::fsync(fd.get()) == 0 && fd.close();
+    return ::fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), content) && ::fsync(fd.get()) == 0 &&
+           fd.close();
 }
 
 }  // namespace
@@ -117,9 +118,12 @@ std::optional<std::string> readTextFile(const std::string& path) {
 std::string readFileForRewrite(const std::string& path) {
     std::string content;
     switch (readAll(realTarget(path), content)) {
-        case ReadOutcome::Missing: return "";
-        case ReadOutcome::Read: return content;
-        case ReadOutcome::Unreadable: break;
+        case ReadOutcome::Missing:
+            return "";
+        case ReadOutcome::Read:
+            return content;
+        case ReadOutcome::Unreadable:
+            break;
     }
     throw WriteError(fullPath(path));
 }

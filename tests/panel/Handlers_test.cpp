@@ -88,12 +88,13 @@ TEST_P(LockBox, UntickedPairMovesAlone) {
     EXPECT_EQ(end->position(), 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, LockBox,
-                         ::testing::Values(std::vector<const char*>{"cbRadius", "tbStartRadius", "tbEndRadius"},
-                                           std::vector<const char*>{"cbIota", "tbStartIota", "tbEndIota"},
-                                           std::vector<const char*>{"cbBumps", "tbStartBumps", "tbEndBumps"},
-                                           std::vector<const char*>{"cbDepth", "tbStartDepth", "tbEndDepth"},
-                                           std::vector<const char*>{"cbScale", "tbStartScale", "tbEndScale"}));
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, LockBox,
+    ::testing::Values(std::vector<const char*>{"cbRadius", "tbStartRadius", "tbEndRadius"},
+                      std::vector<const char*>{"cbIota", "tbStartIota", "tbEndIota"},
+                      std::vector<const char*>{"cbBumps", "tbStartBumps", "tbEndBumps"},
+                      std::vector<const char*>{"cbDepth", "tbStartDepth", "tbEndDepth"},
+                      std::vector<const char*>{"cbScale", "tbStartScale", "tbEndScale"}));
 
 TEST(Handlers, LockedRadiusLabelsFollowBothBars) {
     ControlPanel panel;
@@ -140,8 +141,10 @@ TEST_P(Swatch, FillsWithTheColourAndGreysTheTextAgainstIt) {
     panel.trackBar(prefix + "Red").setPosition(c.r);
     panel.trackBar(prefix + "Green").setPosition(c.g);
     panel.trackBar(prefix + "Blue").setPosition(c.b);
-    const Label& swatch = panel.label(prefix == "tbStartMax" ? "labelStartColorSwatch" : "labelEndColorSwatch");
-    const Rgb fill{static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.b)};
+    const Label& swatch =
+        panel.label(prefix == "tbStartMax" ? "labelStartColorSwatch" : "labelEndColorSwatch");
+    const Rgb fill{static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                   static_cast<std::uint8_t>(c.b)};
     EXPECT_EQ(swatch.background(), fill);
     EXPECT_EQ(swatch.textColor(), c.text);
 }

@@ -83,13 +83,27 @@ struct BarRow {
 };
 
 const BarRow kBars[] = {
-    {"tbSteps", 1, 3000, 3},          {"tbPercentToComplete", 1, 150, 10},   {"tbStartRadius", 1, 200, 50},
-    {"tbEndRadius", 1, 200, 175},     {"tbStartIota", -180, 180, 0},         {"tbStartDepth", 2, 30, 2},
-    {"tbGrainStart", 2, 200, 50},     {"tbGrainEnd", 2, 200, 50},            {"tbStartMaxRed", 0, 255, 116},
-    {"tbEndMaxGreen", 0, 255, 251},   {"tbAmountEnd", 1, 1000, 500},         {"tbLissaDelta", 1, 8, 2},
-    {"tbRockerAmountEnd", -400, 400, 100}, {"tbOpacity", 0, 100, 10},        {"tbStartScale", 1, 400, 200},
-    {"tbLimitEnd", 1, 10, 2},         {"tbBezierMouse", 1, 100, 30},         {"tbSVGstrokeWidthEnd", 0, 5000, 100},
-    {"tbFrames", 1, 300, 10},         {"tbAnimationRocker", -400, 400, 0},   {"tbAnimationFreqW", 1, 10, 1},
+    {"tbSteps", 1, 3000, 3},
+    {"tbPercentToComplete", 1, 150, 10},
+    {"tbStartRadius", 1, 200, 50},
+    {"tbEndRadius", 1, 200, 175},
+    {"tbStartIota", -180, 180, 0},
+    {"tbStartDepth", 2, 30, 2},
+    {"tbGrainStart", 2, 200, 50},
+    {"tbGrainEnd", 2, 200, 50},
+    {"tbStartMaxRed", 0, 255, 116},
+    {"tbEndMaxGreen", 0, 255, 251},
+    {"tbAmountEnd", 1, 1000, 500},
+    {"tbLissaDelta", 1, 8, 2},
+    {"tbRockerAmountEnd", -400, 400, 100},
+    {"tbOpacity", 0, 100, 10},
+    {"tbStartScale", 1, 400, 200},
+    {"tbLimitEnd", 1, 10, 2},
+    {"tbBezierMouse", 1, 100, 30},
+    {"tbSVGstrokeWidthEnd", 0, 5000, 100},
+    {"tbFrames", 1, 300, 10},
+    {"tbAnimationRocker", -400, 400, 0},
+    {"tbAnimationFreqW", 1, 10, 1},
 };
 
 TEST(Inventory, TrackBarRangesAndDesignPositions) {
@@ -106,8 +120,8 @@ TEST(Inventory, TrackBarRangesAndDesignPositions) {
 TEST(Inventory, ListsHoldTheirEntriesWithoutSelection) {
     ControlPanel panel;
     const ListControl& styles = panel.list("comboStyleSelector");
-    EXPECT_EQ(styles.items(), (std::vector<std::string>{"Sine Wobble", "Tan Thing", "Line", "Circles", "Ellipses",
-                                                        "Lissajous", "Test", "vondu1383"}));
+    EXPECT_EQ(styles.items(), (std::vector<std::string>{"Sine Wobble", "Tan Thing", "Line", "Circles",
+                                                        "Ellipses", "Lissajous", "Test", "vondu1383"}));
     EXPECT_EQ(styles.itemIndex(), -1);
     EXPECT_EQ(styles.text(), "comboStyleSelector");
 

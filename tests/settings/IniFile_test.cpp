@@ -26,27 +26,27 @@ TEST_P(IniRead, FindsTheValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, IniRead,
-    ::testing::Values(
-        ReadCase{"plain", "[start]\nstyle=tan\n", "start", "style", "tan"},
-        ReadCase{"caseFolded", "[START]\nSTYLE=tan", "Start", "sTyle", "tan"},
-        ReadCase{"blanksAround", "  [ start ]  \n\t style =  tan  \n", "start", "style", "tan"},
-        ReadCase{"quotesDropped", "[a]\nk=\"  spaced  \"\n", "a", "k", "  spaced  "},
-        ReadCase{"onlyOnePairDropped", "[a]\nk=\"\"x\"\"\n", "a", "k", "\"x\""},
-        ReadCase{"loneQuoteKept", "[a]\nk=\"\n", "a", "k", "\""},
-        ReadCase{"crlf", "[a]\r\nk=v\r\nj=w\r\n", "a", "j", "w"},
-        ReadCase{"byteOrderMark", "\xEF\xBB\xBF[a]\nk=v", "a", "k", "v"},
-        ReadCase{"firstSectionWins", "[a]\nk=1\n[A]\nk=2\nj=3\n", "a", "k", "1"},
-        ReadCase{"laterDuplicateSectionUnread", "[a]\nk=1\n[A]\nj=3\n", "a", "j", std::nullopt},
-        ReadCase{"firstKeyWins", "[a]\nk=1\nK=2\n", "a", "k", "1"},
-        ReadCase{"commentsIgnored", "[a]\n;k=1\n#k=2\nk=3\n", "a", "k", "3"},
-        ReadCase{"oddLinesIgnored", "[a]\ngarbage\n[b\n]\nk=4\n", "a", "k", "4"},
-        ReadCase{"keyBeforeAnySection", "k=1\n[a]\n", "a", "k", std::nullopt},
-        ReadCase{"valueHoldsEquals", "[a]\nk=x=y\n", "a", "k", "x=y"},
-        ReadCase{"emptyValue", "[a]\nk=\n", "a", "k", ""},
-        ReadCase{"emptyKeyIgnored", "[a]\n=5\n", "a", "", std::nullopt},
-        ReadCase{"otherSection", "[a]\nk=1\n[b]\n", "b", "k", std::nullopt},
-        ReadCase{"missingSection", "[a]\nk=1\n", "c", "k", std::nullopt},
-        ReadCase{"cutAt2047", "[a]\nk=" + std::string(3000, 'x') + "\n", "a", "k", std::string(2047, 'x')}),
+    ::testing::Values(ReadCase{"plain", "[start]\nstyle=tan\n", "start", "style", "tan"},
+                      ReadCase{"caseFolded", "[START]\nSTYLE=tan", "Start", "sTyle", "tan"},
+                      ReadCase{"blanksAround", "  [ start ]  \n\t style =  tan  \n", "start", "style", "tan"},
+                      ReadCase{"quotesDropped", "[a]\nk=\"  spaced  \"\n", "a", "k", "  spaced  "},
+                      ReadCase{"onlyOnePairDropped", "[a]\nk=\"\"x\"\"\n", "a", "k", "\"x\""},
+                      ReadCase{"loneQuoteKept", "[a]\nk=\"\n", "a", "k", "\""},
+                      ReadCase{"crlf", "[a]\r\nk=v\r\nj=w\r\n", "a", "j", "w"},
+                      ReadCase{"byteOrderMark", "\xEF\xBB\xBF[a]\nk=v", "a", "k", "v"},
+                      ReadCase{"firstSectionWins", "[a]\nk=1\n[A]\nk=2\nj=3\n", "a", "k", "1"},
+                      ReadCase{"laterDuplicateSectionUnread", "[a]\nk=1\n[A]\nj=3\n", "a", "j", std::nullopt},
+                      ReadCase{"firstKeyWins", "[a]\nk=1\nK=2\n", "a", "k", "1"},
+                      ReadCase{"commentsIgnored", "[a]\n;k=1\n#k=2\nk=3\n", "a", "k", "3"},
+                      ReadCase{"oddLinesIgnored", "[a]\ngarbage\n[b\n]\nk=4\n", "a", "k", "4"},
+                      ReadCase{"keyBeforeAnySection", "k=1\n[a]\n", "a", "k", std::nullopt},
+                      ReadCase{"valueHoldsEquals", "[a]\nk=x=y\n", "a", "k", "x=y"},
+                      ReadCase{"emptyValue", "[a]\nk=\n", "a", "k", ""},
+                      ReadCase{"emptyKeyIgnored", "[a]\n=5\n", "a", "", std::nullopt},
+                      ReadCase{"otherSection", "[a]\nk=1\n[b]\n", "b", "k", std::nullopt},
+                      ReadCase{"missingSection", "[a]\nk=1\n", "c", "k", std::nullopt},
+                      ReadCase{"cutAt2047", "[a]\nk=" + std::string(3000, 'x') + "\n", "a", "k",
+                               std::string(2047, 'x')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct IntegerCase {
@@ -60,20 +60,18 @@ TEST_P(IniInteger, AcceptsOnlyWhole32BitNumbers) {
     EXPECT_EQ(parseIniInteger(GetParam().text), GetParam().expected) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Syntax, IniInteger,
-                         ::testing::Values(IntegerCase{"42", 42}, IntegerCase{"-7", -7}, IntegerCase{"+7", 7},
-                                           IntegerCase{" 12 ", 12}, IntegerCase{"0x1F", 31},
-                                           IntegerCase{"0X10", 16}, IntegerCase{"-0x10", -16},
-                                           IntegerCase{"2147483647", 2147483647},
-                                           IntegerCase{"-2147483648", -2147483647 - 1},
-                                           IntegerCase{"2147483648", std::nullopt},
-                                           IntegerCase{"-2147483649", std::nullopt},
-                                           IntegerCase{"0x80000000", std::nullopt},
-                                           IntegerCase{"99999999999999999999999", std::nullopt},
-                                           IntegerCase{"1.5", std::nullopt}, IntegerCase{"abc", std::nullopt},
-                                           IntegerCase{"true", std::nullopt}, IntegerCase{"", std::nullopt},
-                                           IntegerCase{"0x", std::nullopt}, IntegerCase{"12abc", std::nullopt},
-                                           IntegerCase{"- 5", std::nullopt}, IntegerCase{"--5", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Syntax, IniInteger,
+    ::testing::Values(IntegerCase{"42", 42}, IntegerCase{"-7", -7}, IntegerCase{"+7", 7},
+                      IntegerCase{" 12 ", 12}, IntegerCase{"0x1F", 31}, IntegerCase{"0X10", 16},
+                      IntegerCase{"-0x10", -16}, IntegerCase{"2147483647", 2147483647},
+                      IntegerCase{"-2147483648", -2147483647 - 1}, IntegerCase{"2147483648", std::nullopt},
+                      IntegerCase{"-2147483649", std::nullopt}, IntegerCase{"0x80000000", std::nullopt},
+                      IntegerCase{"99999999999999999999999", std::nullopt}, IntegerCase{"1.5", std::nullopt},
+                      IntegerCase{"abc", std::nullopt}, IntegerCase{"true", std::nullopt},
+                      IntegerCase{"", std::nullopt}, IntegerCase{"0x", std::nullopt},
+                      IntegerCase{"12abc", std::nullopt}, IntegerCase{"- 5", std::nullopt},
+                      IntegerCase{"--5", std::nullopt}));
 
 TEST(IniFile, NumbersAndBooleansFallBackWhenNotWhole) {
     const IniFile ini = IniFile::parse("[a]\nn=\"17\"\nbad=abc\nyes=2\nno=0\nword=true\n");
@@ -112,10 +110,11 @@ TEST(IniFile, KeepsLineEndingsAndByteOrderMark) {
 }
 
 TEST(IniFile, EveryTextReadsBackAsWritten) {
-    const std::string texts[] = {"plain", "", "  padded  ", "\"quoted\"", "\"half", "a=b", "; not a comment",
-                                 std::string(2047, 'y')};
+    const std::string texts[] = {"plain",  "",    "  padded  ",      "\"quoted\"",
+                                 "\"half", "a=b", "; not a comment", std::string(2047, 'y')};
     IniFile ini;
-    for (std::size_t i = 0; i < std::size(texts); ++i) ini.writeString("s", "k" + std::to_string(i), texts[i]);
+    for (std::size_t i = 0; i < std::size(texts); ++i)
+        ini.writeString("s", "k" + std::to_string(i), texts[i]);
     const IniFile back = IniFile::parse(ini.text());
     for (std::size_t i = 0; i < std::size(texts); ++i)
         EXPECT_EQ(back.readString("s", "k" + std::to_string(i)), texts[i]) << i;

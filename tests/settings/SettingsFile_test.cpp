@@ -39,38 +39,84 @@ TEST_F(Settings, FirstStartGivesEveryControlItsDefault) {
     ReadIniFile(panel, ini, "sine");
     IsRockerVisible(panel, 0);
     const std::pair<const char*, int> bars[] = {
-        {"tbBezierMouse", 30},       {"tbAmountStart", 500},        {"tbAmountEnd", 500},
-        {"tbGrainStart", 10},        {"tbGrainEnd", 10},            {"tbLimitStart", 2},
-        {"tbLimitEnd", 2},           {"tbStartMaxRed", 255},        {"tbStartMaxGreen", 0},
-        {"tbStartMaxBlue", 0},       {"tbEndMaxRed", 0},            {"tbEndMaxGreen", 0},
-        {"tbEndMaxBlue", 255},       {"tbStartBumps", 0},           {"tbStartDepth", 2},
-        {"tbStartIota", 0},          {"tbStartRadius", 50},         {"tbEndRadius", 175},
-        {"tbStartScale", 200},       {"tbEndScale", 200},           {"tbSteps", 50},
-        {"tbPercentToComplete", 100}, {"tbLissaDelta", 0},          {"tbRockerAmountStart", 100},
-        {"tbRockerAmountEnd", 100},  {"tbRocks", 0},                {"tbOpacity", 10},
-        {"tbFrames", 10},            {"tbAnimationStartFreqAngle", 1}, {"tbAnimationRocker", 0},
-        {"tbSVGfillOpacityEnd", 100}, {"tbSVGstrokeWidthStart", 50}, {"tbSVGstrokeWidthEnd", 50},
+        {"tbBezierMouse", 30},
+        {"tbAmountStart", 500},
+        {"tbAmountEnd", 500},
+        {"tbGrainStart", 10},
+        {"tbGrainEnd", 10},
+        {"tbLimitStart", 2},
+        {"tbLimitEnd", 2},
+        {"tbStartMaxRed", 255},
+        {"tbStartMaxGreen", 0},
+        {"tbStartMaxBlue", 0},
+        {"tbEndMaxRed", 0},
+        {"tbEndMaxGreen", 0},
+        {"tbEndMaxBlue", 255},
+        {"tbStartBumps", 0},
+        {"tbStartDepth", 2},
+        {"tbStartIota", 0},
+        {"tbStartRadius", 50},
+        {"tbEndRadius", 175},
+        {"tbStartScale", 200},
+        {"tbEndScale", 200},
+        {"tbSteps", 50},
+        {"tbPercentToComplete", 100},
+        {"tbLissaDelta", 0},
+        {"tbRockerAmountStart", 100},
+        {"tbRockerAmountEnd", 100},
+        {"tbRocks", 0},
+        {"tbOpacity", 10},
+        {"tbFrames", 10},
+        {"tbAnimationStartFreqAngle", 1},
+        {"tbAnimationRocker", 0},
+        {"tbSVGfillOpacityEnd", 100},
+        {"tbSVGstrokeWidthStart", 50},
+        {"tbSVGstrokeWidthEnd", 50},
     };
     for (const auto& [name, position] : bars) EXPECT_EQ(bar(name), position) << name;
     const std::pair<const char*, bool> boxes[] = {
-        {"cbShowPathDots", true},  {"cbWhite", true},         {"cbNewColor", true},      {"cbRadius", false},
-        {"cbScale", false},        {"cbWobbleRotation", true}, {"cbDrawEachStep", true}, {"cbUseBrokenBezier", false},
-        {"cbTransparent", false},  {"cbMoveRotation", true},   {"cbSVGfillPolygons", true}, {"cbSVGdrawStrokes", true},
-        {"cbSVGbezier", true},     {"cbCloseSVG", false},      {"cb31", false},
+        {"cbShowPathDots", true},
+        {"cbWhite", true},
+        {"cbNewColor", true},
+        {"cbRadius", false},
+        {"cbScale", false},
+        {"cbWobbleRotation", true},
+        {"cbDrawEachStep", true},
+        {"cbUseBrokenBezier", false},
+        {"cbTransparent", false},
+        {"cbMoveRotation", true},
+        {"cbSVGfillPolygons", true},
+        {"cbSVGdrawStrokes", true},
+        {"cbSVGbezier", true},
+        {"cbCloseSVG", false},
+        {"cb31", false},
     };
     for (const auto& [name, checked] : boxes) EXPECT_EQ(panel.checkBox(name).checked(), checked) << name;
-    for (const char* name : {"rbStraightPath", "rbStraightRotate", "rbSetRotation", "rbRotateStart", "rbPathStart"})
+    for (const char* name :
+         {"rbStraightPath", "rbStraightRotate", "rbSetRotation", "rbRotateStart", "rbPathStart"})
         EXPECT_TRUE(panel.radio(name).checked()) << name;
     const std::pair<const char*, const char*> texts[] = {
-        {"eXstart", "-2"}, {"eYstart", "0"}, {"eXend", "2"}, {"eYend", "0"}, {"editRotateXStart", "0"},
-        {"editRotateYEnd", "0"}, {"editPathHypotrochoidB", ".5"}, {"editPathEpitrochoidH", ".6"},
-        {"editPathLissajousDelta1", "1.5707963267948966192313216916398"}, {"editAnimationEndChangeBumps", "0"},
+        {"eXstart", "-2"},
+        {"eYstart", "0"},
+        {"eXend", "2"},
+        {"eYend", "0"},
+        {"editRotateXStart", "0"},
+        {"editRotateYEnd", "0"},
+        {"editPathHypotrochoidB", ".5"},
+        {"editPathEpitrochoidH", ".6"},
+        {"editPathLissajousDelta1", "1.5707963267948966192313216916398"},
+        {"editAnimationEndChangeBumps", "0"},
     };
     for (const auto& [name, text] : texts) EXPECT_EQ(panel.edit(name).text(), text) << name;
     const std::pair<const char*, const char*> lists[] = {
-        {"comboStyleSelector", "Sine Wobble"}, {"comboEllipseWidth", "1"}, {"comboEllipseHeight", "1"},
-        {"cbStepColorMultiplier", "1"},        {"cbThetaColorMultiplier", "1"}, {"cbImageWidth", "600"},
-        {"cbImageHeight", "600"},              {"comboPathSelecter", "Hypotrochoid"},
+        {"comboStyleSelector", "Sine Wobble"},
+        {"comboEllipseWidth", "1"},
+        {"comboEllipseHeight", "1"},
+        {"cbStepColorMultiplier", "1"},
+        {"cbThetaColorMultiplier", "1"},
+        {"cbImageWidth", "600"},
+        {"cbImageHeight", "600"},
+        {"comboPathSelecter", "Hypotrochoid"},
         {"comboAnimationRocks", "0"},
     };
     for (const auto& [name, text] : lists) EXPECT_EQ(panel.list(name).text(), text) << name;
@@ -96,18 +142,22 @@ class SettingsClamp : public Settings, public ::testing::WithParamInterface<Clam
 TEST_P(SettingsClamp, StoredValuesAreClampedOrDefaulted) {
     load(GetParam().line);
     const Control* c = panel.find(GetParam().control);
-    const int value = c->kind() == ControlKind::List ? panel.list(c->name()).itemIndex() : bar(c->name().c_str());
+    const int value =
+        c->kind() == ControlKind::List ? panel.list(c->name()).itemIndex() : bar(c->name().c_str());
     EXPECT_EQ(value, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, SettingsClamp,
-    ::testing::Values(ClampCase{"steps=500", "tbSteps", 200}, ClampCase{"StartIota=-1000", "tbStartIota", -540},
-                      ClampCase{"StartDepth=0", "tbStartDepth", 2}, ClampCase{"lissaDelta=99", "tbLissaDelta", 20},
-                      ClampCase{"steps=0x20", "tbSteps", 32}, ClampCase{"steps=4294967346", "tbSteps", 50},
-                      ClampCase{"steps=12.5", "tbSteps", 50}, ClampCase{"imageWidth=30", "cbImageWidth", -1},
-                      ClampCase{"AnimationRocks=-4", "comboAnimationRocks", -1},
-                      ClampCase{"ellipseHeight=\"8\"", "comboEllipseHeight", 8}));
+INSTANTIATE_TEST_SUITE_P(Keys, SettingsClamp,
+                         ::testing::Values(ClampCase{"steps=500", "tbSteps", 200},
+                                           ClampCase{"StartIota=-1000", "tbStartIota", -540},
+                                           ClampCase{"StartDepth=0", "tbStartDepth", 2},
+                                           ClampCase{"lissaDelta=99", "tbLissaDelta", 20},
+                                           ClampCase{"steps=0x20", "tbSteps", 32},
+                                           ClampCase{"steps=4294967346", "tbSteps", 50},
+                                           ClampCase{"steps=12.5", "tbSteps", 50},
+                                           ClampCase{"imageWidth=30", "cbImageWidth", -1},
+                                           ClampCase{"AnimationRocks=-4", "comboAnimationRocks", -1},
+                                           ClampCase{"ellipseHeight=\"8\"", "comboEllipseHeight", 8}));
 
 TEST_F(Settings, LockBoxLoadsLastSoTheStartValueWins) {
     load("fixRadius=1\nStartRadius=40\nEndRadius=90");
@@ -155,11 +205,12 @@ TEST_P(SettingsRadio, PathSourceButtonsLoadInOrder) {
     EXPECT_EQ(panel.radio("rbFollow").checked(), GetParam().follow);
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, SettingsRadio,
-                         ::testing::Values(RadioCase{"pathStraight=1\npathBezier=1\npathFollow=0", false, true, false},
-                                           RadioCase{"pathStraight=0\npathBezier=0\npathFollow=0", false, false, false},
-                                           RadioCase{"pathStraight=1\npathBezier=1\npathFollow=1", false, false, true},
-                                           RadioCase{"", true, false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Groups, SettingsRadio,
+    ::testing::Values(RadioCase{"pathStraight=1\npathBezier=1\npathFollow=0", false, true, false},
+                      RadioCase{"pathStraight=0\npathBezier=0\npathFollow=0", false, false, false},
+                      RadioCase{"pathStraight=1\npathBezier=1\npathFollow=1", false, false, true},
+                      RadioCase{"", true, false, false}));
 
 TEST_F(Settings, MultipliersFollowTheirLists) {
     panel.stepColorMultiplier = 9;
@@ -217,11 +268,14 @@ void moveEverything(ControlPanel& panel) {
                 l.setItemIndex(n % static_cast<int>(l.items().size()));
                 break;
             }
-            case ControlKind::CheckBox: panel.checkBox(def.control).setChecked(n % 2 == 0); break;
+            case ControlKind::CheckBox:
+                panel.checkBox(def.control).setChecked(n % 2 == 0);
+                break;
             case ControlKind::Edit:
                 panel.edit(def.control).setText(n % 3 == 0 ? " pad " : n % 3 == 1 ? "\"q\"" : "1,5=x;");
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     panel.radio("rbFollow").setChecked(true);
@@ -248,7 +302,8 @@ TEST_F(Settings, SavingKeepsWhatItDoesNotOwn) {
     panel.trackBar("tbSteps").setPosition(33);
     WriteIniFile(panel, ini, "sine");
     const std::string text = contents();
-    EXPECT_EQ(text.rfind("; my notes\n[other]\nfoo=bar\n[sine]\nunknownKey=1\nsteps=33\namountStart=", 0), 0u);
+    EXPECT_EQ(text.rfind("; my notes\n[other]\nfoo=bar\n[sine]\nunknownKey=1\nsteps=33\namountStart=", 0),
+              0u);
     EXPECT_NE(text.find("\n\n[tan]\nsteps=9\n[start]\nstyle=sine\n"), std::string::npos);
     EXPECT_EQ(text.find('\r'), std::string::npos);
 }
@@ -258,8 +313,10 @@ TEST_F(Settings, NewFileHoldsBothSectionsInTableOrder) {
     WriteIniFile(panel, snapshot, "tan");
     const std::string text = readTextFile(snapshot).value();
     EXPECT_EQ(text, settingsText(panel, "tan"));
-    EXPECT_EQ(text.rfind("[start]\r\nstyle=tan\r\nbezierSampling=30\r\npathShowDots=0\r\n[tan]\r\namountStart=500\r\n", 0),
-              0u);
+    EXPECT_EQ(
+        text.rfind(
+            "[start]\r\nstyle=tan\r\nbezierSampling=30\r\npathShowDots=0\r\n[tan]\r\namountStart=500\r\n", 0),
+        0u);
     EXPECT_NE(text.find("\r\npathLissajousDelta2=\r\n"), std::string::npos);
     const IniFile parsed = IniFile::parse(text);
     for (const KeyDef& def : keyTable())
@@ -308,7 +365,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, SettingsName,
                          ::testing::Values(NameCase{"/opt/q/quillora.exe", "", "/opt/q/quillora.ini"},
                                            NameCase{"/opt/q/quillora", "", "/opt/q/quillora.ini"},
                                            NameCase{"/opt/q.d/quillora", "", "/opt/q.d/quillora.ini"},
-                                           NameCase{"/opt/q/quillora", "2024-03-05", "/opt/q/quillora2024-03-05.ini"},
+                                           NameCase{"/opt/q/quillora", "2024-03-05",
+                                                    "/opt/q/quillora2024-03-05.ini"},
                                            NameCase{"/opt/q/.quillora", "", "/opt/q/.quillora.ini"},
                                            NameCase{"quillora.bin", "", "quillora.ini"}));
 

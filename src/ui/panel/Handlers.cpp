@@ -87,11 +87,16 @@ constexpr LockRule kLocks[] = {
 
 std::string labelText(const ControlPanel& panel, LabelFormat format, int position) {
     switch (format) {
-        case LabelFormat::Integer: return integerText(position);
-        case LabelFormat::HundredthsFixed: return hundredthsFixed(position);
-        case LabelFormat::HundredthsGeneral: return hundredthsGeneral(position, panel.decimalSeparator());
-        case LabelFormat::ThousandthsGeneral: return thousandthsGeneral(position, panel.decimalSeparator());
-        case LabelFormat::UnitsGeneral: return unitsGeneral(position, panel.decimalSeparator());
+        case LabelFormat::Integer:
+            return integerText(position);
+        case LabelFormat::HundredthsFixed:
+            return hundredthsFixed(position);
+        case LabelFormat::HundredthsGeneral:
+            return hundredthsGeneral(position, panel.decimalSeparator());
+        case LabelFormat::ThousandthsGeneral:
+            return thousandthsGeneral(position, panel.decimalSeparator());
+        case LabelFormat::UnitsGeneral:
+            return unitsGeneral(position, panel.decimalSeparator());
     }
     return integerText(position);
 }
@@ -184,7 +189,8 @@ void ControlPanel::UpdateSwatch(const std::string& which) {
     const int b = trackBar(names[start][2]).position();
     Label& swatch = label(start ? "labelStartColorSwatch" : "labelEndColorSwatch");
     // The positions are clamped to 0..255, so the casts and the grey below stay in a byte.
-    swatch.setBackground({static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)});
+    swatch.setBackground(
+        {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)});
     const long double brightness = std::nearbyint(static_cast<long double>(r + g + b) / 3.0L);
     const auto grey = static_cast<std::uint8_t>(255 - static_cast<int>(brightness));
     swatch.setTextColor({grey, grey, grey});
@@ -192,18 +198,42 @@ void ControlPanel::UpdateSwatch(const std::string& which) {
 
 void ControlPanel::SetTrackBars() {
     static const char* const kOrder[] = {
-        "tbStartRadius",        "tbEndRadius",           "tbSteps",
-        "tbStartMaxRed",        "tbStartMaxGreen",       "tbStartMaxBlue",
-        "tbEndMaxRed",          "tbEndMaxGreen",         "tbEndMaxBlue",
-        "tbStartIota",          "tbEndIota",             "tbStartBumps",
-        "tbEndBumps",           "tbStartDepth",          "tbEndDepth",
-        "tbAmountStart",        "tbGrainStart",          "tbLimitStart",
-        "tbAmountEnd",          "tbGrainEnd",            "tbLimitEnd",
-        "tbStartScale",         "tbEndScale",            "tbOpacity",
-        "tbAnimationRocker",    "tbAnimationFreqRocks",  "tbAnimationFreqRocker",
-        "tbAnimationFreqW",     "tbAnimationFreqH",      "tbRockerAmountStart",
-        "tbRockerAmountEnd",    "tbSVGfillOpacityStart", "tbSVGfillOpacityEnd",
-        "tbSVGstrokeOpacityStart", "tbSVGstrokeOpacityEnd", "tbSVGstrokeWidthStart",
+        "tbStartRadius",
+        "tbEndRadius",
+        "tbSteps",
+        "tbStartMaxRed",
+        "tbStartMaxGreen",
+        "tbStartMaxBlue",
+        "tbEndMaxRed",
+        "tbEndMaxGreen",
+        "tbEndMaxBlue",
+        "tbStartIota",
+        "tbEndIota",
+        "tbStartBumps",
+        "tbEndBumps",
+        "tbStartDepth",
+        "tbEndDepth",
+        "tbAmountStart",
+        "tbGrainStart",
+        "tbLimitStart",
+        "tbAmountEnd",
+        "tbGrainEnd",
+        "tbLimitEnd",
+        "tbStartScale",
+        "tbEndScale",
+        "tbOpacity",
+        "tbAnimationRocker",
+        "tbAnimationFreqRocks",
+        "tbAnimationFreqRocker",
+        "tbAnimationFreqW",
+        "tbAnimationFreqH",
+        "tbRockerAmountStart",
+        "tbRockerAmountEnd",
+        "tbSVGfillOpacityStart",
+        "tbSVGfillOpacityEnd",
+        "tbSVGstrokeOpacityStart",
+        "tbSVGstrokeOpacityEnd",
+        "tbSVGstrokeWidthStart",
         "tbSVGstrokeWidthEnd",
     };
     for (const char* name : kOrder) trackBar(name).fireChange();

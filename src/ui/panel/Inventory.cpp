@@ -47,7 +47,8 @@ Label& addPanel(ControlPanel& p, const char* name, bool visible, const char* cap
     return l;
 }
 
-CheckBox& addCheck(ControlPanel& p, const char* name, const char* caption, bool checked, bool visible = true) {
+CheckBox& addCheck(ControlPanel& p, const char* name, const char* caption, bool checked,
+                   bool visible = true) {
     CheckBox& c = p.add<CheckBox>(name, caption, checked);
     c.setVisible(visible);
     return c;
@@ -224,11 +225,13 @@ void addGeneratorPanel(ControlPanel& p, const char* panel, const char* title, bo
 }
 
 void addPathTab(ControlPanel& p) {
-    addList(p, "comboPathSelecter", {"Hypotrochoid", "Circle", "Lissajous", "Epitrochoid"}, -1, "Hypotrochoid");
+    addList(p, "comboPathSelecter", {"Hypotrochoid", "Circle", "Lissajous", "Epitrochoid"}, -1,
+            "Hypotrochoid");
     addCheck(p, "cbShowPathDots", "Show path dots?", false);
-    addGeneratorPanel(p, "panelPathHypotrochoid", "Hypotrochoid", true,
-                      {{"editPathHypotrochoidA", "a"}, {"editPathHypotrochoidB", "b"}, {"editPathHypotrochoidH", "h"}},
-                      "btnPathMakeHypotrochoid");
+    addGeneratorPanel(
+        p, "panelPathHypotrochoid", "Hypotrochoid", true,
+        {{"editPathHypotrochoidA", "a"}, {"editPathHypotrochoidB", "b"}, {"editPathHypotrochoidH", "h"}},
+        "btnPathMakeHypotrochoid");
     addGeneratorPanel(p, "panelPathCircle", "Circle", false,
                       {{"editPathCircleRadius", "Radius"},
                        {"editPathCircleBumps", "Bumps"},
@@ -242,9 +245,10 @@ void addPathTab(ControlPanel& p) {
                        {"editPathLissajousOmega2", "omega2"},
                        {"editPathLissajousDelta2", "delta2"}},
                       "btnPathMakeLissajous");
-    addGeneratorPanel(p, "panelPathEpitrochoid", "Epitrochoid", false,
-                      {{"editPathEpitrochoidA", "a"}, {"editPathEpitrochoidB", "b"}, {"editPathEpitrochoidH", "h"}},
-                      "btnMakePathEpitrochoid");
+    addGeneratorPanel(
+        p, "panelPathEpitrochoid", "Epitrochoid", false,
+        {{"editPathEpitrochoidA", "a"}, {"editPathEpitrochoidB", "b"}, {"editPathEpitrochoidH", "h"}},
+        "btnMakePathEpitrochoid");
 }
 
 void addActionPanel(ControlPanel& p) {

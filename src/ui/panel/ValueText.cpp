@@ -21,7 +21,9 @@ std::string integerText(int v) {
     return std::string(buffer, end);
 }
 
-std::string hundredthsFixed(int position) { return formatFixed(scaled(position, 100.0L), 2); }
+std::string hundredthsFixed(int position) {
+    return formatFixed(scaled(position, 100.0L), 2);
+}
 
 std::string hundredthsGeneral(int position, char decimalSeparator) {
     return formatGeneral(scaled(position, 100.0L), decimalSeparator);

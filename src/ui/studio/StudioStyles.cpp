@@ -5,16 +5,24 @@
 
 namespace quill {
 
-void Studio::comboStyleSelectorChange() { quill::comboStyleSelectorChange(panel_, settingsPath(), currentStyle_); }
+void Studio::comboStyleSelectorChange() {
+    quill::comboStyleSelectorChange(panel_, settingsPath(), currentStyle_);
+}
 
 void Studio::StyleChanger(const std::string& name) {
     quill::StyleChanger(panel_, settingsPath(), currentStyle_, name);
 }
 
-void Studio::setupFormStyle(const std::string& name) { quill::setupFormStyle(panel_, name); }
+void Studio::setupFormStyle(const std::string& name) {
+    quill::setupFormStyle(panel_, name);
+}
 
-void Studio::IsRockerVisible(int position) { quill::IsRockerVisible(panel_, position); }
+void Studio::IsRockerVisible(int position) {
+    quill::IsRockerVisible(panel_, position);
+}
 
-void Studio::procDisplayPathStuff() { quill::procDisplayPathStuff(panel_); }
+void Studio::procDisplayPathStuff() {
+    quill::procDisplayPathStuff(panel_);
+}
 
 }  // namespace quill
