@@ -27,11 +27,29 @@ std::array<double, 3> channelWeights(const ColourState& s, int i, int n, int j, 
 
 namespace {
 
-// The subtractive step applied `times` times: while a x c + floor < v, v drops by a x c
-// but never below the floor. Once a step leaves v alone every later one does too.
-void lower(double& v, long double ac, double floor, long long times) {
-    const long double threshold = ac + floor;
-    for (long long t = 0; t < times && threshold < v; ++t) v = std::max(static_cast<double>(v - ac), floor);
+// One value under the subtractive step: while a x c + floor < v, v drops by a x c but
+// never below the floor; once a step leaves v alone every later one does too.
+struct Lowering {
+    double v;
+    long double ac;
+    long double threshold;
+    double floor;
+};
+
+// Applies the step `times` times to each value. The values do not interact; stepping them
+// side by side lets their long chains of dependent subtractions overlap.
+void lowerTogether(Lowering* values, int count, long long times) {
+    for (long long t = 0; t < times; ++t) {
+        bool moved = false;
+        for (int q = 0; q < count; ++q) {
+            Lowering& l = values[q];
+            if (l.threshold < l.v) {
+                l.v = std::max(static_cast<double>(l.v - l.ac), l.floor);
+                moved = true;
+            }
+        }
+        if (!moved) return;
+    }
 }
 
 }  // namespace
@@ -39,23 +57,26 @@ void lower(double& v, long double ac, double floor, long long times) {
 VertexColour addColorToPixels(Canvas& canvas, const ColourState& s, int i, int n, double x, double y,
                               double limit, int j, int p) {
     const long long k = depositRepetitions(limit);
-    const long long times = 2 * k * k;
     const std::array<double, 3> weight = channelWeights(s, i, n, j, p);
     // The mapping is the same for every repetition, so one conversion (and at most one
     // report of a coordinate that cannot be converted) stands for all of them.
     const int px = canvas.getPixelFromReal("x", x);
     const int py = canvas.getPixelFromReal("y", y);
     const bool onCanvas = canvas.pixelOnCanvas(px, py);
-    VertexColour out{};
+    // The vertex colour's three channels first (a white sample), then the pixel's.
+    Lowering values[6];
     for (int plane = 0; plane < 3; ++plane) {
         const long double ac = static_cast<long double>(s.amount) * weight[plane];
-        if (onCanvas) lower(canvas.store.at(plane, px, py), ac, s.colour[plane], times);
-        double sample = 255;
-        lower(sample, ac, s.colour[plane], times);
-        out[plane] = levelByte(sample);
+        const double floor = s.colour[plane];
+        values[plane] = {255.0, ac, ac + floor, floor};
+        if (onCanvas) values[3 + plane] = {canvas.store.at(plane, px, py), ac, ac + floor, floor};
     }
-    if (onCanvas) canvas.store.markPixel(px, py);
-    return out;
+    lowerTogether(values, onCanvas ? 6 : 3, 2 * k * k);
+    if (onCanvas) {
+        for (int plane = 0; plane < 3; ++plane) canvas.store.at(plane, px, py) = values[3 + plane].v;
+        canvas.store.markPixel(px, py);
+    }
+    return {levelByte(values[0].v), levelByte(values[1].v), levelByte(values[2].v)};
 }
 
 }  // namespace quill

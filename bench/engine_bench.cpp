@@ -1,0 +1,192 @@
+// The drawing engine against physical references measured in the same process:
+// - showing a 3000 x 3000 store (a full drawArrayOnImage) against a memcpy of the store's
+//   bytes (216 MB);
+// - a default run (Sine Wobble, 600 x 600, 148 steps, grain 10, draw each step);
+// - a heavy run (3000 x 3000, 598 steps, grain 200, limit 10) without and with "Draw each
+//   step?", the second reported as a ratio to the first.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Canvas.h"
+#include "engine/DrawRun.h"
+#include "output/Svg.h"
+
+namespace {
+
+using quill::Canvas;
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// One picture per size for the whole process: the first touch of 216 MB costs more than
+// a conversion and is no part of what is measured.
+Canvas& canvasOf(int side) {
+    static std::unique_ptr<Canvas> canvas;
+    if (!canvas || canvas->width() != side) {
+        canvas.reset();
+        canvas = std::make_unique<Canvas>();
+        canvas->setDimensions(side, side);
+    }
+    return *canvas;
+}
+
+std::size_t storeBytes(const Canvas& c) {
+    return sizeof(double) * 3 * c.width() * c.height();
+}
+
+// memcpy of n bytes between two buffers touched beforehand; seconds per copy.
+double memcpySeconds(std::size_t n, int repeats) {
+    std::vector<char> from(n, 1), to(n, 2);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int r = 0; r < repeats; ++r) {
+        std::memcpy(to.data(), from.data(), n);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / repeats;
+}
+
+void BM_ShowWholeStore3000(benchmark::State& state) {
+    Canvas& canvas = canvasOf(3000);
+    canvas.store.fill(200.5);
+    for (auto _ : state) {
+        canvas.store.markAll();
+        benchmark::DoNotOptimize(canvas.drawArrayOnImage());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * storeBytes(canvas)));
+}
+BENCHMARK(BM_ShowWholeStore3000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_MemcpyOfTheStoreBytes3000(benchmark::State& state) {
+    const std::size_t n = storeBytes(canvasOf(3000));
+    std::vector<char> from(n, 1), to(n, 2);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), n);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n));
+}
+BENCHMARK(BM_MemcpyOfTheStoreBytes3000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same two, timed back to back, as one ratio.
+void BM_ShowToMemcpyRatio3000(benchmark::State& state) {
+    Canvas& canvas = canvasOf(3000);
+    canvas.store.fill(200.5);
+    double ratio = 0;
+    for (auto _ : state) {
+        const int repeats = 5;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int r = 0; r < repeats; ++r) {
+            canvas.store.markAll();
+            benchmark::DoNotOptimize(canvas.drawArrayOnImage());
+        }
+        const double show =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / repeats;
+        ratio = show / memcpySeconds(storeBytes(canvas), repeats);
+    }
+    state.counters["show_over_memcpy"] = ratio;
+}
+BENCHMARK(BM_ShowToMemcpyRatio3000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The window's side of a run, minus the window: fixed live settings, the picture converted
+// whenever the run shows it.
+class BenchHooks : public quill::RunHooks {
+public:
+    BenchHooks(Canvas& c, quill::VertexRecorder& r, bool eachStep)
+        : canvas_(c), recorder_(r), eachStep_(eachStep) {
+        live_.wobbleRotation = true;
+        live_.ellipseWidth = live_.ellipseHeight = 1;
+        live_.mouseX = live_.mouseY = 300;
+    }
+    quill::LiveSettings liveSettings() override { return live_; }
+    int pathPoints() override { return 0; }
+    const quill::CurveSampler* curve() override { return nullptr; }
+    quill::VertexRecorder* recorder() override { return &recorder_; }
+    void advanceProgress() override {}
+    void resetProgress() override {}
+    bool drawEachStep() override { return eachStep_; }
+    void showPicture() override { benchmark::DoNotOptimize(canvas_.drawArrayOnImage()); }
+    void processEvents() override {}
+    void showMessage(const std::string&) override {}
+
+private:
+    Canvas& canvas_;
+    quill::VertexRecorder& recorder_;
+    bool eachStep_;
+    quill::LiveSettings live_;
+};
+
+// The settings of a first start ("Sine Wobble"), with the steps, grain and limit given.
+quill::DrawParameters firstStartParameters(int steps, double grain, double limit) {
+    quill::DrawParameters p;
+    p.style = 1;
+    p.n = quill::stepCount(steps);
+    p.stopIndex = quill::stopIndexFor(p.n, 100);
+    p.pathAx = -2;
+    p.pathBx = 2;
+    p.moveRotation = true;
+    p.radiusStart = 0.5;
+    p.radiusEnd = 1.75;
+    p.smoothStart = p.smoothEnd = 2;
+    p.scaleStart = p.scaleEnd = 2;
+    p.limitStart = p.limitEnd = limit;
+    p.grainStart = p.grainEnd = grain;
+    p.colourStart[0] = 255;
+    p.colourEnd[2] = 255;
+    p.amountStart = p.amountEnd = 5;
+    p.alternateColouring = true;
+    p.ellipseA = p.ellipseB = 3.141592653589793;
+    return p;
+}
+
+double runSeconds(int side, const quill::DrawParameters& p, bool eachStep) {
+    Canvas& canvas = canvasOf(side);
+    canvas.store.fill(255);
+    canvas.drawArrayOnImage();
+    quill::kSVG svg(p.n, static_cast<int>(3 * p.grainStart));
+    BenchHooks hooks(canvas, svg, eachStep);
+    quill::RunState state;
+    state.running = true;
+    const auto t0 = std::chrono::steady_clock::now();
+    quill::runDraw(canvas, p, quill::FrameValues{}, state, hooks);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_DefaultRun600(benchmark::State& state) {
+    const quill::DrawParameters p = firstStartParameters(50, 10, 2);
+    for (auto _ : state) state.SetIterationTime(runSeconds(600, p, true));
+    state.counters["show_ref_memcpy_ms"] = memcpySeconds(storeBytes(canvasOf(600)), 20) * 1e3;
+}
+BENCHMARK(BM_DefaultRun600)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+
+double heavyWithout = 0;
+
+void BM_HeavyRun3000(benchmark::State& state) {
+    const bool eachStep = state.range(0) != 0;
+    const quill::DrawParameters p = firstStartParameters(200, 200, 10);
+    double total = 0;
+    for (auto _ : state) {
+        const double s = runSeconds(3000, p, eachStep);
+        total += s;
+        state.SetIterationTime(s);
+    }
+    const double mean = total / static_cast<double>(state.iterations());
+    if (!eachStep) heavyWithout = mean;
+    if (eachStep && heavyWithout > 0) state.counters["with_over_without"] = mean / heavyWithout;
+    state.counters["peak_rss_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_HeavyRun3000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
