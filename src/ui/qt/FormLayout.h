@@ -11,7 +11,7 @@ namespace quill {
 class RowCursor {
 public:
     RowCursor(QWidget* page, int top = 4);
-    static constexpr int kMargin = 4;
+    static constexpr int kMargin = 3;
     // The next row of height h across the page (less the margins); then gap pixels.
     QRect next(int h, int gap = 2);
     void skip(int pixels) { y_ += pixels; }

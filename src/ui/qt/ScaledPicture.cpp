@@ -7,24 +7,30 @@
 namespace quill {
 namespace {
 
-// Source cells [start, end) covered by each of n view cells over a source of length len.
-void coverage(int len, int n, std::vector<int>& start, std::vector<int>& end) {
-    start.assign(static_cast<std::size_t>(n), 0);
-    end.assign(static_cast<std::size_t>(n), 0);
-    for (int i = 0; i < n; ++i) {
-        const long long s = static_cast<long long>(i) * len / n;
-        const long long e = static_cast<long long>(i + 1) * len / n;
-        start[static_cast<std::size_t>(i)] = static_cast<int>(s);
-        end[static_cast<std::size_t>(i)] = static_cast<int>(std::max(e, s + 1));
+// The view shows the picture at one scale on both axes, side / view bitmap pixels per view
+// pixel (side being the longer of the two), from the top-left corner: view cell i covers
+// bitmap cells [i * side / view, (i + 1) * side / view), the same mapping the canvas uses
+// to find the bitmap pixel under the pointer.
+long long fittedLength(long long len, long long side, long long view) { return (len * view + side - 1) / side; }
+
+void coverage(int len, int side, int view, std::vector<int>& start, std::vector<int>& end) {
+    const auto n = static_cast<std::size_t>(fittedLength(len, side, view));
+    start.assign(n, 0);
+    end.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const long long s = static_cast<long long>(i) * side / view;
+        const long long e = std::min<long long>(len, static_cast<long long>(i + 1) * side / view);
+        start[i] = static_cast<int>(s);
+        end[i] = static_cast<int>(std::max(e, s + 1));
     }
 }
 
 }  // namespace
 
 QSize ScaledPicture::fitted(int w, int h, int viewSize) {
-    if (w <= 0 || h <= 0) return {0, 0};
-    if (w >= h) return {viewSize, static_cast<int>(std::max(1LL, static_cast<long long>(h) * viewSize / w))};
-    return {static_cast<int>(std::max(1LL, static_cast<long long>(w) * viewSize / h)), viewSize};
+    if (w <= 0 || h <= 0 || viewSize <= 0) return {0, 0};
+    const int side = std::max(w, h);
+    return {static_cast<int>(fittedLength(w, side, viewSize)), static_cast<int>(fittedLength(h, side, viewSize))};
 }
 
 void ScaledPicture::markRows(int first, int last) {
@@ -38,8 +44,9 @@ void ScaledPicture::resizeFor(const Bitmap& bitmap) {
     sourceH_ = bitmap.height;
     const QSize size = fitted(sourceW_, sourceH_, viewSize_);
     image_ = QImage(size, QImage::Format_RGB32);
-    coverage(sourceW_, size.width(), colStart_, colEnd_);
-    coverage(sourceH_, size.height(), rowStart_, rowEnd_);
+    const int side = std::max(sourceW_, sourceH_);
+    coverage(sourceW_, side, viewSize_, colStart_, colEnd_);
+    coverage(sourceH_, side, viewSize_, rowStart_, rowEnd_);
     sums_.assign(static_cast<std::size_t>(size.width()) * 3, 0);
     dirtyLow_ = 0;
     dirtyHigh_ = kAllRows;

@@ -15,7 +15,8 @@ class ScaledPicture {
 public:
     explicit ScaledPicture(int viewSize) : viewSize_(viewSize) {}
 
-    // The scaled size of a w x h bitmap: the longer side fills the view.
+    // The scaled size of a w x h bitmap: the longer side fills the view, the other keeps
+    // the proportion (rounded up, so that the last bitmap pixels still show).
     static QSize fitted(int w, int h, int viewSize);
     // Bitmap rows first..last (top-first, inclusive) changed.
     void markRows(int first, int last);

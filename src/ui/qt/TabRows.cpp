@@ -6,11 +6,6 @@
 #include <QStylePainter>
 
 namespace quill {
-namespace {
-constexpr int kTabPadding = 6;  // on each side of a title
-constexpr int kRowGap = 0;
-}  // namespace
-
 TabRows::TabRows(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
 
 void TabRows::setTabs(const QStringList& titles) {
@@ -36,42 +31,56 @@ int TabRows::rowsHeight() const {
     return bottom;
 }
 
-// Tabs fill a row left to right until the next one would not fit, then a new row starts;
-// the tabs of each row share the row's spare width so that the rows end flush.
 QRect TabRows::clientRect() const {
-    constexpr int kFrame = 2;
+    constexpr int kFrame = 1;
     return QRect(kFrame, rowsHeight() + kFrame, width() - 2 * kFrame, height() - rowsHeight() - 2 * kFrame);
 }
 
+// A tab's natural size, measured as the style measures the tabs of a QTabBar.
+QSize TabRows::tabSizeHint(int index) const {
+    QStyleOptionTab opt;
+    opt.initFrom(this);
+    opt.text = titles_[index];
+    opt.shape = QTabBar::RoundedNorth;
+    const QFontMetrics fm(font());
+    const QSize text = fm.size(Qt::TextShowMnemonic, titles_[index]);
+    const QSize contents(text.width() + style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &opt, this),
+                         fm.height() + style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &opt, this));
+    return style()->sizeFromContents(QStyle::CT_TabBarTab, &opt, contents, this);
+}
+
+// Tabs fill a row left to right until the next one would not fit, then a new row starts;
+// the tabs of each row share the row's spare width so that the rows end flush.
 void TabRows::layoutTabs() {
     rects_.clear();
-    const QFontMetrics fm(font());
-    const int rowHeight = fm.height() + 8;
     QVector<QVector<int>> rows(1);
     int used = 0;
+    int rowHeight = 0;
     for (int i = 0; i < count(); ++i) {
-        const int w = fm.horizontalAdvance(titles_[i]) + 2 * kTabPadding;
-        if (!rows.last().isEmpty() && used + w > width()) {
+        const QSize natural = tabSizeHint(i);
+        rowHeight = std::max(rowHeight, natural.height());
+        if (!rows.last().isEmpty() && used + natural.width() > width()) {
             rows.append(QVector<int>());
             used = 0;
         }
         rows.last().append(i);
-        used += w;
+        used += natural.width();
     }
     rects_.resize(count());
     for (int r = 0; r < rows.size(); ++r) {
         int natural = 0;
-        for (int i : rows[r]) natural += fm.horizontalAdvance(titles_[i]) + 2 * kTabPadding;
+        for (int i : rows[r]) natural += tabSizeHint(i).width();
         const int spare = std::max(0, width() - natural);
         int x = 0;
         for (int k = 0; k < rows[r].size(); ++k) {
             const int i = rows[r][k];
-            int w = fm.horizontalAdvance(titles_[i]) + 2 * kTabPadding + spare / rows[r].size();
+            int w = tabSizeHint(i).width() + spare / static_cast<int>(rows[r].size());
             if (k == rows[r].size() - 1) w = width() - x;
-            rects_[i] = QRect(x, r * (rowHeight + kRowGap), w, rowHeight);
+            rects_[i] = QRect(x, r * rowHeight, w, rowHeight);
             x += w;
         }
     }
+    for (QWidget* page : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) page->setGeometry(clientRect());
     update();
 }
 
@@ -113,7 +122,7 @@ void TabRows::mousePressEvent(QMouseEvent* event) {
 void TabRows::resizeEvent(QResizeEvent*) { layoutTabs(); }
 
 void TabRows::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) layoutTabs();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) layoutTabs();
     QWidget::changeEvent(event);
 }
 

@@ -21,6 +21,8 @@ public:
     void setCurrentIndex(int index);
     // The rectangle of tab i in this widget's coordinates; empty when i is out of range.
     QRect tabRect(int index) const;
+    // The size tab i needs to show its title in full, as the style measures a QTabBar's.
+    QSize tabSizeHint(int index) const;
     // Height of all the rows of tabs together.
     int rowsHeight() const;
     // The area under the tabs, inside the frame, that the selected page fills.
