@@ -85,6 +85,19 @@ private slots:
         QVERIFY(w.host.messages.empty());
     }
 
+    // Closing the window ends the program: a run in progress stops after its step instead
+    // of drawing on unseen.
+    void closingStopsARun() {
+        TestWindow w;
+        w.host.duringEvents = [&](int pass) {
+            if (pass == 3) QTimer::singleShot(0, &w.form, [&] { w.form.close(); });
+        };
+        click(w.widget<QPushButton>("btnByParameters"));
+        QVERIFY(w.host.passes <= 4);
+        QVERIFY(!w.form.isVisible());
+        QVERIFY(!w.form.studio().runState().running);
+    }
+
     void saveWritesTheSetAndSaysSo() {
         TestWindow w;
         click(w.widget<QPushButton>("btnPathMakeCircle"));

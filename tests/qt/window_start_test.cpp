@@ -34,6 +34,24 @@ const char* widgetClassFor(const Control& c) {
     return "";
 }
 
+void checkNothingClipped(QWidget* column, const QString& state) {
+    for (QWidget* child : column->findChildren<QWidget*>()) {
+        if (!child->isVisible()) continue;
+        const QString what = state + ": " + child->objectName() + " " + child->metaObject()->className();
+        const bool hasText = qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child);
+        if (hasText) QVERIFY2(child->sizeHint().width() <= child->width(), qPrintable(what));
+        if (hasText || qobject_cast<QLineEdit*>(child) || qobject_cast<QComboBox*>(child))
+            QVERIFY2(child->fontMetrics().height() <= child->height(), qPrintable(what));
+        QVERIFY2(child->geometry().bottom() < child->parentWidget()->height(), qPrintable(what + " below its page"));
+        for (QObject* o : child->parentWidget()->children()) {
+            auto* sibling = qobject_cast<QWidget*>(o);
+            if (!sibling || sibling == child || !sibling->isVisible()) continue;
+            QVERIFY2(!sibling->geometry().intersects(child->geometry()),
+                     qPrintable(what + " overlaps " + sibling->objectName()));
+        }
+    }
+}
+
 bool allWhite(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -110,7 +128,8 @@ private slots:
         }
     }
 
-    // On every tab, each caption fits its widget and no two widgets of a page overlap.
+    // On every tab, and with every path generator chosen, each caption fits its widget and
+    // no two widgets of a page overlap.
     void captionsReadInFull() {
         TestWindow w;
         auto* tabs = w.widget<TabRows>("TabControl1");
@@ -118,21 +137,15 @@ private slots:
         for (int i = 0; i < tabs->count(); ++i) {
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
             QVERIFY(tabs->tabRect(i).width() >= tabs->tabSizeHint(i).width());
-            for (QWidget* child : column->findChildren<QWidget*>()) {
-                if (!child->isVisible()) continue;
-                const QString what = tabs->tabs()[i] + ": " + child->objectName() + " " + child->metaObject()->className();
-                const bool hasText = qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child);
-                if (hasText) QVERIFY2(child->sizeHint().width() <= child->width(), qPrintable(what));
-                if (hasText || qobject_cast<QLineEdit*>(child) || qobject_cast<QComboBox*>(child))
-                    QVERIFY2(child->fontMetrics().height() <= child->height(), qPrintable(what));
-                for (QObject* o : child->parentWidget()->children()) {
-                    auto* sibling = qobject_cast<QWidget*>(o);
-                    if (!sibling || sibling == child || !sibling->isVisible()) continue;
-                    QVERIFY2(!sibling->geometry().intersects(child->geometry()),
-                             qPrintable(what + " overlaps " + sibling->objectName()));
-                }
-            }
+            checkNothingClipped(column, tabs->tabs()[i]);
         }
+        auto* selector = w.widget<QComboBox>("comboPathSelecter");
+        for (int i = 1; i < selector->count(); ++i) {
+            selector->setCurrentIndex(i);
+            emit selector->activated(i);
+            checkNothingClipped(column, selector->currentText());
+        }
+        QVERIFY(w.host.messages.empty());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "ui/qt/TForm1.h"
 
+#include <QCloseEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QProgressBar>
@@ -98,6 +99,16 @@ void TForm1::connectPicture() {
 void TForm1::create() {
     studio_->guarded([this] { studio_->FormCreate(); });
     binding_->syncAll();
+}
+
+// Closing ends the program. A run in progress holds the event loop inside its click
+// handler, so it is asked to stop after its current step; otherwise it would go on
+// drawing, unseen, before the program could end.
+void TForm1::closeEvent(QCloseEvent* event) {
+    RunState& run = studio_->runState();
+    if (run.running || run.frameBatch) run.stopRequest = true;
+    if (run.frameBatch) studio_->panel().checkBox("cbStopMakingFrames").setCheckedQuietly(true);
+    QWidget::closeEvent(event);
 }
 
 void TForm1::centreOnScreen() {

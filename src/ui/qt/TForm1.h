@@ -33,6 +33,9 @@ public:
     // Places the window at the centre of its screen.
     void centreOnScreen();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void buildBlocks();
     void buildColumn(QWidget* panel3);

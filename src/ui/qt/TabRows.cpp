@@ -106,6 +106,9 @@ void TabRows::paintEvent(QPaintEvent*) {
         opt.position = QStyleOptionTab::Middle;
         if (i == current_) opt.state |= QStyle::State_Selected;
         if (i == current_) opt.selectedPosition = QStyleOptionTab::NotAdjacent;
+        // Some styles draw a selected tab reaching down into the page; it may only
+        // overlap the frame's top line, so that it joins the page without covering it.
+        painter.setClipRect(rects_[i].adjusted(0, 0, 0, 1));
         painter.drawControl(QStyle::CE_TabBarTab, opt);
     }
 }
