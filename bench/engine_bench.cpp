@@ -3,9 +3,9 @@
 //   bytes (216 MB);
 // - a default run (Sine Wobble, 600 x 600, 148 steps, grain 10, draw each step);
 // - a heavy run (3000 x 3000, 598 steps, grain 200, limit 10) without and with "Draw each
-//   step?", the second reported as a ratio to the first.
+//   step?", the second reported as a ratio to the first. Its peak memory is best read alone:
+//   /usr/bin/time -v engine_bench --benchmark_filter=HeavyRun3000/1
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstring>
@@ -20,12 +20,6 @@
 namespace {
 
 using quill::Canvas;
-
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 // One picture per size for the whole process: the first touch of 216 MB costs more than
 // a conversion and is no part of what is measured.
@@ -183,7 +177,6 @@ void BM_HeavyRun3000(benchmark::State& state) {
     const double mean = total / static_cast<double>(state.iterations());
     if (!eachStep) heavyWithout = mean;
     if (eachStep && heavyWithout > 0) state.counters["with_over_without"] = mean / heavyWithout;
-    state.counters["peak_rss_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_HeavyRun3000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
