@@ -10,6 +10,7 @@
 
 #include "qt/TestRegistry.h"
 #include "qt/TestWindow.h"
+#include "engine/Canvas.h"
 #include "ui/qt/ImageView.h"
 
 namespace quill::test {
@@ -22,6 +23,18 @@ int nonWhitePixels(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) != qRgb(255, 255, 255);
     return n;
+}
+
+// The canvas bitmap as an image, pixel for pixel: at the default 600 x 600 the view shows
+// exactly this.
+QImage bitmapAsImage(const Bitmap& bitmap) {
+    QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
+    for (int y = 0; y < bitmap.height; ++y)
+        for (int x = 0; x < bitmap.width; ++x) {
+            const std::uint8_t* p = bitmap.row(y) + 3 * x;
+            image.setPixel(x, y, qRgb(p[2], p[1], p[0]));
+        }
+    return image;
 }
 
 void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
@@ -52,7 +65,9 @@ private slots:
         QVERIFY(progressSeen > 0);
         QCOMPARE(draw->text(), QStringLiteral("Draw"));
         QCOMPARE(w.widget<QProgressBar>("pbSteps")->value(), 0);
-        QVERIFY(nonWhitePixels(w.form.image()->grab().toImage()) > 100);
+        const QImage shown = w.form.image()->grab().toImage();
+        QVERIFY(nonWhitePixels(shown) > 100);
+        QCOMPARE(shown, bitmapAsImage(w.form.studio().canvas().bitmap));
         QVERIFY(w.host.messages.empty());
     }
 
