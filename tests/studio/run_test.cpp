@@ -189,5 +189,16 @@ TEST_F(RunTest, TwoRunsDrawIntoTheSamePicture) {
     EXPECT_EQ(lighter, 0);
 }
 
+TEST_F(RunTest, ACoordinateFarOutsideThePlaneIsReportedOncePerClick) {
+    panel().edit("eXstart").setText("1e300");
+    panel().edit("eXend").setText("1e300");
+    EXPECT_TRUE(studio.guarded([&] { studio.DrawOrStop(); }));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("An error of type "), std::string::npos) << host.messages[0];
+    expectIdle();
+    EXPECT_TRUE(studio.guarded([&] { studio.DrawOrStop(); }));
+    EXPECT_EQ(host.messages.size(), 2u);
+}
+
 }  // namespace
 }  // namespace quill

@@ -24,6 +24,7 @@ Studio::Studio(Host& host)
 Studio::~Studio() = default;
 
 bool Studio::guarded(const std::function<void()>& handler) {
+    mappingErrorShown_ = false;
     try {
         handler();
         return true;

@@ -126,6 +126,7 @@ private:
     int PathDivisions = 400;
 
     // ---- engine's private members ----
+    bool mappingErrorShown_ = false;  // reset by guarded(), so once per handler
 
     // ---- paths' private members ----
 
