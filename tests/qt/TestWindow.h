@@ -18,7 +18,9 @@ namespace quill::test {
 class RecordingHost : public QtHost {
 public:
     explicit RecordingHost(QString folder) : folder_(std::move(folder)) {}
-    std::string programPath() override { return QDir(folder_).filePath(QStringLiteral("quillora")).toStdString(); }
+    std::string programPath() override {
+        return QDir(folder_).filePath(QStringLiteral("quillora")).toStdString();
+    }
     LocalTime localTime() override { return {2024, 3, 5, 14, 7, 9, 42}; }
     void showMessage(const std::string& text) override { messages.push_back(text); }
     void lowerPriority() override {}

@@ -34,11 +34,11 @@ class WindowMouseTest : public QObject {
 private slots:
     void rightClicksSetEndpoints_data() {
         QTest::addColumn<QString>("mode");
-        QTest::addColumn<QStringList>("fields");  // A x, A y, B x, B y
+        QTest::addColumn<QStringList>("fields");   // A x, A y, B x, B y
         QTest::addColumn<QStringList>("pickers");  // A, B
-        QTest::newRow("path endpoints") << QStringLiteral("rbSetPath")
-                                        << QStringList{"eXstart", "eYstart", "eXend", "eYend"}
-                                        << QStringList{"rbPathStart", "rbPathEnd"};
+        QTest::newRow("path endpoints")
+            << QStringLiteral("rbSetPath") << QStringList{"eXstart", "eYstart", "eXend", "eYend"}
+            << QStringList{"rbPathStart", "rbPathEnd"};
         QTest::newRow("rotation endpoints")
             << QStringLiteral("rbSetRotation")
             << QStringList{"editRotateXStart", "editRotateYStart", "editRotateXEnd", "editRotateYEnd"}

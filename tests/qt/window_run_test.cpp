@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "engine/Canvas.h"
 #include "qt/TestRegistry.h"
 #include "qt/TestWindow.h"
-#include "engine/Canvas.h"
 #include "ui/qt/ImageView.h"
 
 namespace quill::test {
@@ -37,7 +37,9 @@ QImage bitmapAsImage(const Bitmap& bitmap) {
     return image;
 }
 
-void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+void click(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
 
 }  // namespace
 
@@ -61,7 +63,8 @@ private slots:
         };
         click(w.form.findChild<QWidget*>(starter));
         QVERIFY(w.host.passes > 1);
-        QVERIFY(captions.size() == w.host.passes && captions.count(QStringLiteral("Stop")) == captions.size());
+        QVERIFY(captions.size() == w.host.passes &&
+                captions.count(QStringLiteral("Stop")) == captions.size());
         QVERIFY(progressSeen > 0);
         QCOMPARE(draw->text(), QStringLiteral("Draw"));
         QCOMPARE(w.widget<QProgressBar>("pbSteps")->value(), 0);
@@ -79,7 +82,8 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::newRow("second click on Draw") << QStringLiteral("btnByParameters") << true << QString();
         QTest::newRow("Clear") << QStringLiteral("btnClear") << false << QString();
-        QTest::newRow("Save") << QStringLiteral("buttonSaveImage") << false << QStringLiteral("Saved ") + kSaved;
+        QTest::newRow("Save") << QStringLiteral("buttonSaveImage") << false
+                              << QStringLiteral("Saved ") + kSaved;
     }
     void clicksDuringARun() {
         QFETCH(QString, button);
@@ -116,7 +120,8 @@ private slots:
     void saveWritesTheSetAndSaysSo() {
         TestWindow w;
         click(w.widget<QPushButton>("btnPathMakeCircle"));
-        QCOMPARE(w.widget<QStatusBar>("StatusBar1")->currentMessage(), QStringLiteral("Made new circle path"));
+        QCOMPARE(w.widget<QStatusBar>("StatusBar1")->currentMessage(),
+                 QStringLiteral("Made new circle path"));
         click(w.widget<QPushButton>("btnByParameters"));
         click(w.widget<QPushButton>("buttonSaveImage"));
         QCOMPARE(w.widget<QStatusBar>("StatusBar1")->currentMessage(), QStringLiteral("Saved ") + kSaved);

@@ -21,15 +21,24 @@ const char* widgetClassFor(const Control& c) {
     if (c.name() == "TabControl1") return "quill::TabRows";
     if (c.name() == "StatusBar1") return "QStatusBar";
     switch (c.kind()) {
-        case ControlKind::TrackBar: return "QSlider";
-        case ControlKind::CheckBox: return "QCheckBox";
-        case ControlKind::RadioButton: return "QRadioButton";
-        case ControlKind::List: return "QComboBox";
-        case ControlKind::Edit: return "QLineEdit";
-        case ControlKind::Label: return "QLabel";
-        case ControlKind::Button: return "QPushButton";
-        case ControlKind::ProgressBar: return "QProgressBar";
-        case ControlKind::Panel: return "QWidget";
+        case ControlKind::TrackBar:
+            return "QSlider";
+        case ControlKind::CheckBox:
+            return "QCheckBox";
+        case ControlKind::RadioButton:
+            return "QRadioButton";
+        case ControlKind::List:
+            return "QComboBox";
+        case ControlKind::Edit:
+            return "QLineEdit";
+        case ControlKind::Label:
+            return "QLabel";
+        case ControlKind::Button:
+            return "QPushButton";
+        case ControlKind::ProgressBar:
+            return "QProgressBar";
+        case ControlKind::Panel:
+            return "QWidget";
     }
     return "";
 }
@@ -42,7 +51,8 @@ void checkNothingClipped(QWidget* column, const QString& state) {
         if (hasText) QVERIFY2(child->sizeHint().width() <= child->width(), qPrintable(what));
         if (hasText || qobject_cast<QLineEdit*>(child) || qobject_cast<QComboBox*>(child))
             QVERIFY2(child->fontMetrics().height() <= child->height(), qPrintable(what));
-        QVERIFY2(child->geometry().bottom() < child->parentWidget()->height(), qPrintable(what + " below its page"));
+        QVERIFY2(child->geometry().bottom() < child->parentWidget()->height(),
+                 qPrintable(what + " below its page"));
         for (QObject* o : child->parentWidget()->children()) {
             auto* sibling = qobject_cast<QWidget*>(o);
             if (!sibling || sibling == child || !sibling->isVisible()) continue;
@@ -116,9 +126,10 @@ private slots:
 
     void hiddenGroupsNeverShow() {
         TestWindow w;
-        for (const char* name : {"tbLimitStart", "tbStartScale", "cbScale", "tbGrainEnd", "cbImageWidth",
-                                 "cbImageHeight", "btnLoadUserCurve", "btnSpamUserCurve", "panelAnimation",
-                                 "btnSecretButton", "tbFrames", "panelAnimationNE", "cbTransparent", "tbOpacity"}) {
+        for (const char* name :
+             {"tbLimitStart", "tbStartScale", "cbScale", "tbGrainEnd", "cbImageWidth", "cbImageHeight",
+              "btnLoadUserCurve", "btnSpamUserCurve", "panelAnimation", "btnSecretButton", "tbFrames",
+              "panelAnimationNE", "cbTransparent", "tbOpacity"}) {
             QVERIFY2(!w.widget<QWidget>(name)->isVisible(), name);
         }
         auto* tabs = w.widget<TabRows>("TabControl1");

@@ -14,9 +14,12 @@
 namespace quill::test {
 namespace {
 
-const char* const kPages[] = {"panelFunction", "panelColors", "panelStartEnd", "panelPoints", "panelSVG", "panelPaths"};
+const char* const kPages[] = {"panelFunction", "panelColors", "panelStartEnd",
+                              "panelPoints",   "panelSVG",    "panelPaths"};
 
-bool shown(TestWindow& w, const char* name) { return !w.widget<QWidget>(name)->isHidden(); }
+bool shown(TestWindow& w, const char* name) {
+    return !w.widget<QWidget>(name)->isHidden();
+}
 
 }  // namespace
 
@@ -83,7 +86,8 @@ private slots:
 
         // The start colour's swatch follows its bars.
         w.widget<QSlider>("tbStartMaxGreen")->setValue(255);
-        QCOMPARE(w.widget<QLabel>("labelStartColorSwatch")->palette().color(QPalette::Window), QColor(255, 255, 0));
+        QCOMPARE(w.widget<QLabel>("labelStartColorSwatch")->palette().color(QPalette::Window),
+                 QColor(255, 255, 0));
     }
 
     // Typing into the path selector: every keystroke is a change, and a text that is no
@@ -93,7 +97,8 @@ private slots:
         QTest::addColumn<QString>("panel");
         QTest::addColumn<int>("messages");  // one for each keystroke that left no entry picked
         QTest::newRow("Circle") << QStringLiteral("Circle") << QStringLiteral("panelPathCircle") << 5;
-        QTest::newRow("Lissajous") << QStringLiteral("Lissajous") << QStringLiteral("panelPathLissajous") << 8;
+        QTest::newRow("Lissajous") << QStringLiteral("Lissajous") << QStringLiteral("panelPathLissajous")
+                                   << 8;
         QTest::newRow("no entry") << QStringLiteral("Spiral") << QString() << 6;
     }
     void typedPathSelection() {
@@ -105,7 +110,8 @@ private slots:
         selector->lineEdit()->selectAll();
         QTest::keyClicks(selector->lineEdit(), typed);
         QCOMPARE(w.panel().list("comboPathSelecter").text(), typed.toStdString());
-        for (const char* name : {"panelPathHypotrochoid", "panelPathCircle", "panelPathLissajous", "panelPathEpitrochoid"})
+        for (const char* name :
+             {"panelPathHypotrochoid", "panelPathCircle", "panelPathLissajous", "panelPathEpitrochoid"})
             QCOMPARE(shown(w, name), panel == QLatin1String(name));
         QCOMPARE(static_cast<int>(w.host.messages.size()), messages);
         for (const std::string& m : w.host.messages) QCOMPARE(m, std::string("Error with path selection."));

@@ -37,7 +37,8 @@ void ImageView::paintEvent(QPaintEvent*) {
     const QImage& image = bitmap_ ? scaled_.update(*bitmap_) : scaled_.image();
     painter.drawImage(0, 0, image);
     const QColor ground = palette().color(QPalette::Window);
-    if (image.width() < width()) painter.fillRect(image.width(), 0, width() - image.width(), height(), ground);
+    if (image.width() < width())
+        painter.fillRect(image.width(), 0, width() - image.width(), height(), ground);
     if (image.height() < height())
         painter.fillRect(0, image.height(), image.width(), height() - image.height(), ground);
 }
@@ -47,7 +48,9 @@ void ImageView::mousePressEvent(QMouseEvent* event) {
     emit pressed(heldButtons(event));
 }
 
-void ImageView::mouseMoveEvent(QMouseEvent* event) { emit moved(heldButtons(event)); }
+void ImageView::mouseMoveEvent(QMouseEvent* event) {
+    emit moved(heldButtons(event));
+}
 
 // The release finishes the stroke first, then acts as the click it completes, so that a
 // run started by the click already follows the path just drawn.
@@ -63,6 +66,8 @@ void ImageView::mouseReleaseEvent(QMouseEvent* event) {
 
 // The toolkit asks for a context menu on the press on some systems; the release above is
 // the one request the window answers, the same on every system.
-void ImageView::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+void ImageView::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+}
 
 }  // namespace quill

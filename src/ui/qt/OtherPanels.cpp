@@ -76,8 +76,10 @@ void buildHiddenGroup(QWidget* group) {
         const char* caption;
     };
     static const BarWithLabel bars[] = {
-        {"tbLimitStart", "labelLimitStart", ""},         {"tbLimitEnd", "labelLimitEnd", ""},
-        {"tbStartScale", "labelStartScale", "Start Scale"}, {"tbEndScale", "labelEndScale", "End Scale"},
+        {"tbLimitStart", "labelLimitStart", ""},
+        {"tbLimitEnd", "labelLimitEnd", ""},
+        {"tbStartScale", "labelStartScale", "Start Scale"},
+        {"tbEndScale", "labelEndScale", "End Scale"},
         {"tbGrainEnd", "labelGrainEnd", "End Grain"},
     };
     for (const BarWithLabel& b : bars) {
@@ -88,7 +90,8 @@ void buildHiddenGroup(QWidget* group) {
     }
     place<QCheckBox>(group, "cbScale", grid.cell());
     grid.newRow();
-    for (const auto& [name, text] : {std::pair{"cbImageWidth", "Width"}, std::pair{"cbImageHeight", "Height"}}) {
+    for (const auto& [name, text] :
+         {std::pair{"cbImageWidth", "Width"}, std::pair{"cbImageHeight", "Height"}}) {
         caption(group, QString::fromLatin1(text), grid.cell());
         place<QComboBox>(group, name, grid.cell());
     }

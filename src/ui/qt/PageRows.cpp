@@ -39,7 +39,8 @@ void barRow(RowCursor& rows, const char* bar, const char* label, const QString& 
     const QRect line = rows.next(kCaptionHeight, 0);
     const int usable = line.width() - right;
     caption(rows.page(), text, QRect(line.x(), line.y(), usable - kValueWidth, line.height()));
-    valueLabel(rows.page(), label, QRect(line.x() + usable - kValueWidth, line.y(), kValueWidth, line.height()));
+    valueLabel(rows.page(), label,
+               QRect(line.x() + usable - kValueWidth, line.y(), kValueWidth, line.height()));
     const QRect under = rows.next(kSliderHeight);
     slider(rows.page(), bar, QRect(under.x(), under.y(), usable, under.height()));
 }
@@ -48,10 +49,13 @@ void compactBarRow(RowCursor& rows, const char* bar, const char* label, int righ
     const QRect line = rows.next(kSliderHeight);
     const int usable = line.width() - right;
     slider(rows.page(), bar, QRect(line.x(), line.y(), usable - kValueWidth - 2, line.height()));
-    valueLabel(rows.page(), label, QRect(line.x() + usable - kValueWidth, line.y(), kValueWidth, line.height()));
+    valueLabel(rows.page(), label,
+               QRect(line.x() + usable - kValueWidth, line.y(), kValueWidth, line.height()));
 }
 
-void checkRow(RowCursor& rows, const char* name) { place<QCheckBox>(rows.page(), name, rows.next(kCheckHeight)); }
+void checkRow(RowCursor& rows, const char* name) {
+    place<QCheckBox>(rows.page(), name, rows.next(kCheckHeight));
+}
 
 void radioRow(RowCursor& rows, const char* name) {
     auto* r = place<QRadioButton>(rows.page(), name, rows.next(kCheckHeight));

@@ -15,8 +15,12 @@
 namespace quill {
 namespace {
 
-QString fromNative(const std::string& s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
-std::string toNative(const QString& s) { return QFile::encodeName(s).toStdString(); }
+QString fromNative(const std::string& s) {
+    return QFile::decodeName(QByteArray::fromStdString(s));
+}
+std::string toNative(const QString& s) {
+    return QFile::encodeName(s).toStdString();
+}
 
 }  // namespace
 
@@ -25,7 +29,9 @@ void QtHost::attach(QWidget* window, ImageView* view) {
     view_ = view;
 }
 
-void QtHost::processEvents() { QCoreApplication::processEvents(); }
+void QtHost::processEvents() {
+    QCoreApplication::processEvents();
+}
 
 void QtHost::showPicture(const Bitmap& bitmap, int firstRow, int lastRow) {
     if (view_) view_->showPicture(bitmap, firstRow, lastRow);
@@ -48,13 +54,15 @@ std::pair<int, int> QtHost::pointerInView() {
 std::optional<std::string> QtHost::openFile(const FileDialogRequest& request) {
     const QString filter =
         QString::fromStdString(request.filterName) + " (" + QString::fromStdString(request.pattern) + ")";
-    const QString chosen =
-        QFileDialog::getOpenFileName(window_, QString::fromStdString(request.title), fromNative(request.folder), filter);
+    const QString chosen = QFileDialog::getOpenFileName(window_, QString::fromStdString(request.title),
+                                                        fromNative(request.folder), filter);
     if (chosen.isEmpty()) return std::nullopt;
     return toNative(chosen);
 }
 
-std::string QtHost::programPath() { return toNative(QCoreApplication::applicationFilePath()); }
+std::string QtHost::programPath() {
+    return toNative(QCoreApplication::applicationFilePath());
+}
 
 LocalTime QtHost::localTime() {
     const QDateTime now = QDateTime::currentDateTime();
@@ -72,6 +80,8 @@ char QtHost::decimalSeparator() {
 }
 
 // Below normal: a nice value of 5 keeps long runs from slowing the rest of the desktop.
-void QtHost::lowerPriority() { static_cast<void>(setpriority(PRIO_PROCESS, 0, 5)); }
+void QtHost::lowerPriority() {
+    static_cast<void>(setpriority(PRIO_PROCESS, 0, 5));
+}
 
 }  // namespace quill

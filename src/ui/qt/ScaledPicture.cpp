@@ -11,7 +11,9 @@ namespace {
 // pixel (side being the longer of the two), from the top-left corner: view cell i covers
 // bitmap cells [i * side / view, (i + 1) * side / view), the same mapping the canvas uses
 // to find the bitmap pixel under the pointer.
-long long fittedLength(long long len, long long side, long long view) { return (len * view + side - 1) / side; }
+long long fittedLength(long long len, long long side, long long view) {
+    return (len * view + side - 1) / side;
+}
 
 void coverage(int len, int side, int view, std::vector<int>& start, std::vector<int>& end) {
     const auto n = static_cast<std::size_t>(fittedLength(len, side, view));
@@ -30,7 +32,8 @@ void coverage(int len, int side, int view, std::vector<int>& start, std::vector<
 QSize ScaledPicture::fitted(int w, int h, int viewSize) {
     if (w <= 0 || h <= 0 || viewSize <= 0) return {0, 0};
     const int side = std::max(w, h);
-    return {static_cast<int>(fittedLength(w, side, viewSize)), static_cast<int>(fittedLength(h, side, viewSize))};
+    return {static_cast<int>(fittedLength(w, side, viewSize)),
+            static_cast<int>(fittedLength(h, side, viewSize))};
 }
 
 void ScaledPicture::markRows(int first, int last) {

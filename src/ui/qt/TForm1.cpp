@@ -28,7 +28,8 @@ constexpr int kStripHeight = 36;
 QFont windowFont() {
     QFont font;
     font.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     return font;
@@ -63,7 +64,8 @@ void TForm1::buildBlocks() {
     QWidget* animation = panelWidget(panel1, "panelAnimation", QRect(0, 0, kPictureSide, 420));
     buildAnimationPanel(animation);
     image_ = place<ImageView>(panel1, "Image1", QRect(0, 0, kPictureSide, kPictureSide));
-    buildColumn(panelWidget(panel1, "Panel3", QRect(kClientWidth - kColumnWidth, 0, kColumnWidth, kPictureSide)));
+    buildColumn(
+        panelWidget(panel1, "Panel3", QRect(kClientWidth - kColumnWidth, 0, kColumnWidth, kPictureSide)));
 
     QWidget* panel2 = panelWidget(this, "Panel2", QRect(0, kPictureSide, kClientWidth, kStripHeight));
     auto* progress = place<QProgressBar>(panel2, "pbSteps", QRect(1, 0, kClientWidth - 2, 19));
@@ -89,10 +91,13 @@ void TForm1::buildColumn(QWidget* panel3) {
 
 void TForm1::connectPicture() {
     Studio* s = studio_.get();
-    connect(image_, &ImageView::pressed, this, [s](MouseButtons held) { s->guarded([&] { s->Image1MouseDown(held); }); });
-    connect(image_, &ImageView::moved, this, [s](MouseButtons held) { s->guarded([&] { s->Image1MouseMove(held); }); });
+    connect(image_, &ImageView::pressed, this,
+            [s](MouseButtons held) { s->guarded([&] { s->Image1MouseDown(held); }); });
+    connect(image_, &ImageView::moved, this,
+            [s](MouseButtons held) { s->guarded([&] { s->Image1MouseMove(held); }); });
     connect(image_, &ImageView::released, this, [s] { s->guarded([s] { s->Image1MouseUp(); }); });
-    connect(image_, &ImageView::contextRequested, this, [s] { s->guarded([s] { s->Image1ContextPopup(); }); });
+    connect(image_, &ImageView::contextRequested, this,
+            [s] { s->guarded([s] { s->Image1ContextPopup(); }); });
     connect(image_, &ImageView::clicked, this, [s] { s->guarded([s] { s->DrawOrStop(); }); });
 }
 

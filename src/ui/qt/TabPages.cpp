@@ -31,7 +31,8 @@ QComboBox* combo(QWidget* parent, const char* name, QRect where, bool editable =
 }
 
 // Three colour bars with their value labels and the swatch beside them.
-void colourGroup(RowCursor& rows, const char* const bars[3], const char* const labels[3], const char* swatch) {
+void colourGroup(RowCursor& rows, const char* const bars[3], const char* const labels[3],
+                 const char* swatch) {
     constexpr int kSwatchWidth = 40;
     const int top = rows.y();
     for (int i = 0; i < 3; ++i) compactBarRow(rows, bars[i], labels[i], kSwatchWidth + 4);
@@ -42,7 +43,8 @@ void colourGroup(RowCursor& rows, const char* const bars[3], const char* const l
 }
 
 // A start and an end bar with the lock box between them.
-void lockedPair(RowCursor& rows, const char* const names[5], const QString& startText, const QString& endText) {
+void lockedPair(RowCursor& rows, const char* const names[5], const QString& startText,
+                const QString& endText) {
     const int first = rows.y();
     barRow(rows, names[0], names[1], startText, kLockRoom);
     const int second = rows.y();
@@ -58,7 +60,8 @@ void pointRow(RowCursor& rows, const char* radio, const QString& text, const cha
     caption(rows.page(), text, QRect(line.x() + 18, line.y(), 52, line.height()));
     const int fieldWidth = (line.width() - 72) / 2;
     place<QLineEdit>(rows.page(), x, QRect(line.x() + 70, line.y(), fieldWidth, line.height()));
-    place<QLineEdit>(rows.page(), y, QRect(line.right() + 1 - fieldWidth, line.y(), fieldWidth, line.height()));
+    place<QLineEdit>(rows.page(), y,
+                     QRect(line.right() + 1 - fieldWidth, line.y(), fieldWidth, line.height()));
 }
 
 void generatorPanel(QWidget* page, const char* name, QRect where, const char* const fields[][2], int count,
@@ -138,7 +141,8 @@ void buildValuesPage(QWidget* page) {
     separator(page, rows.next(4));
     static const char* const radius[5] = {"tbStartRadius", "labelStartRadius", "cbRadius", "tbEndRadius",
                                           "labelEndRadius"};
-    static const char* const iota[5] = {"tbStartIota", "labelStartIota", "cbIota", "tbEndIota", "labelEndIota"};
+    static const char* const iota[5] = {"tbStartIota", "labelStartIota", "cbIota", "tbEndIota",
+                                        "labelEndIota"};
     static const char* const bumps[5] = {"tbStartBumps", "labelStartBumps", "cbBumps", "tbEndBumps",
                                          "labelEndBumps"};
     static const char* const depth[5] = {"tbStartDepth", "labelStartDepth", "cbDepth", "tbEndDepth",
@@ -168,7 +172,8 @@ void buildPointsPage(QWidget* page) {
     for (const char* name : {"rbStraightRotate", "rbUseBezierRotate", "rbFollowRotate"}) radioRow(rows, name);
     separator(page, rows.next(4));
     const int panelTop = rows.y();
-    QWidget* panel8 = panelWidget(page, "Panel8", QRect(0, panelTop, page->width(), 2 * (kEditHeight + 2) + kButtonHeight + 2));
+    QWidget* panel8 = panelWidget(
+        page, "Panel8", QRect(0, panelTop, page->width(), 2 * (kEditHeight + 2) + kButtonHeight + 2));
     RowCursor inPanel(panel8, 0);
     pointRow(inPanel, "rbPathStart", QStringLiteral("Path A"), "eXstart", "eYstart");
     pointRow(inPanel, "rbPathEnd", QStringLiteral("Path B"), "eXend", "eYend");
@@ -186,12 +191,14 @@ void buildSvgPage(QWidget* page) {
     };
     static const Group groups[] = {
         {"Fill Opacity",
-         {"tbSVGfillOpacityStart", "labelSVGfillOpacityStart", "tbSVGfillOpacityEnd", "labelSVGfillOpacityEnd"}},
+         {"tbSVGfillOpacityStart", "labelSVGfillOpacityStart", "tbSVGfillOpacityEnd",
+          "labelSVGfillOpacityEnd"}},
         {"Stroke Opacity",
          {"tbSVGstrokeOpacityStart", "labelSVGstrokeOpacityStart", "tbSVGstrokeOpacityEnd",
           "labelSVGstrokeOpacityEnd"}},
         {"Stroke Width",
-         {"tbSVGstrokeWidthStart", "labelSVGstrokeWidthStart", "tbSVGstrokeWidthEnd", "labelSVGstrokeWidthEnd"}},
+         {"tbSVGstrokeWidthStart", "labelSVGstrokeWidthStart", "tbSVGstrokeWidthEnd",
+          "labelSVGstrokeWidthEnd"}},
     };
     for (const Group& g : groups) {
         QLabel* title = caption(page, QString::fromLatin1(g.title), rows.next(kCaptionHeight));
@@ -200,16 +207,20 @@ void buildSvgPage(QWidget* page) {
         title->setFont(bold);
         for (int end = 0; end < 2; ++end) {
             const QRect line = rows.next(kSliderHeight);
-            caption(page, end ? QStringLiteral("End") : QStringLiteral("Start"), QRect(line.x(), line.y(), 32, line.height()));
-            place<QSlider>(page, g.names[2 * end], QRect(line.x() + 34, line.y(), line.width() - 34 - kValueWidth - 2, line.height()))
+            caption(page, end ? QStringLiteral("End") : QStringLiteral("Start"),
+                    QRect(line.x(), line.y(), 32, line.height()));
+            place<QSlider>(page, g.names[2 * end],
+                           QRect(line.x() + 34, line.y(), line.width() - 34 - kValueWidth - 2, line.height()))
                 ->setOrientation(Qt::Horizontal);
-            auto* value = place<QLabel>(page, g.names[2 * end + 1],
-                                        QRect(line.right() + 1 - kValueWidth, line.y(), kValueWidth, line.height()));
+            auto* value =
+                place<QLabel>(page, g.names[2 * end + 1],
+                              QRect(line.right() + 1 - kValueWidth, line.y(), kValueWidth, line.height()));
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
         rows.skip(6);
     }
-    for (const char* name : {"cbCloseSVG", "cbSVGfillPolygons", "cbSVGdrawStrokes", "cbSVGbezier"}) checkRow(rows, name);
+    for (const char* name : {"cbCloseSVG", "cbSVGfillPolygons", "cbSVGdrawStrokes", "cbSVGbezier"})
+        checkRow(rows, name);
 }
 
 void buildPathsPage(QWidget* page) {
@@ -220,10 +231,11 @@ void buildPathsPage(QWidget* page) {
     const QRect area(0, rows.y(), page->width(), page->height() - rows.y());
     static const char* const hypotrochoid[][2] = {
         {"editPathHypotrochoidA", "a"}, {"editPathHypotrochoidB", "b"}, {"editPathHypotrochoidH", "h"}};
-    static const char* const circle[][2] = {
-        {"editPathCircleRadius", "Radius"}, {"editPathCircleBumps", "Bumps"}, {"editPathCircleAmplitude", "Amplitude"}};
+    static const char* const circle[][2] = {{"editPathCircleRadius", "Radius"},
+                                            {"editPathCircleBumps", "Bumps"},
+                                            {"editPathCircleAmplitude", "Amplitude"}};
     static const char* const lissajous[][2] = {
-        {"editPathLissajousRadius1", "r1"}, {"editPathLissajousOmega1", "omega1"},
+        {"editPathLissajousRadius1", "r1"},    {"editPathLissajousOmega1", "omega1"},
         {"editPathLissajousDelta1", "delta1"}, {"editPathLissajousRadius2", "r2"},
         {"editPathLissajousOmega2", "omega2"}, {"editPathLissajousDelta2", "delta2"}};
     static const char* const epitrochoid[][2] = {
@@ -231,7 +243,8 @@ void buildPathsPage(QWidget* page) {
     generatorPanel(page, "panelPathHypotrochoid", area, hypotrochoid, 3, "btnPathMakeHypotrochoid");
     generatorPanel(page, "panelPathCircle", area, circle, 3, "btnPathMakeCircle");
     generatorPanel(page, "panelPathLissajous", area, lissajous, 6, "btnPathMakeLissajous",
-                   {QStringLiteral("x(t) = r1 * sin(omega1*t + delta1)"), QStringLiteral("y(t) = r2 * sin(omega2*t + delta2)")});
+                   {QStringLiteral("x(t) = r1 * sin(omega1*t + delta1)"),
+                    QStringLiteral("y(t) = r2 * sin(omega2*t + delta2)")});
     generatorPanel(page, "panelPathEpitrochoid", area, epitrochoid, 3, "btnMakePathEpitrochoid");
 }
 

@@ -6,7 +6,9 @@
 #include <QStylePainter>
 
 namespace quill {
-TabRows::TabRows(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+TabRows::TabRows(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+}
 
 void TabRows::setTabs(const QStringList& titles) {
     titles_ = titles;
@@ -122,7 +124,9 @@ void TabRows::mousePressEvent(QMouseEvent* event) {
     emit currentChanged(i);
 }
 
-void TabRows::resizeEvent(QResizeEvent*) { layoutTabs(); }
+void TabRows::resizeEvent(QResizeEvent*) {
+    layoutTabs();
+}
 
 void TabRows::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) layoutTabs();

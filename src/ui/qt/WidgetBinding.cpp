@@ -55,8 +55,12 @@ Handler handlerFor(const NamedHandler (&table)[N], const std::string& name) {
     return it == std::end(table) ? nullptr : it->handler;
 }
 
-QString text(const std::string& s) { return QString::fromStdString(s); }
-QColor colour(Rgb c) { return QColor(c.r, c.g, c.b); }
+QString text(const std::string& s) {
+    return QString::fromStdString(s);
+}
+QColor colour(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
 
 void refreshBar(const TrackBar& bar, QWidget* w) {
     if (auto* s = qobject_cast<QSlider*>(w)) {
@@ -102,7 +106,8 @@ void refreshList(const ListControl& list, QWidget* w) {
 }
 
 void refreshEdit(const EditField& edit, QWidget* w) {
-    if (auto* e = qobject_cast<QLineEdit*>(w); e && e->text() != text(edit.text())) e->setText(text(edit.text()));
+    if (auto* e = qobject_cast<QLineEdit*>(w); e && e->text() != text(edit.text()))
+        e->setText(text(edit.text()));
 }
 
 void refreshLabel(const Label& label, QWidget* w) {
@@ -110,7 +115,8 @@ void refreshLabel(const Label& label, QWidget* w) {
         if (bar->currentMessage() != text(label.caption())) bar->showMessage(text(label.caption()));
         return;
     }
-    if (auto* l = qobject_cast<QLabel*>(w); l && l->text() != text(label.caption())) l->setText(text(label.caption()));
+    if (auto* l = qobject_cast<QLabel*>(w); l && l->text() != text(label.caption()))
+        l->setText(text(label.caption()));
     if (!label.hasBackground() && !label.hasTextColor() && !w->autoFillBackground()) return;
     QPalette pal = w->palette();
     if (label.hasBackground()) pal.setColor(QPalette::Window, colour(label.background()));
@@ -129,17 +135,31 @@ void refreshProgress(const ProgressBar& bar, QWidget* w) {
 
 void refreshKind(Control& c, QWidget* w) {
     switch (c.kind()) {
-        case ControlKind::TrackBar: refreshBar(static_cast<TrackBar&>(c), w); break;
-        case ControlKind::CheckBox: refreshCheck(c, static_cast<CheckBox&>(c).checked(), w); break;
-        case ControlKind::RadioButton: refreshCheck(c, static_cast<RadioButton&>(c).checked(), w); break;
-        case ControlKind::List: refreshList(static_cast<ListControl&>(c), w); break;
-        case ControlKind::Edit: refreshEdit(static_cast<EditField&>(c), w); break;
+        case ControlKind::TrackBar:
+            refreshBar(static_cast<TrackBar&>(c), w);
+            break;
+        case ControlKind::CheckBox:
+            refreshCheck(c, static_cast<CheckBox&>(c).checked(), w);
+            break;
+        case ControlKind::RadioButton:
+            refreshCheck(c, static_cast<RadioButton&>(c).checked(), w);
+            break;
+        case ControlKind::List:
+            refreshList(static_cast<ListControl&>(c), w);
+            break;
+        case ControlKind::Edit:
+            refreshEdit(static_cast<EditField&>(c), w);
+            break;
         case ControlKind::Label:
-        case ControlKind::Panel: refreshLabel(static_cast<Label&>(c), w); break;
+        case ControlKind::Panel:
+            refreshLabel(static_cast<Label&>(c), w);
+            break;
         case ControlKind::Button:
             if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text(c.caption()));
             break;
-        case ControlKind::ProgressBar: refreshProgress(static_cast<ProgressBar&>(c), w); break;
+        case ControlKind::ProgressBar:
+            refreshProgress(static_cast<ProgressBar&>(c), w);
+            break;
     }
 }
 
@@ -158,7 +178,9 @@ WidgetBinding::WidgetBinding(Studio& studio, QWidget& root) : studio_(studio) {
     studio_.panel().setObserver([this](Control& c) { refresh(c); });
 }
 
-WidgetBinding::~WidgetBinding() { studio_.panel().setObserver(nullptr); }
+WidgetBinding::~WidgetBinding() {
+    studio_.panel().setObserver(nullptr);
+}
 
 QWidget* WidgetBinding::widgetFor(const Control& c) const {
     const auto it = widgets_.find(&c);
@@ -207,8 +229,9 @@ void WidgetBinding::connectUser(Control& c, QWidget* w) {
         case ControlKind::CheckBox:
             if (auto* b = qobject_cast<QCheckBox*>(w)) {
                 auto* box = static_cast<CheckBox*>(&c);
-                QObject::connect(b, &QCheckBox::clicked, &context_,
-                                 [this, box](bool on) { userChange(*box, [box, on] { box->setChecked(on); }); });
+                QObject::connect(b, &QCheckBox::clicked, &context_, [this, box](bool on) {
+                    userChange(*box, [box, on] { box->setChecked(on); });
+                });
             }
             break;
         case ControlKind::RadioButton:
@@ -222,7 +245,9 @@ void WidgetBinding::connectUser(Control& c, QWidget* w) {
                 });
             }
             break;
-        case ControlKind::List: connectList(static_cast<ListControl&>(c), w); break;
+        case ControlKind::List:
+            connectList(static_cast<ListControl&>(c), w);
+            break;
         case ControlKind::Edit:
             if (auto* e = qobject_cast<QLineEdit*>(w)) {
                 auto* edit = static_cast<EditField*>(&c);
@@ -231,7 +256,8 @@ void WidgetBinding::connectUser(Control& c, QWidget* w) {
                 });
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
