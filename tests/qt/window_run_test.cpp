@@ -37,6 +37,15 @@ QImage bitmapAsImage(const Bitmap& bitmap) {
     return image;
 }
 
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 void click(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
@@ -55,6 +64,8 @@ private slots:
         QFETCH(QString, starter);
         TestWindow w;
         auto* draw = w.widget<QPushButton>("btnByParameters");
+        PaintCounter paints;
+        w.form.image()->installEventFilter(&paints);
         QStringList captions;
         int progressSeen = 0;
         w.host.duringEvents = [&](int) {
@@ -66,6 +77,9 @@ private slots:
         QVERIFY(captions.size() == w.host.passes &&
                 captions.count(QStringLiteral("Stop")) == captions.size());
         QVERIFY(progressSeen > 0);
+        // "Draw each step?" is ticked: one paint per pass of pending events, never more.
+        QVERIFY2(paints.count <= w.host.passes + 1 && paints.count >= w.host.passes - 1,
+                 qPrintable(QString("%1 paints in %2 passes").arg(paints.count).arg(w.host.passes)));
         QCOMPARE(draw->text(), QStringLiteral("Draw"));
         QCOMPARE(w.widget<QProgressBar>("pbSteps")->value(), 0);
         const QImage shown = w.form.image()->grab().toImage();

@@ -106,8 +106,12 @@ void refreshList(const ListControl& list, QWidget* w) {
 }
 
 void refreshEdit(const EditField& edit, QWidget* w) {
-    if (auto* e = qobject_cast<QLineEdit*>(w); e && e->text() != text(edit.text()))
-        e->setText(text(edit.text()));
+    auto* e = qobject_cast<QLineEdit*>(w);
+    if (!e || e->text() == text(edit.text())) return;
+    e->setText(text(edit.text()));
+    // A text set by the program reads from its start (delta1's long default would
+    // otherwise show only its last digits).
+    if (!e->hasFocus()) e->setCursorPosition(0);
 }
 
 void refreshLabel(const Label& label, QWidget* w) {
