@@ -3,6 +3,10 @@ function(quill_target_settings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
     # No fused multiply-add or reassociation: the pictures depend on the exact rounding.
     -ffp-contract=off -fno-fast-math)
+  # GCC 12 reports impossible overlaps inside std::string at -O2 (its bug 105329).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(QUILL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

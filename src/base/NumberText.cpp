@@ -40,7 +40,13 @@ Digits roundedDigits(double magnitude) {
 
 std::string fixedText(const Digits& d, char separator) {
     const int count = static_cast<int>(d.digits.size());
-    if (d.exponent < 0) return "0" + std::string(1, separator) + std::string(-d.exponent - 1, '0') + d.digits;
+    if (d.exponent < 0) {
+        std::string out(1, '0');
+        out += separator;
+        out.append(static_cast<std::size_t>(-d.exponent - 1), '0');
+        out += d.digits;
+        return out;
+    }
     const int whole = d.exponent + 1;
     if (count <= whole) return d.digits + std::string(whole - count, '0');
     return d.digits.substr(0, whole) + separator + d.digits.substr(whole);
@@ -117,15 +123,17 @@ std::string formatPathNumber(double v, char decimalSeparator) {
     const Digits d = roundedDigits(std::fabs(v));
     const bool fixed = d.exponent >= -4 && d.exponent < 15;
     const std::string body = fixed ? fixedText(d, decimalSeparator) : scientificText(d, decimalSeparator);
-    return v < 0 ? "-" + body : body;
+    if (v > 0) return body;
+    std::string negative(1, '-');
+    negative += body;
+    return negative;
 }
 
 std::optional<double> parseNumber(std::string_view text, char decimalSeparator) {
     Scanned s;
     if (!scan(text, decimalSeparator, s)) return std::nullopt;
     // Rebuild in the one form from_chars reads, whatever the separator.
-    std::string plain(s.whole);
-    if (plain.empty()) plain = "0";
+    std::string plain = s.whole.empty() ? std::string(1, '0') : std::string(s.whole);
     plain += '.';
     plain += s.fraction;
     plain += s.exponentNegative ? "e-" : "e";

@@ -90,16 +90,16 @@ private slots:
                  QColor(255, 255, 0));
     }
 
-    // Typing into the path selector: every keystroke is a change, and a text that is no
-    // entry hides the four panels and says so; an entry's name picks its panel.
+    // Typing into the path selector counts when the typing is done: a text that is no entry
+    // hides the four panels and says so once; an entry's name picks its panel.
     void typedPathSelection_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("panel");
-        QTest::addColumn<int>("messages");  // one for each keystroke that left no entry picked
-        QTest::newRow("Circle") << QStringLiteral("Circle") << QStringLiteral("panelPathCircle") << 5;
+        QTest::addColumn<int>("messages");
+        QTest::newRow("Circle") << QStringLiteral("Circle") << QStringLiteral("panelPathCircle") << 0;
         QTest::newRow("Lissajous") << QStringLiteral("Lissajous") << QStringLiteral("panelPathLissajous")
-                                   << 8;
-        QTest::newRow("no entry") << QStringLiteral("Spiral") << QString() << 6;
+                                   << 0;
+        QTest::newRow("no entry") << QStringLiteral("Spiral") << QString() << 1;
     }
     void typedPathSelection() {
         QFETCH(QString, typed);
@@ -109,6 +109,8 @@ private slots:
         auto* selector = w.widget<QComboBox>("comboPathSelecter");
         selector->lineEdit()->selectAll();
         QTest::keyClicks(selector->lineEdit(), typed);
+        QCOMPARE(static_cast<int>(w.host.messages.size()), 0);  // nothing while typing
+        QTest::keyClick(selector->lineEdit(), Qt::Key_Return);
         QCOMPARE(w.panel().list("comboPathSelecter").text(), typed.toStdString());
         for (const char* name :
              {"panelPathHypotrochoid", "panelPathCircle", "panelPathLissajous", "panelPathEpitrochoid"})

@@ -276,9 +276,13 @@ void WidgetBinding::connectList(ListControl& list, QWidget* w) {
     if (!combo) return;
     QObject::connect(combo, &QComboBox::activated, &context_,
                      [this, l](int i) { userChange(*l, [l, i] { l->choose(i); }); });
+    // A typed choice counts once the typing is done (Enter, or leaving the field): taken
+    // key by key, every half-typed name would raise "Error with path selection." at once.
     if (QLineEdit* typed = combo->lineEdit())
-        QObject::connect(typed, &QLineEdit::textEdited, &context_, [this, l](const QString& t) {
-            userChange(*l, [l, t] { l->typeText(t.toStdString()); });
+        QObject::connect(typed, &QLineEdit::editingFinished, &context_, [this, l, typed] {
+            const std::string t = typed->text().toStdString();
+            if (t == l->text()) return;  // already taken (chosen from the list, or Enter then focus out)
+            userChange(*l, [l, t] { l->typeText(t); });
         });
 }
 
