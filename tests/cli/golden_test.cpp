@@ -17,6 +17,8 @@ struct GoldenCase {
     std::vector<std::string> args;
 };
 
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<GoldenCase> loadCases() {
     const std::string dir = std::string(QUILL_TEST_DATA_DIR) + "/golden/";
     std::ifstream in(dir + "cases.txt");
