@@ -430,6 +430,75 @@ TEST_F(FrameBatchTest, AClickOnTheImageDuringTheBatchStartsNoRun) {
     EXPECT_EQ(seen.size(), 1u);
 }
 
+// A clock that reaches the next millisecond only on every n-th reading, or never (n = 0).
+class SlowClockHost : public FakeHost {
+public:
+    SlowClockHost(std::string program, int readingsPerTick)
+        : FakeHost(std::move(program)), readingsPerTick_(readingsPerTick) {}
+    LocalTime localTime() override {
+        const LocalTime now = clock;
+        if (readingsPerTick_ > 0 && ++readings_ % readingsPerTick_ == 0) ++clock.millisecond;
+        return now;
+    }
+
+private:
+    int readingsPerTick_;
+    int readings_ = 0;
+};
+
+struct ClockCase {
+    const char* name;
+    int readingsPerTick;
+    int frames;
+    std::vector<int> milliseconds;  // of the stamps the frames are saved under
+};
+
+class FramesUnderASlowClock : public ::testing::TestWithParam<ClockCase> {
+protected:
+    FramesUnderASlowClock() : host(dir.file("draw.exe"), GetParam().readingsPerTick), studio(host) {
+        studio.FormCreate();
+        studio.panel().trackBar("tbSteps").setPosition(2);
+        studio.panel().trackBar("tbGrainStart").setPosition(5);
+    }
+
+    TempDir dir;
+    SlowClockHost host;
+    Studio studio;
+};
+
+// Frames quicker than the clock wait for the next millisecond rather than replace the files of
+// the frame before; a clock that never moves on does not hold the batch up.
+TEST_P(FramesUnderASlowClock, EveryFrameKeepsItsOwnFilesWhileTheClockMoves) {
+    const ClockCase& c = GetParam();
+    ASSERT_TRUE(studio.guarded([&] { studio.DrawOrStop(); }));
+    studio.panel().trackBar("tbFrames").setPosition(c.frames);
+    ASSERT_TRUE(studio.guarded([&] { studio.btnSecretButtonClick(); })) << host.messages.back();
+
+    std::set<std::string> expected;
+    for (int ms : c.milliseconds) {
+        const std::string stamp = "20240305_14_07_09__0" + std::to_string(ms);
+        expected.insert({"draw" + stamp + ".svg", "draw" + stamp + ".ini"});
+    }
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path())) names.insert(e.path().filename().string());
+    names.erase("draw.ini");
+    EXPECT_EQ(names, expected);
+    EXPECT_FALSE(studio.runState().frameBatch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, FramesUnderASlowClock,
+                         ::testing::Values(ClockCase{"movingEverySecondReading", 2, 4, {42, 43, 44, 45}},
+                                           ClockCase{"stuck", 0, 3, {42}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OutputTest, APlainSaveKeepsTheClocksStampEvenAfterAFrame) {
+    draw();
+    panel().trackBar("tbFrames").setPosition(1);
+    ASSERT_TRUE(studio.guarded([&] { studio.btnSecretButtonClick(); }));
+    ASSERT_TRUE(save());
+    EXPECT_EQ(status(), std::string("Saved draw") + kStamp);
+}
+
 TEST_F(OutputTest, DisableAndEnableThingsTurnTheFourBatchControls) {
     const char* const names[] = {"btnSecretButton", "btnByParameters", "tbFrames", "labelFrames"};
     const int repaints = host.repaints;

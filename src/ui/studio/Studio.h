@@ -134,6 +134,9 @@ private:
     // One frame of the batch: its values, then run, save and clear unless "Stop" is ticked.
     void makeFrame(int frame, int frames);
     void finishFrameBatch();
+    // The stamp of a save; a frame of the batch never repeats the stamp of the save before it.
+    std::string stampForSave();
+    std::string lastSaveStamp_;
 };
 
 }  // namespace quill

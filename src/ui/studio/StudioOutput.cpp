@@ -1,5 +1,7 @@
 // "Save", the transparency box and the frame batch ("Make Frames").
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "base/NumberText.h"
 #include "geometry/Curve.h"
@@ -15,6 +17,10 @@ namespace {
 
 constexpr Rgb kTeal{0, 128, 128};
 constexpr const char* kBatchControls[] = {"btnSecretButton", "btnByParameters", "tbFrames", "labelFrames"};
+// A clock that has not reached the next millisecond by then is not moving; the frame is saved
+// under the repeated stamp rather than the batch waiting for ever.
+constexpr auto kClockWait = std::chrono::milliseconds(20);
+constexpr auto kClockPoll = std::chrono::microseconds(100);
 
 StampTime stampTimeOf(const LocalTime& t) {
     return StampTime{t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond};
@@ -71,9 +77,25 @@ FrameControls readFrameControls(const ControlPanel& p, int frames, char separato
 
 }  // namespace
 
+std::string Studio::stampForSave() {
+    std::string stamp = saveStamp(stampTimeOf(host_.localTime()));
+    // Frames of a quick batch can fall in one millisecond, and a frame saved under the stamp
+    // of the save before it would replace that save's files: such a frame waits for the clock
+    // to move on. Saves outside the batch keep the clock's stamp as it is.
+    if (run_.frameBatch) {
+        const auto giveUp = std::chrono::steady_clock::now() + kClockWait;
+        while (stamp == lastSaveStamp_ && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(kClockPoll);
+            stamp = saveStamp(stampTimeOf(host_.localTime()));
+        }
+    }
+    lastSaveStamp_ = stamp;
+    return stamp;
+}
+
 void Studio::buttonSaveImageClick() {
     const SaveNames names = saveNamesFor(host_.programPath());
-    const std::string stamp = saveStamp(stampTimeOf(host_.localTime()));
+    const std::string stamp = stampForSave();
     const std::string stamped = names.base + stamp;
     // A failure stops the save at that file; the status text then keeps what it said.
     svg_->WriteToFile(stamped, svgWriteOptions());
