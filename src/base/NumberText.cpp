@@ -1,7 +1,9 @@
 #include "base/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "base/Errors.h"
@@ -67,8 +69,12 @@ struct Scanned {
     std::string_view whole;     // digits before the separator
     std::string_view fraction;  // digits after it
     bool exponentNegative = false;
-    long exponent = 0;  // saturated far beyond any double's range
+    // Saturated where no text could hold enough digits to bring the value back into a
+    // double's range, so a long run of digits cannot be misread against a cut exponent.
+    long long exponent = 0;
 };
+
+constexpr long long kExponentCeiling = 1'000'000'000'000;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -86,7 +92,7 @@ bool scanExponent(std::string_view text, std::size_t& pos, Scanned& s) {
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) s.exponentNegative = text[pos++] == '-';
     const std::string_view digits = takeDigits(text, pos);
     if (digits.empty()) return false;
-    for (char c : digits) s.exponent = s.exponent < 100000 ? s.exponent * 10 + (c - '0') : s.exponent;
+    for (char c : digits) s.exponent = s.exponent < kExponentCeiling ? s.exponent * 10 + (c - '0') : s.exponent;
     return true;
 }
 
@@ -106,13 +112,28 @@ bool scan(std::string_view text, char separator, Scanned& s) {
 }
 
 // Decimal exponent of the first nonzero digit; only asked when the value is nonzero.
-long leadingExponent(const Scanned& s) {
-    const long signedExponent = s.exponentNegative ? -s.exponent : s.exponent;
+long long leadingExponent(const Scanned& s) {
+    const long long signedExponent = s.exponentNegative ? -s.exponent : s.exponent;
     const std::size_t firstWhole = s.whole.find_first_not_of('0');
     if (firstWhole != std::string_view::npos)
-        return signedExponent + static_cast<long>(s.whole.size() - firstWhole) - 1;
+        return signedExponent + static_cast<long long>(s.whole.size() - firstWhole) - 1;
     const std::size_t firstFraction = s.fraction.find_first_not_of('0');
-    return signedExponent - static_cast<long>(firstFraction) - 1;
+    return signedExponent - static_cast<long long>(firstFraction) - 1;
+}
+
+// The largest double is written as 1.79769313486232E308, a hair above it. Texts up to that
+// one read as the largest double, so that every path the program saves loads again.
+bool withinLargestText(const Scanned& s) {
+    if (leadingExponent(s) != 308) return false;
+    std::string digits(s.whole);
+    digits += s.fraction;
+    digits.erase(0, digits.find_first_not_of('0'));
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    std::string largest = "179769313486232";
+    const std::size_t width = std::max(digits.size(), largest.size());
+    digits.resize(width, '0');
+    largest.resize(width, '0');
+    return digits <= largest;
 }
 
 }  // namespace
@@ -142,8 +163,9 @@ std::optional<double> parseNumber(std::string_view text, char decimalSeparator) 
     const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
         // Too small for a double is zero; too large is not a number we can hold.
-        if (leadingExponent(s) > 0) return std::nullopt;
-        value = 0;
+        const bool large = leadingExponent(s) > 0;
+        if (large && !withinLargestText(s)) return std::nullopt;
+        value = large ? std::numeric_limits<double>::max() : 0;
     } else if (result.ec != std::errc() || !std::isfinite(value)) {
         return std::nullopt;
     }

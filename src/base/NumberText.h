@@ -13,7 +13,9 @@ std::string formatPathNumber(double v, char decimalSeparator);
 
 // Optional leading spaces, optional sign, digits with at most one separator (the given one),
 // optional exponent (E/e, optional sign, digits), optional trailing spaces, nothing else.
-// Values that overflow a double are rejected; nullopt on any failure.
+// Values that overflow a double are rejected, except texts up to the largest double's own
+// 15-digit form (1.79769313486232E308), which read as the largest double; values too small
+// for a double read as zero; nullopt on any failure.
 std::optional<double> parseNumber(std::string_view text, char decimalSeparator);
 
 // parseNumber or throw ConversionError naming the text.

@@ -34,6 +34,8 @@ const FormatCase kPathTexts[] = {
     {"ten_to_fifteen_is_scientific", 1e15, '.', "1E15"},
     {"rounds_up_into_scientific", 999999999999999.9, '.', "1E15"},
     {"rounds_up_into_fixed", 9.99999999999999999e-5, '.', "0.0001"},
+    {"negative_rounds_up_into_fixed", -9.9999999999999995e-5, '.', "-0.0001"},
+    {"rounds_up_into_a_new_digit", 9.99999999999999951, '.', "10"},
     {"twenty", 1e20, '.', "1E20"},
     {"sixteen_digits_rounded", 0.1234567890123456, '.', "0.123456789012346"},
     {"seventeen_digits_rounded", 1.0000000000000002, '.', "1"},
@@ -86,6 +88,10 @@ const ParseCase kParses[] = {
      "0000000000000000000000000000000000000000000000000000000000000000000000000",
      '.', false, 0},
     {"huge_exponent", "1e99999999999999999999999", '.', false, 0},
+    {"largest_double_written", "1.79769313486232E308", '.', true, std::numeric_limits<double>::max()},
+    {"largest_double_written_negative", "-1,79769313486232e308", ',', true, -std::numeric_limits<double>::max()},
+    {"just_above_largest_written", "1.797693134862321E308", '.', false, 0},
+    {"largest_written_other_digits", "17976931348623.2e295", '.', true, std::numeric_limits<double>::max()},
     {"other_separator", "1,5", '.', false, 0},
     {"point_under_comma", "1.5", ',', false, 0},
     {"two_separators", "1.2.3", '.', false, 0},
@@ -125,9 +131,34 @@ TEST(NumberText, ConversionErrorNamesTheText) {
     }
 }
 
+// A long run of digits moves the value as far as the exponent does: the exponent is never
+// cut short against them.
+TEST(NumberText, ExponentOutweighedByDigits) {
+    const std::string zeros(100400, '0');
+    struct Row {
+        const char* name;
+        std::string text;
+        bool accepted;
+        double value;
+    };
+    const Row rows[] = {
+        {"long_whole_tiny_exponent", "1" + zeros + "e-1000000", true, 0.0},
+        {"long_fraction_huge_exponent", "0." + zeros + "1e1000000", false, 0.0},
+        {"long_whole_small_exponent", "1" + zeros + "e-100300", true, 1e100},
+    };
+    for (const Row& r : rows) {
+        const std::optional<double> got = parseNumber(r.text, '.');
+        ASSERT_EQ(got.has_value(), r.accepted) << r.name;
+        if (r.accepted) {
+            EXPECT_EQ(*got, r.value) << r.name;
+        }
+    }
+}
+
 // Written texts read back to the same 15 significant digits, under either separator.
 TEST(NumberText, PathTextsReadBack) {
-    const double values[] = {0.0, 1e-5, -3.0e-300, 0.1, 2.0 / 3.0, 1e15, -123456.789, 6.02214076e23};
+    const double values[] = {0.0,        1e-5, -3.0e-300, 0.1, 2.0 / 3.0, 1e15, -123456.789, 6.02214076e23,
+                             -std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min()};
     for (char separator : {'.', ','}) {
         for (double v : values) {
             const std::string text = formatPathNumber(v, separator);
