@@ -27,32 +27,34 @@ struct Point {
     Real y;
 };
 
-Point hypotrochoid(const std::vector<double>& p, Real theta) {
+// theta is a stored double, so cos theta and sin theta are the double functions; every
+// other operand is formed at extended precision.
+Point hypotrochoid(const std::vector<double>& p, double theta) {
     const Real a = p[0], b = p[1], h = p[2];
     const Real ratio = (a - b) / b;
     return {(a - b) * std::cos(theta) + h * std::cos(ratio * theta),
             (a - b) * std::sin(theta) - h * std::sin(ratio * theta)};
 }
 
-Point circle(const std::vector<double>& p, Real theta) {
+Point circle(const std::vector<double>& p, double theta) {
     const Real r = p[0], k = p[1], amplitude = p[2];
     const Real radius = r + amplitude * std::sin(k * theta);
     return {radius * std::cos(theta), radius * std::sin(theta)};
 }
 
-Point lissajous(const std::vector<double>& p, Real theta) {
+Point lissajous(const std::vector<double>& p, double theta) {
     const Real r1 = p[0], omega1 = p[1], delta1 = p[2], r2 = p[3], omega2 = p[4], delta2 = p[5];
     return {r1 * std::sin(omega1 * theta + delta1), r2 * std::sin(omega2 * theta + delta2)};
 }
 
-Point epitrochoid(const std::vector<double>& p, Real theta) {
+Point epitrochoid(const std::vector<double>& p, double theta) {
     const Real a = p[0], b = p[1], h = p[2];
     const Real ratio = (a + b) / b;
     return {(a + b) * std::cos(theta) - h * std::cos(ratio * theta),
             (a + b) * std::sin(theta) - h * std::sin(ratio * theta)};
 }
 
-using Curve = Point (*)(const std::vector<double>&, Real);
+using Curve = Point (*)(const std::vector<double>&, double);
 
 Curve curveOf(PathFamily family) {
     switch (family) {
@@ -103,10 +105,12 @@ GeneratedPath generatePath(PathFamily family, const std::vector<std::string>& fi
         return out;
     }
     const Curve curve = curveOf(family);
-    const Real step = -(kPi * 2) / kPathDivisions;
+    // The step and each angle are stored doubles; theta_i is i times the step, never a sum.
+    const double step = static_cast<double>(-(kPi * 2) / kPathDivisions);
     out.points.reserve(kPathDivisions + 1);
     for (int i = 0; i <= kPathDivisions; ++i) {
-        const Point p = curve(*values, i * step);
+        const double theta = static_cast<double>(static_cast<Real>(i) * step);
+        const Point p = curve(*values, theta);
         const kCoord point(static_cast<double>(p.x), static_cast<double>(p.y));
         // Extreme fields overflow; a path with a point that is not finite is refused whole.
         if (!std::isfinite(point.X) || !std::isfinite(point.Y)) {
