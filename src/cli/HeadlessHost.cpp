@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <thread>
 
 #include "ui/panel/ControlPanel.h"
 
@@ -45,14 +44,7 @@ void HeadlessHost::showMessage(const std::string& text) {
 }
 
 LocalTime HeadlessHost::localTime() {
-    // Saves name their files by the millisecond; frames of a quick batch would otherwise
-    // share a stamp and overwrite each other, so the clock is read until it has moved on.
-    auto now = std::chrono::system_clock::now();
-    while (std::chrono::floor<std::chrono::milliseconds>(now) <= lastStamp_) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-        now = std::chrono::system_clock::now();
-    }
-    lastStamp_ = std::chrono::floor<std::chrono::milliseconds>(now);
+    const auto now = std::chrono::system_clock::now();
     const std::time_t secs = std::chrono::system_clock::to_time_t(now);
     std::tm tm{};
     localtime_r(&secs, &tm);

@@ -37,7 +37,6 @@ public:
 private:
     std::chrono::steady_clock::time_point lastDraw_{};
     bool drawn_ = false;
-    std::chrono::system_clock::time_point lastStamp_{};
 };
 
 }  // namespace quill
