@@ -55,8 +55,10 @@ int kCurve::AppendCoord(const kCoord& p) {
 
 void kCurve::Load(const std::string& fileName, char decimalSeparator) {
     const std::string name = fileNameOrDefault(fileName);
+    // Only a regular file is a path file: a folder counts as no file, and a pipe or a device
+    // could block the reader or never end.
     std::error_code ec;
-    if (!std::filesystem::exists(name, ec)) return;
+    if (!std::filesystem::is_regular_file(name, ec)) return;
     // Read before emptying: a file that cannot be read leaves the path as it was.
     const std::string bytes = readWholeFile(name);
     const std::string_view text(bytes);

@@ -18,7 +18,8 @@ public:
     int AppendCoord(const kCoord& p);
     void Empty() { Points.clear(); }
 
-    // Replaces the points by those of a path file. A missing file changes nothing. A line
+    // Replaces the points by those of a path file. A missing file, or a name that is not a
+    // regular file (a folder, a pipe, a device), changes nothing. A line
     // that is not a number throws ConversionError, keeping the points read before it; other
     // file failures throw FileError. An empty name means "test.txt".
     void Load(const std::string& fileName, char decimalSeparator);

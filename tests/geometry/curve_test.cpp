@@ -1,6 +1,7 @@
 #include "geometry/Curve.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -85,15 +86,17 @@ TEST(CurveLoad, ReadsPointsOrStopsAtTheFirstBadLine) {
     }
 }
 
-TEST(CurveLoad, MissingFileOrUnreadableFileLeavesThePath) {
+// Only a regular file is loaded; a pipe would otherwise block the reader for good.
+TEST(CurveLoad, NameThatIsNoFileLeavesThePath) {
     TempDir dir;
     fs::create_directory(dir.path() / "folder.curve");
-    kCurve curve;
-    curve.AddPoint(1, 2);
-    curve.Load(dir.file("absent.curve"), '.');
-    EXPECT_EQ(curve.GetLength(), 1);
-    EXPECT_THROW(curve.Load(dir.file("folder.curve"), '.'), FileError);
-    EXPECT_EQ(curve.GetLength(), 1);
+    ASSERT_EQ(::mkfifo(dir.file("pipe.curve").c_str(), 0600), 0);
+    for (const char* name : {"absent.curve", "folder.curve", "pipe.curve"}) {
+        kCurve curve;
+        curve.AddPoint(1, 2);
+        EXPECT_NO_THROW(curve.Load(dir.file(name), '.')) << name;
+        EXPECT_TRUE(samePoints(curve.Points, {{1, 2}})) << name;
+    }
 }
 
 TEST(CurveLoad, LongBadLineIsCutInTheMessage) {
