@@ -92,7 +92,8 @@ bool scanExponent(std::string_view text, std::size_t& pos, Scanned& s) {
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) s.exponentNegative = text[pos++] == '-';
     const std::string_view digits = takeDigits(text, pos);
     if (digits.empty()) return false;
-    for (char c : digits) s.exponent = s.exponent < kExponentCeiling ? s.exponent * 10 + (c - '0') : s.exponent;
+    for (char c : digits)
+        s.exponent = s.exponent < kExponentCeiling ? s.exponent * 10 + (c - '0') : s.exponent;
     return true;
 }
 

@@ -11,7 +11,8 @@ namespace quill {
 
 enum class PathFamily { Hypotrochoid, Circle, Lissajous, Epitrochoid };
 
-// A generated path has kPathDivisions + 1 points, at theta_i = i * (-(2 pi) / kPathDivisions).
+// A generated path has kPathDivisions + 1 points, at theta_i = i * step with
+// step = -(pi * 2) / kPathDivisions; step and theta_i are doubles.
 inline constexpr int kPathDivisions = 400;
 
 struct PathFamilyTexts {

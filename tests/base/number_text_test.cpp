@@ -89,7 +89,8 @@ const ParseCase kParses[] = {
      '.', false, 0},
     {"huge_exponent", "1e99999999999999999999999", '.', false, 0},
     {"largest_double_written", "1.79769313486232E308", '.', true, std::numeric_limits<double>::max()},
-    {"largest_double_written_negative", "-1,79769313486232e308", ',', true, -std::numeric_limits<double>::max()},
+    {"largest_double_written_negative", "-1,79769313486232e308", ',', true,
+     -std::numeric_limits<double>::max()},
     {"just_above_largest_written", "1.797693134862321E308", '.', false, 0},
     {"largest_written_other_digits", "17976931348623.2e295", '.', true, std::numeric_limits<double>::max()},
     {"other_separator", "1,5", '.', false, 0},
@@ -157,8 +158,16 @@ TEST(NumberText, ExponentOutweighedByDigits) {
 
 // Written texts read back to the same 15 significant digits, under either separator.
 TEST(NumberText, PathTextsReadBack) {
-    const double values[] = {0.0,        1e-5, -3.0e-300, 0.1, 2.0 / 3.0, 1e15, -123456.789, 6.02214076e23,
-                             -std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min()};
+    const double values[] = {0.0,
+                             1e-5,
+                             -3.0e-300,
+                             0.1,
+                             2.0 / 3.0,
+                             1e15,
+                             -123456.789,
+                             6.02214076e23,
+                             -std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::denorm_min()};
     for (char separator : {'.', ','}) {
         for (double v : values) {
             const std::string text = formatPathNumber(v, separator);
