@@ -182,9 +182,10 @@ std::string settingsFileName(const std::string& programPath, const std::string& 
     return programPath.substr(0, hasExtension ? dot : programPath.size()) + suffix + ".ini";
 }
 
+// Only a missing key falls back to "sine"; a key that is there but empty names the style
+// "", whose section then holds that style's settings like any other name's.
 std::string ReadIniCurrentStyle(const std::string& iniPath) {
-    const std::optional<std::string> style = readDocument(iniPath).readString(kStartSection, "style");
-    return style && !style->empty() ? *style : kDefaultStyle;
+    return readDocument(iniPath).readString(kStartSection, "style", kDefaultStyle);
 }
 
 void WriteIniCurrentStyle(const std::string& iniPath, const std::string& style) {

@@ -342,11 +342,23 @@ TEST_F(Settings, CurrentStyle) {
     EXPECT_EQ(ReadIniCurrentStyle(ini), "sine");
     put("[START]\nStyle=Sine\n");
     EXPECT_EQ(ReadIniCurrentStyle(ini), "Sine");
+    // Present but empty is a name, not a missing key.
     put("[start]\nstyle=\n");
-    EXPECT_EQ(ReadIniCurrentStyle(ini), "sine");
+    EXPECT_EQ(ReadIniCurrentStyle(ini), "");
     put("[start]\nbezierSampling=5\nstyle=line\n[line]\nsteps=4\n");
     WriteIniCurrentStyle(ini, "tan");
     EXPECT_EQ(contents(), "[start]\nbezierSampling=5\nstyle=tan\n[line]\nsteps=4\n");
+}
+
+TEST_F(Settings, AnEmptyStyleNameKeepsItsOwnSection) {
+    put("[start]\nstyle=\n[sine]\nsteps=7\n");
+    panel.trackBar("tbSteps").setPosition(33);
+    WriteIniFile(panel, ini, ReadIniCurrentStyle(ini));
+    ControlPanel other;
+    setupFormStyle(other, "");
+    ReadIniFile(other, ini, ReadIniCurrentStyle(ini));
+    EXPECT_EQ(other.trackBar("tbSteps").position(), 33);
+    EXPECT_EQ(IniFile::parse(contents()).readInteger("sine", "steps", 0), 7);
 }
 
 struct NameCase {
