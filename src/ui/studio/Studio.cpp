@@ -36,7 +36,10 @@ bool Studio::guarded(const std::function<void()>& handler) {
 }
 
 void Studio::returnToIdle() {
-    run_.running = false;
+    // A run clears its own flag however it ends, so a flag still set means the failed
+    // handler ran inside a run's event pass: that run goes on and keeps its "Stop" button,
+    // or a second click would start another run inside it.
+    if (run_.running) return;
     panel_.button("btnByParameters").setCaption("Draw");
     panel_.progressBar("pbSteps").setPosition(0);
     if (run_.frameBatch) {

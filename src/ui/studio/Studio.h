@@ -36,7 +36,8 @@ public:
     // Runs a handler; a reported failure is shown as a message box and the window is put
     // back to Idle. Returns false when the handler failed.
     bool guarded(const std::function<void()>& handler);
-    // Caption "Draw", "Make Frames" enabled, running flag and frame batch clear.
+    // Caption "Draw", "Make Frames" enabled, running flag and frame batch clear. Does
+    // nothing while a run is still going (a handler failed inside its event pass).
     void returnToIdle();
 
     // ---- start-up ----
