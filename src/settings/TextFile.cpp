@@ -46,7 +46,9 @@ private:
 enum class ReadOutcome { Missing, Unreadable, Read };
 
 ReadOutcome readAll(const std::string& path, std::string& out) {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Not blocking: a named pipe put where the settings file belongs would otherwise hold
+    // start-up until some other program opened it for writing. It is refused just below.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Unreadable;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return ReadOutcome::Unreadable;

@@ -95,5 +95,13 @@ TEST_F(ReplaceFile, RewriteReadsWhatIsThereAndRefusesWhatCannotBeRead) {
     EXPECT_EQ(readTextFile(path), std::nullopt);
 }
 
+// A named pipe with nobody writing to it is no settings file; reading it must not wait.
+TEST_F(ReplaceFile, ANamedPipeIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    EXPECT_EQ(readTextFile(path), std::nullopt);
+    EXPECT_THROW(readFileForRewrite(path), WriteError);
+    expectRefused("<missing>");
+}
+
 }  // namespace
 }  // namespace quill
