@@ -70,15 +70,13 @@ private:
     const std::string& style_;
 };
 
-// The multiplier follows what its list ends up showing, so a stored number the list
-// cannot show never reaches the drawing as a multiplier nobody can see or choose.
+// The multipliers take the stored numbers themselves; setting a list's position runs no
+// handler, so the lists only show them (a number beyond the list leaves it empty).
 void loadMultipliers(ControlPanel& panel, Loader& load) {
-    ListControl& step = panel.list("cbStepColorMultiplier");
-    ListControl& theta = panel.list("cbThetaColorMultiplier");
-    step.setItemIndex(load.integer("stepcolormulti"));
-    theta.setItemIndex(load.integer("thetacolormulti"));
-    panel.stepColorMultiplier = step.itemIndex();
-    panel.thetaColorMultiplier = theta.itemIndex();
+    panel.stepColorMultiplier = load.integer("stepcolormulti");
+    panel.thetaColorMultiplier = load.integer("thetacolormulti");
+    panel.list("cbStepColorMultiplier").setItemIndex(load.integer("stepcolormulti"));
+    panel.list("cbThetaColorMultiplier").setItemIndex(load.integer("thetacolormulti"));
 }
 
 void loadTransparency(ControlPanel& panel, Loader& load) {

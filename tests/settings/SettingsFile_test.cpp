@@ -212,17 +212,18 @@ INSTANTIATE_TEST_SUITE_P(
                       RadioCase{"pathStraight=1\npathBezier=1\npathFollow=1", false, false, true},
                       RadioCase{"", true, false, false}));
 
-TEST_F(Settings, MultipliersFollowTheirLists) {
+TEST_F(Settings, MultipliersTakeTheStoredNumbers) {
     panel.stepColorMultiplier = 9;
     load("stepcolormulti=abc\nthetacolormulti=7");
     EXPECT_EQ(panel.stepColorMultiplier, 1);
     EXPECT_EQ(panel.list("cbStepColorMultiplier").itemIndex(), 1);
     EXPECT_EQ(panel.thetaColorMultiplier, 7);
     EXPECT_EQ(panel.list("cbThetaColorMultiplier").itemIndex(), 7);
-    // A number the list cannot show is no multiplier either.
-    load("stepcolormulti=2000000000");
-    EXPECT_EQ(panel.stepColorMultiplier, -1);
+    // A number the list cannot show is still the multiplier; the list shows nothing.
+    load("stepcolormulti=25");
+    EXPECT_EQ(panel.stepColorMultiplier, 25);
     EXPECT_EQ(panel.list("cbStepColorMultiplier").itemIndex(), -1);
+    EXPECT_EQ(panel.list("cbStepColorMultiplier").text(), "");
 }
 
 TEST_F(Settings, IgnoredAndUnreadableKeys) {

@@ -181,5 +181,28 @@ TEST_F(StartUp, AFailureDuringARunLeavesTheRunInCharge) {
     EXPECT_EQ(draw.caption(), "Draw");
 }
 
+// The same inside the frame batch, whose runs let events through as well: the batch keeps
+// its flag, its disabled buttons and its frames.
+TEST_F(StartUp, AFailureDuringTheFrameBatchLeavesTheBatchInCharge) {
+    put("quillora.ini", "[start]\nstyle=sine\n[sine]\nsteps=3\nAnimationNumberOfFrames=2\n");
+    studio.FormCreate();
+    put("bad.curve", "1\r\nx\r\n");
+    host.dialogAnswer = dir.file("bad.curve");
+    bool failedOnce = false;
+    host.onEvents = [&] {
+        if (failedOnce) return;
+        failedOnce = true;
+        EXPECT_FALSE(studio.guarded([&] { studio.btnLoadPathFromFileClick(); }));
+        EXPECT_TRUE(studio.runState().frameBatch);
+        EXPECT_FALSE(panel().button("btnByParameters").enabled());
+        EXPECT_FALSE(panel().button("btnSecretButton").enabled());
+    };
+    EXPECT_TRUE(studio.guarded([&] { studio.btnSecretButtonClick(); }));
+    EXPECT_EQ(host.messages, std::vector<std::string>{"'x' is not a valid floating point value"});
+    EXPECT_EQ(panel().label("StatusBar1").caption(), "");  // frame 2 ran, saved and cleared
+    EXPECT_FALSE(studio.runState().frameBatch);
+    EXPECT_TRUE(panel().button("btnByParameters").enabled());
+}
+
 }  // namespace
 }  // namespace quill

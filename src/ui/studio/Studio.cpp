@@ -24,22 +24,27 @@ Studio::Studio(Host& host)
 Studio::~Studio() = default;
 
 bool Studio::guarded(const std::function<void()>& handler) {
-    mappingErrorShown_ = false;
+    // Handlers nest: a run or the frame batch lets events through, and their handlers come
+    // back here. Only the outermost one owns the run state.
+    const bool outermost = guardDepth_ == 0;
+    if (outermost) mappingErrorShown_ = false;
+    ++guardDepth_;
     try {
         handler();
+        --guardDepth_;
         return true;
     } catch (const std::exception& e) {
-        returnToIdle();
+        --guardDepth_;
+        // A handler that failed inside a run's or the batch's event pass reports its error
+        // and leaves that work in charge, or a second click would start a run inside it.
+        if (outermost) returnToIdle();
         host_.showMessage(e.what());
         return false;
     }
 }
 
 void Studio::returnToIdle() {
-    // A run clears its own flag however it ends, so a flag still set means the failed
-    // handler ran inside a run's event pass: that run goes on and keeps its "Stop" button,
-    // or a second click would start another run inside it.
-    if (run_.running) return;
+    run_.running = false;
     panel_.button("btnByParameters").setCaption("Draw");
     panel_.progressBar("pbSteps").setPosition(0);
     if (run_.frameBatch) {

@@ -127,7 +127,8 @@ private:
     int PathDivisions = 400;
 
     // ---- engine's private members ----
-    bool mappingErrorShown_ = false;  // reset by guarded(), so once per handler
+    bool mappingErrorShown_ = false;  // reset by the outermost guarded(), so once per click
+    int guardDepth_ = 0;              // handlers running inside guarded(), nested by event passes
 
     // ---- paths' private members ----
 
