@@ -39,7 +39,7 @@ protected:
         log.vertices.clear();
         const StepContext ctx{
             canvas,      colour, live, frame, curvePoints > 0 ? &curve : nullptr,
-            curvePoints, 1.0,    1.0,  &log,  [this](const std::string& m) { messages.push_back(m); }};
+            curvePoints, fw,     fh,   &log,  [this](const std::string& m) { messages.push_back(m); }};
         DrawByParameters(ctx, in);
         return log.vertices;
     }
@@ -49,6 +49,7 @@ protected:
     FrameValues frame;
     FixedCurve curve{{0.5, 0.25}};
     int curvePoints = 0;
+    double fw = 1.0, fh = 1.0;  // the step's ellipse factors
     StepInputs in;
     VertexLog log;
     std::vector<std::string> messages;
@@ -223,6 +224,64 @@ TEST_F(Step, Style8WithoutFrequencies) {
         EXPECT_NEAR(v.x, 2 + std::cos(theta), 1e-15);
         EXPECT_DOUBLE_EQ(v.y, -0.5);
         theta += static_cast<double>(kTwoPi / 30);
+    }
+}
+
+// Vertex 1 (theta = pi / 3, c = 1/2, z = sqrt 3 / 2) of step 2 of 4 (t = 1/2) with radius 1,
+// worked out by hand from each style's shape; styles 1 to 6 sit on the centre (0, 0).
+TEST_F(Step, ShapePointOfEachStyle) {
+    const double s3 = std::sqrt(3.0);
+    const double c1 = std::cos(1.0), s1 = std::sin(1.0);
+    const double pi = static_cast<double>(kPi);
+    struct Row {
+        const char* name;
+        int style;
+        double bumps, smooth;
+        int w, h, L;
+        double lissaPhase, fw, fh, iota, widthOffset, lissaOffset;
+        double x, y;
+    } rows[] = {
+        // k = sin(pi/3) / 2: the point lies at r (1 - k/2) from the centre.
+        {"sine wobble", 1, 1, 2, 0, 0, 0, 0, 1, 1, 0, 0, 0, (2 - s3 / 4) / 4, s3 * (2 - s3 / 4) / 4},
+        // k = tan(-pi/3) / 2 = -sqrt 3 / 2: the minus sign pushes the point out.
+        {"tan thing", 2, 1, 2, 0, 0, 0, 0, 1, 1, 0, 0, 0, (2 + s3 / 2) / 4, s3 * (2 + s3 / 2) / 4},
+        // k = sin(pi/3) / (4 / 2) = sqrt 3 / 4: (1, c / k).
+        {"line", 3, 1, 4, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1, 2 / s3},
+        // (i / N) 2S - S = 0 at S = 2: x = (1 + k) c^5, y = (1 - k) z^5.
+        {"circles", 4, 1, 2, 0, 0, 0, 0, 1, 1, 0, 0, 0, (1 + s3 / 4) / 32, (1 - s3 / 4) * 9 * s3 / 32},
+        {"ellipses", 5, 1, 2, 0, 0, 0, 0, 0.5, 1.25, 0, 0, 0, (2 - s3 / 4) / 8, 1.25 * s3 * (2 - s3 / 4) / 4},
+        // k = 0: x = sin(2 theta + pi/2) 0.75, y = sin(theta) 0.75; the phase is x's only.
+        {"lissajous", 6, 0, 2, 2, 1, 0, pi / 2, 1, 1, 0, 0, 0, -0.375, 0.375 * s3},
+        // phi = pi: the straight point (0, 0) turned about B (2, 0) by cos(pi) / 1 = -1; with
+        // D = 1, a = c and b = z.
+        {"test", 7, 0, 2, 1, 0, 0, 0, 1, 1, 0, 0, 0, 2 - 2 * c1 + 0.5, 2 * s1 + s3 / 2},
+        // The width offset turns a but not b; the lissa offset widens D: D = 2, a = cos(2 theta / 2),
+        // b = sin(theta / 2).
+        {"test with offsets", 7, 0, 2, 1, 0, 0, 0, 1, 1, 0, 1, 1, 2 - 2 * c1 + 0.5,
+         2 * s1 + (s3 / 2 + 0.5) / 2},
+        // Centre: B turned half round A (-6, 0) plus (cos pi, sin pi) / 2; a = c / 2, b = z / 2;
+        // the pivot moves by sin(theta) on both axes and iota pi gives 2 Q - X.
+        {"vondu1383", 8, 0, 2, 1, 1, 1, 0, 1, 1, pi, 0, 0, s3 - (-6.5 + 1.25 * 0.5),
+         s3 - (s3 / 4 + 1) * s3 / 2},
+    };
+    in.i = 2;
+    in.radius = 1;
+    for (const Row& r : rows) {
+        in.style = r.style;
+        in.bumps = r.bumps;
+        in.smooth = r.smooth;
+        in.lissaPhase = r.lissaPhase;
+        in.iota = r.iota;
+        live.ellipseWidth = r.w;
+        live.ellipseHeight = r.h;
+        live.lissaDelta = r.L;
+        frame.ellipseWidthOffset = r.widthOffset;
+        frame.lissaOffset = r.lissaOffset;
+        fw = r.fw;
+        fh = r.fh;
+        const RecordedVertex v = draw().at(1);
+        EXPECT_NEAR(v.x, r.x, 1e-12) << r.name;
+        EXPECT_NEAR(v.y, r.y, 1e-12) << r.name;
     }
 }
 

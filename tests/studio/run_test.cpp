@@ -147,13 +147,17 @@ TEST_F(RunTest, FrameBatchRunTakesItsEndpointsFromTheFrameValues) {
     studio.runState().frameBatch = true;
     panel().edit("eXstart").setText("not a number");
     FrameValues& f = studio.frameValues();
-    f.pathAx = f.pathBx = 5;  // far right of the picture
-    f.radiusStart = f.radiusEnd = 0.5;
+    f.pathAx = f.pathBx = 5;            // far right of the picture
+    f.radiusStart = f.radiusEnd = 0.5;  // plane units, not hundredths
+    f.iotaStart = f.iotaEnd = 180;      // degrees: half a turn about the rotation centre (0, 0)
     f.smoothStart = f.smoothEnd = 2;
+    panel().checkBox("cbWobbleRotation").setChecked(false);
     studio.newSvgDocument();
     studio.btnByParametersClick();
     EXPECT_EQ(nonWhitePixels(), 0);
-    EXPECT_GT(studio.svg().polygons.front().VertexX(0), 4);
+    // Vertex 0 of step 0 is (5.5, 0) before the turn.
+    EXPECT_NEAR(studio.svg().polygons.front().VertexX(0), -5.5, 1e-12);
+    EXPECT_NEAR(studio.svg().polygons.front().VertexY(0), 0, 1e-12);
 }
 
 TEST_F(RunTest, ClearDuringTheRunWhitensAndTheRunGoesOn) {
