@@ -1,13 +1,15 @@
 #include "geometry/Curve.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string_view>
 
 #include "base/Errors.h"
+#include "base/FileIo.h"
 #include "base/NumberText.h"
-#include "geometry/TextFile.h"
 
 namespace quill {
 
@@ -60,7 +62,16 @@ void kCurve::Load(const std::string& fileName, char decimalSeparator) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(name, ec)) return;
     // Read before emptying: a file that cannot be read leaves the path as it was.
-    const std::string bytes = readWholeFile(name);
+    std::string bytes;
+    int err = 0;
+    switch (readRegularFile(name, bytes, err)) {
+        case ReadOutcome::Missing:
+            return;
+        case ReadOutcome::Unreadable:
+            throw FileError(ioErrorText(name, err));
+        case ReadOutcome::Read:
+            break;
+    }
     const std::string_view text(bytes);
     Empty();
     std::size_t pos = 0;
@@ -73,20 +84,19 @@ void kCurve::Load(const std::string& fileName, char decimalSeparator) {
 
 void kCurve::Spam(const std::string& fileName, char decimalSeparator) const {
     if (Points.size() < 2) return;
-    ReplacingFileWriter out(fileNameOrDefault(fileName));
-    std::string chunk;
+    const std::string name = fileNameOrDefault(fileName);
+    std::string text;
     for (const kCoord& p : Points) {
-        chunk += formatPathNumber(p.X, decimalSeparator);
-        chunk += "\r\n";
-        chunk += formatPathNumber(p.Y, decimalSeparator);
-        chunk += "\r\n";
-        if (chunk.size() >= (1u << 16)) {
-            out.write(chunk);
-            chunk.clear();
-        }
+        text += formatPathNumber(p.X, decimalSeparator);
+        text += "\r\n";
+        text += formatPathNumber(p.Y, decimalSeparator);
+        text += "\r\n";
     }
-    out.write(chunk);
-    out.commit();
+    // Written beside the name and renamed over it: a failed write never leaves half a path.
+    const std::string target = linkTarget(name);
+    struct stat st {};
+    const mode_t mode = ::stat(target.c_str(), &st) == 0 ? static_cast<mode_t>(st.st_mode & 07777) : newFileMode();
+    if (const int err = replaceWith(target, mode, text)) throw FileError(ioErrorText(name, err));
 }
 
 }  // namespace quill

@@ -141,6 +141,25 @@ TEST(CurveSpam, FewerThanTwoPointsLeaveTheFileUntouched) {
     }
 }
 
+// Rewriting a path file keeps what the user made of it: its permission bits, and a link
+// stays a link to the file it names.
+TEST(CurveSpam, RewriteKeepsPermissionsAndLinks) {
+    TempDir dir;
+    kCurve curve;
+    curve.AddPoint(1, 1);
+    curve.AddPoint(2, 2);
+    const std::string real = dir.file("real.curve"), link = dir.file("link.curve");
+    writeBytes(real, "old");
+    ::chmod(real.c_str(), 0640);
+    fs::create_symlink(real, link);
+    curve.Spam(link, '.');
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readBytes(real), "1\r\n1\r\n2\r\n2\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
 TEST(CurveSpam, UnwritableFolderThrowsAndKeepsNothing) {
     TempDir dir;
     kCurve curve;
