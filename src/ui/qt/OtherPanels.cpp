@@ -15,18 +15,6 @@
 namespace quill {
 namespace {
 
-QSlider* bar(QWidget* parent, const char* name, QRect where) {
-    auto* s = place<QSlider>(parent, name, where);
-    s->setOrientation(Qt::Horizontal);
-    s->setTickPosition(QSlider::NoTicks);
-    return s;
-}
-
-QLabel* label(QWidget* parent, const char* name, QRect where) {
-    auto* l = place<QLabel>(parent, name, where);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
 
 // Lays the never-shown groups out as a plain grid of cells, left to right.
 class Grid {
@@ -62,9 +50,9 @@ void buildActionPanel(QWidget* panel) {
     checkRow(rows, "cbDrawEachStep");
     checkRow(rows, "cbTransparent");
     const QRect line = rows.next(kSliderHeight);
-    label(panel, "labelOpacityLabel", QRect(line.x(), line.y(), 46, line.height()));
-    bar(panel, "tbOpacity", QRect(line.x() + 48, line.y(), line.width() - 48 - kValueWidth, line.height()));
-    label(panel, "labelOpacity", QRect(line.right() + 1 - kValueWidth, line.y(), kValueWidth, line.height()))
+    plainLabel(panel, "labelOpacityLabel", QRect(line.x(), line.y(), 46, line.height()));
+    trackBarWidget(panel, "tbOpacity", QRect(line.x() + 48, line.y(), line.width() - 48 - kValueWidth, line.height()));
+    plainLabel(panel, "labelOpacity", QRect(line.right() + 1 - kValueWidth, line.y(), kValueWidth, line.height()))
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -84,8 +72,8 @@ void buildHiddenGroup(QWidget* group) {
     };
     for (const BarWithLabel& b : bars) {
         caption(group, QString::fromLatin1(b.caption), grid.cell());
-        bar(group, b.bar, grid.cell(2));
-        label(group, b.label, grid.cell());
+        trackBarWidget(group, b.bar, grid.cell(2));
+        plainLabel(group, b.label, grid.cell());
         grid.newRow();
     }
     place<QCheckBox>(group, "cbScale", grid.cell());
@@ -111,8 +99,8 @@ void buildAnimationPanel(QWidget* panel) {
     place<QProgressBar>(panel, "pbAnimationFrames", grid.cell(2));
     grid.newRow();
     caption(panel, QStringLiteral("Frames"), grid.cell());
-    bar(panel, "tbFrames", grid.cell(2));
-    label(panel, "labelFrames", grid.cell());
+    trackBarWidget(panel, "tbFrames", grid.cell(2));
+    plainLabel(panel, "labelFrames", grid.cell());
     grid.newRow();
     for (const char* quantity : {"Radius", "Angle", "Bumps", "Smooth"}) {
         for (const char* end : {"Start", "End"}) {
@@ -120,8 +108,8 @@ void buildAnimationPanel(QWidget* panel) {
             const QString e = QString::fromLatin1(end);
             caption(panel, q + " " + e, grid.cell());
             place<QLineEdit>(panel, ("editAnimation" + e + "Change" + q).toLatin1().constData(), grid.cell());
-            bar(panel, ("tbAnimation" + e + "Freq" + q).toLatin1().constData(), grid.cell(2));
-            label(panel, ("labelAnimation" + e + "Freq" + q).toLatin1().constData(), grid.cell());
+            trackBarWidget(panel, ("tbAnimation" + e + "Freq" + q).toLatin1().constData(), grid.cell(2));
+            plainLabel(panel, ("labelAnimation" + e + "Freq" + q).toLatin1().constData(), grid.cell());
             grid.newRow();
         }
     }
@@ -139,14 +127,14 @@ void buildAnimationPanel(QWidget* panel) {
     for (const Amplitude& a : amplitudes) {
         caption(panel, QString::fromLatin1(a.caption), grid.cell());
         place<QComboBox>(panel, a.list, grid.cell());
-        bar(panel, a.freq, grid.cell(2));
-        label(panel, a.freqLabel, grid.cell());
+        trackBarWidget(panel, a.freq, grid.cell(2));
+        plainLabel(panel, a.freqLabel, grid.cell());
         grid.newRow();
     }
-    bar(panel, "tbAnimationRocker", grid.cell(2));
-    label(panel, "labelAnimationRocker", grid.cell());
-    bar(panel, "tbAnimationFreqRocker", grid.cell(2));
-    label(panel, "labelAnimationFreqRocker", grid.cell());
+    trackBarWidget(panel, "tbAnimationRocker", grid.cell(2));
+    plainLabel(panel, "labelAnimationRocker", grid.cell());
+    trackBarWidget(panel, "tbAnimationFreqRocker", grid.cell(2));
+    plainLabel(panel, "labelAnimationFreqRocker", grid.cell());
 }
 
 }  // namespace quill

@@ -11,16 +11,8 @@ namespace quill {
 namespace {
 constexpr int kLockWidth = 16;
 
-QSlider* slider(QWidget* parent, const char* name, QRect where) {
-    auto* s = place<QSlider>(parent, name, where);
-    s->setOrientation(Qt::Horizontal);
-    s->setTickPosition(QSlider::NoTicks);
-    return s;
-}
-
 QLabel* valueLabel(QWidget* parent, const char* name, QRect where) {
-    auto* l = place<QLabel>(parent, name, where);
-    l->setTextFormat(Qt::PlainText);
+    QLabel* l = plainLabel(parent, name, where);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
@@ -42,13 +34,13 @@ void barRow(RowCursor& rows, const char* bar, const char* label, const QString& 
     valueLabel(rows.page(), label,
                QRect(line.x() + usable - kValueWidth, line.y(), kValueWidth, line.height()));
     const QRect under = rows.next(kSliderHeight);
-    slider(rows.page(), bar, QRect(under.x(), under.y(), usable, under.height()));
+    trackBarWidget(rows.page(), bar, QRect(under.x(), under.y(), usable, under.height()));
 }
 
 void compactBarRow(RowCursor& rows, const char* bar, const char* label, int right) {
     const QRect line = rows.next(kSliderHeight);
     const int usable = line.width() - right;
-    slider(rows.page(), bar, QRect(line.x(), line.y(), usable - kValueWidth - 2, line.height()));
+    trackBarWidget(rows.page(), bar, QRect(line.x(), line.y(), usable - kValueWidth - 2, line.height()));
     valueLabel(rows.page(), label,
                QRect(line.x() + usable - kValueWidth, line.y(), kValueWidth, line.height()));
 }

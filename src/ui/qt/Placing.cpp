@@ -34,4 +34,17 @@ QWidget* panelWidget(QWidget* parent, const char* name, QRect where, bool captio
     return panel;
 }
 
+QSlider* trackBarWidget(QWidget* parent, const char* name, QRect where) {
+    auto* s = place<QSlider>(parent, name, where);
+    s->setOrientation(Qt::Horizontal);
+    s->setTickPosition(QSlider::NoTicks);
+    return s;
+}
+
+QLabel* plainLabel(QWidget* parent, const char* name, QRect where) {
+    auto* l = place<QLabel>(parent, name, where);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
 }  // namespace quill

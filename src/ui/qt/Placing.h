@@ -3,6 +3,7 @@
 // The window's blocks have fixed sizes, so places are plain rectangles.
 #include <QLabel>
 #include <QRect>
+#include <QSlider>
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +17,10 @@ W* place(QWidget* parent, const char* name, QRect where) {
     return w;
 }
 
+// A horizontal track bar without tick marks.
+QSlider* trackBarWidget(QWidget* parent, const char* name, QRect where);
+// A label bound to a control, showing its text as plain text.
+QLabel* plainLabel(QWidget* parent, const char* name, QRect where);
 // A static caption of the window's own words (no control behind it).
 QLabel* caption(QWidget* parent, const QString& text, QRect where, Qt::Alignment align = Qt::AlignLeft);
 // A thin horizontal line between groups.
