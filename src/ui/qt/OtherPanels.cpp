@@ -15,7 +15,6 @@
 namespace quill {
 namespace {
 
-
 // Lays the never-shown groups out as a plain grid of cells, left to right.
 class Grid {
 public:
