@@ -85,7 +85,6 @@ void Studio::FormCreate() {
     LastStrokeY = -10;
     canvas_->currentScale = 2.0;
     svg_ = std::make_unique<kSVG>(1, 1);
-    PathDivisions = 400;
     path_->Empty();
     plain_ = std::make_unique<kBezier>();
     variable_ = std::make_unique<kBezier>();

@@ -124,7 +124,6 @@ private:
     std::unique_ptr<kBezier> plain_;
     std::unique_ptr<kBezier> variable_;
     std::unique_ptr<kSVG> svg_;
-    int PathDivisions = 400;
 
     // ---- engine's private members ----
     bool mappingErrorShown_ = false;  // reset by the outermost guarded(), so once per click
