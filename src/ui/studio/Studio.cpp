@@ -47,16 +47,7 @@ void Studio::returnToIdle() {
     run_.running = false;
     panel_.button("btnByParameters").setCaption("Draw");
     panel_.progressBar("pbSteps").setPosition(0);
-    if (run_.frameBatch) {
-        run_.frameBatch = false;
-        frame_.phase = 0;
-        frame_.pathPhaseOffset = 0;
-        Label& counter = panel_.label("panelAnimationNE");
-        counter.clearBackground();
-        counter.setCaption("");
-        panel_.progressBar("pbAnimationFrames").setPosition(0);
-        EnableThings();
-    }
+    if (run_.frameBatch) finishFrameBatch();
     panel_.button("btnSecretButton").setEnabled(true);
     panel_.button("btnByParameters").setEnabled(true);
     host_.repaint();
