@@ -8,7 +8,7 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/Styles.h"
-#include "ui/panel/ControlPanel.h"
+#include "panel/ControlPanel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quill;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "ui/panel/ControlPanel.h"
+#include "panel/ControlPanel.h"
 
 namespace quill {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/studio/Host.h"
+#include "studio/Host.h"
 
 namespace quill {
 

@@ -15,7 +15,7 @@
 #include "engine/Canvas.h"
 #include "output/Svg.h"
 #include "settings/SettingsFile.h"
-#include "ui/studio/Studio.h"
+#include "studio/Studio.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include "settings/IniFile.h"
 #include "settings/KeyTable.h"
 #include "settings/TextFile.h"
-#include "ui/panel/ControlPanel.h"
+#include "panel/ControlPanel.h"
 
 namespace quill {
 namespace {

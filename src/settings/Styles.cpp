@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "settings/SettingsFile.h"
-#include "ui/panel/ControlPanel.h"
+#include "panel/ControlPanel.h"
 
 namespace quill {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/panel/ControlPanel.h"
+#include "panel/ControlPanel.h"
 
 namespace quill {
 namespace {

@@ -13,7 +13,7 @@
 #include "settings/Styles.h"
 #include "settings/TextFile.h"
 #include "support/FakeHost.h"
-#include "ui/panel/ControlPanel.h"
+#include "panel/ControlPanel.h"
 
 namespace quill {
 namespace {

@@ -11,7 +11,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/TextFile.h"
 #include "support/FakeHost.h"
-#include "ui/panel/ControlPanel.h"
+#include "panel/ControlPanel.h"
 
 namespace quill {
 namespace {

@@ -14,7 +14,7 @@
 #include "output/Svg.h"
 #include "output/SvgConsumers.h"
 #include "support/FakeHost.h"
-#include "ui/studio/Studio.h"
+#include "studio/Studio.h"
 
 namespace quill {
 namespace {

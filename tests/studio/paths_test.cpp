@@ -10,7 +10,7 @@
 #include "geometry/Bezier.h"
 #include "geometry/Curve.h"
 #include "support/FakeHost.h"
-#include "ui/studio/Studio.h"
+#include "studio/Studio.h"
 
 namespace quill {
 namespace {

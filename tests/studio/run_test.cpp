@@ -8,7 +8,7 @@
 #include "engine/Canvas.h"
 #include "output/Svg.h"
 #include "support/FakeHost.h"
-#include "ui/studio/Studio.h"
+#include "studio/Studio.h"
 
 namespace quill {
 namespace {

@@ -13,7 +13,7 @@
 #include "geometry/Curve.h"
 #include "output/Svg.h"
 #include "support/FakeHost.h"
-#include "ui/studio/Studio.h"
+#include "studio/Studio.h"
 
 namespace quill {
 namespace {

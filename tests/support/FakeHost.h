@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/Canvas.h"
-#include "ui/studio/Host.h"
+#include "studio/Host.h"
 
 namespace quill::test {
 

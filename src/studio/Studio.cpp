@@ -1,0 +1,138 @@
+#include "studio/Studio.h"
+
+#include <filesystem>
+
+#include "base/Errors.h"
+#include "engine/Canvas.h"
+#include "geometry/Bezier.h"
+#include "geometry/Curve.h"
+#include "output/Svg.h"
+#include "settings/SettingsFile.h"
+
+namespace quill {
+
+Studio::Studio(Host& host)
+    : host_(host),
+      canvas_(std::make_unique<Canvas>()),
+      path_(std::make_unique<kCurve>()),
+      plain_(std::make_unique<kBezier>()),
+      variable_(std::make_unique<kBezier>()),
+      svg_(std::make_unique<kSVG>(1, 1)) {
+    panel_.setDecimalSeparator(host_.decimalSeparator());
+}
+
+Studio::~Studio() = default;
+
+bool Studio::guarded(const std::function<void()>& handler) {
+    // Handlers nest: a run or the frame batch lets events through, and their handlers come
+    // back here. Only the outermost one owns the run state.
+    const bool outermost = guardDepth_ == 0;
+    if (outermost) mappingErrorShown_ = false;
+    ++guardDepth_;
+    try {
+        handler();
+        --guardDepth_;
+        return true;
+    } catch (const std::exception& e) {
+        --guardDepth_;
+        // A handler that failed inside a run's or the batch's event pass reports its error
+        // and leaves that work in charge, or a second click would start a run inside it.
+        if (outermost) returnToIdle();
+        host_.showMessage(e.what());
+        return false;
+    }
+}
+
+void Studio::returnToIdle() {
+    run_.running = false;
+    panel_.button("btnByParameters").setCaption("Draw");
+    panel_.progressBar("pbSteps").setPosition(0);
+    if (run_.frameBatch) finishFrameBatch();
+    panel_.button("btnSecretButton").setEnabled(true);
+    panel_.button("btnByParameters").setEnabled(true);
+    host_.repaint();
+}
+
+std::string Studio::settingsPath(const std::string& suffix) const {
+    return settingsFileName(const_cast<Host&>(host_).programPath(), suffix);
+}
+
+void Studio::saveCurrentSettings() { WriteIniFile(panel_, settingsPath(), currentStyle_); }
+
+void Studio::TabControl1Change() {
+    static const char* const kTabPanels[] = {"panelFunction", "panelColors", "panelStartEnd",
+                                             "panelPoints",   "panelSVG",    "panelPaths"};
+    for (const char* name : kTabPanels) panel_.label(name).setVisible(false);
+    const int tab = panel_.list("TabControl1").itemIndex();
+    if (tab >= 0 && tab < 6) panel_.label(kTabPanels[tab]).setVisible(true);
+}
+
+void Studio::FormCreate() {
+    host_.lowerPriority();
+    TabControl1Change();
+    run_ = RunState{};
+    frame_ = FrameValues{};
+    LastStrokeX = -10;
+    LastStrokeY = -10;
+    canvas_->currentScale = 2.0;
+    svg_ = std::make_unique<kSVG>(1, 1);
+    path_->Empty();
+    plain_ = std::make_unique<kBezier>();
+    variable_ = std::make_unique<kBezier>();
+    StrokeMoved = false;
+
+    // A path file beside the program is the path to start with. A bad one is reported and
+    // start-up goes on, so that the settings still load.
+    const std::string curveFile = settingsFileName(host_.programPath(), "");
+    const std::string curvePath = curveFile.substr(0, curveFile.size() - 4) + ".curve";
+    std::error_code ec;
+    if (std::filesystem::exists(curvePath, ec)) {
+        guarded([&] {
+            path_->Load(curvePath, host_.decimalSeparator());
+            SetUpBezier();
+        });
+    }
+    frame_.phase = 0;
+
+    currentStyle_ = ReadIniCurrentStyle(settingsPath());
+    setupFormStyle(currentStyle_);
+    ReadIniFile(panel_, settingsPath(), currentStyle_);
+    SetImageDimensions();
+    MakeBitmap();
+    MakePictureBlack();
+    IsRockerVisible(panel_.list("comboStyleSelector").itemIndex());
+}
+
+}  // namespace quill
+
+namespace quill {
+
+// The image pixel under the pointer, read when asked, never from an event's coordinates.
+int Studio::getXMouse() { return host_.pointerInView().first; }
+int Studio::getYMouse() { return host_.pointerInView().second; }
+
+}  // namespace quill
+
+namespace quill {
+
+void Studio::newSvgDocument() {
+    svg_ = std::make_unique<kSVG>(3 * panel_.trackBar("tbSteps").position() - 2,
+                                  3 * panel_.trackBar("tbGrainStart").position());
+}
+
+SvgWriteOptions Studio::svgWriteOptions() const {
+    SvgWriteOptions o;
+    o.fillOpacityStart = panel_.trackBar("tbSVGfillOpacityStart").position();
+    o.fillOpacityEnd = panel_.trackBar("tbSVGfillOpacityEnd").position();
+    o.strokeOpacityStart = panel_.trackBar("tbSVGstrokeOpacityStart").position();
+    o.strokeOpacityEnd = panel_.trackBar("tbSVGstrokeOpacityEnd").position();
+    o.strokeWidthStart = panel_.trackBar("tbSVGstrokeWidthStart").position();
+    o.strokeWidthEnd = panel_.trackBar("tbSVGstrokeWidthEnd").position();
+    o.close = panel_.checkBox("cbCloseSVG").checked();
+    o.fill = panel_.checkBox("cbSVGfillPolygons").checked();
+    o.strokes = panel_.checkBox("cbSVGdrawStrokes").checked();
+    o.bezier = panel_.checkBox("cbSVGbezier").checked();
+    return o;
+}
+
+}  // namespace quill

@@ -1,0 +1,143 @@
+#pragma once
+// The window's brain without the window: everything the window owns and every handler.
+// The Qt window and the command-line renderer forward to it; tests drive it directly.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/RunState.h"
+#include "panel/ControlPanel.h"
+#include "studio/Host.h"
+
+namespace quill {
+
+class Canvas;
+class kCurve;
+class kBezier;
+class kSVG;
+struct SvgWriteOptions;
+
+struct MouseButtons {
+    bool left = false;
+    bool right = false;
+};
+
+class Studio {
+public:
+    explicit Studio(Host& host);
+    ~Studio();
+    Studio(const Studio&) = delete;
+    Studio& operator=(const Studio&) = delete;
+
+    Host& host() { return host_; }
+    ControlPanel& panel() { return panel_; }
+    const ControlPanel& panel() const { return panel_; }
+
+    // Runs a handler; a reported failure is shown as a message box and the window is put
+    // back to Idle. Returns false when the handler failed.
+    bool guarded(const std::function<void()>& handler);
+    // Caption "Draw", "Make Frames" enabled, running flag and frame batch clear. Does
+    // nothing while a run is still going (a handler failed inside its event pass).
+    void returnToIdle();
+
+    // ---- start-up ----
+    void FormCreate();
+    void TabControl1Change();
+
+    // ---- settings and styles ----
+    const std::string& currentStyle() const { return currentStyle_; }
+    void setCurrentStyle(std::string name) { currentStyle_ = std::move(name); }
+    // The settings file beside the program; with a suffix, a snapshot's name.
+    std::string settingsPath(const std::string& suffix = "") const;
+    // WriteIniFile of the current style into the main settings file.
+    void saveCurrentSettings();
+    void comboStyleSelectorChange();
+    void StyleChanger(const std::string& name);
+    void setupFormStyle(const std::string& name);
+    void IsRockerVisible(int position);
+    void procDisplayPathStuff();
+
+    // ---- drawing engine ----
+    RunState& runState() { return run_; }
+    FrameValues& frameValues() { return frame_; }
+    Canvas& canvas() { return *canvas_; }
+    void DrawOrStop();
+    void btnByParametersClick();
+    void btnClearClick();
+    void cbWhiteClick();
+    void ClearLabelSaveImage();
+    void SetImageDimensions();
+    void MakeBitmap();
+    void MakePictureBlack();
+    void SetupProgressBar(int maximum);
+
+    // ---- paths and the mouse ----
+    kCurve& CurrentPath() { return *path_; }
+    const kBezier& PlainSmoother() const { return *plain_; }
+    const kBezier& VariableSpeedSmoother() const { return *variable_; }
+    void SetUpBezier();
+    void comboPathSelecterChange();
+    void btnPathMakeHypotrochoidClick();
+    void btnPathMakeCircleClick();
+    void btnPathMakeLissajousClick();
+    void btnMakePathEpitrochoidClick();
+    void displayPathCreation(double x, double y);
+    void btnLoadPathFromFileClick();
+    void Image1MouseDown(MouseButtons held);
+    void Image1MouseMove(MouseButtons held);
+    void Image1MouseUp();
+    void Image1ContextPopup();
+    void btnResetPathClick();
+    void btnResetRotateClick();
+    int getXMouse();
+    int getYMouse();
+    int LastStrokeX = -10;
+    int LastStrokeY = -10;
+    bool StrokeMoved = false;
+
+    // ---- output and animation ----
+    kSVG& svg() { return *svg_; }
+    // Replaces the document by a new one of 3 x tbSteps - 2 polygons of 3 x tbGrainStart
+    // vertices, as a run started from the window does.
+    void newSvgDocument();
+    // What the writer reads from the SVG tab.
+    SvgWriteOptions svgWriteOptions() const;
+    // Told after each frame of the batch is drawn, before it is saved and cleared (the
+    // renderer writes the frame's picture there). Frames count from 1.
+    std::function<void(int frame)> onFrameDrawn;
+    // The folder, base and stamp of a save: base + stamp + ".svg" and so on.
+    void buttonSaveImageClick();
+    void cbTransparentClick();
+    void btnSecretButtonClick();
+    void DisableThings();
+    void EnableThings();
+    void DoWeDisplayFrames();
+
+private:
+    Host& host_;
+    ControlPanel panel_;
+    std::string currentStyle_ = "sine";
+    RunState run_;
+    FrameValues frame_;
+    std::unique_ptr<Canvas> canvas_;
+    std::unique_ptr<kCurve> path_;
+    std::unique_ptr<kBezier> plain_;
+    std::unique_ptr<kBezier> variable_;
+    std::unique_ptr<kSVG> svg_;
+
+    // ---- engine's private members ----
+    bool mappingErrorShown_ = false;  // reset by the outermost guarded(), so once per click
+    int guardDepth_ = 0;              // handlers running inside guarded(), nested by event passes
+
+    // ---- paths' private members ----
+
+    // ---- output's private members ----
+    // One frame of the batch: its values, then run, save and clear unless "Stop" is ticked.
+    void makeFrame(int frame, int frames);
+    void finishFrameBatch();
+    // The stamp of a save; a frame of the batch never repeats the stamp of the save before it.
+    std::string stampForSave();
+    std::string lastSaveStamp_;
+};
+
+}  // namespace quill

@@ -1,0 +1,73 @@
+#include "window/ImageView.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "engine/Canvas.h"
+
+namespace quill {
+namespace {
+
+MouseButtons heldButtons(const QMouseEvent* event) {
+    MouseButtons held;
+    held.left = (event->buttons() & Qt::LeftButton) != 0;
+    held.right = (event->buttons() & Qt::RightButton) != 0;
+    return held;
+}
+
+}  // namespace
+
+ImageView::ImageView(QWidget* parent) : QWidget(parent) {
+    setFixedSize(kViewSize, kViewSize);
+    // The view paints every pixel it owns itself; the part beside a non-square picture
+    // is the window's own ground.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ImageView::showPicture(const Bitmap& bitmap, int firstRow, int lastRow) {
+    if (bitmap_ != &bitmap) scaled_.markAll();
+    bitmap_ = &bitmap;
+    scaled_.markRows(firstRow, lastRow);
+    update();
+}
+
+void ImageView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QImage& image = bitmap_ ? scaled_.update(*bitmap_) : scaled_.image();
+    painter.drawImage(0, 0, image);
+    const QColor ground = palette().color(QPalette::Window);
+    if (image.width() < width())
+        painter.fillRect(image.width(), 0, width() - image.width(), height(), ground);
+    if (image.height() < height())
+        painter.fillRect(0, image.height(), image.width(), height() - image.height(), ground);
+}
+
+void ImageView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) leftPressedInside_ = true;
+    emit pressed(heldButtons(event));
+}
+
+void ImageView::mouseMoveEvent(QMouseEvent* event) {
+    emit moved(heldButtons(event));
+}
+
+// The release finishes the stroke first, then acts as the click it completes, so that a
+// run started by the click already follows the path just drawn.
+void ImageView::mouseReleaseEvent(QMouseEvent* event) {
+    const bool inside = rect().contains(event->position().toPoint());
+    const bool click = event->button() == Qt::LeftButton && leftPressedInside_ && inside;
+    const bool context = event->button() == Qt::RightButton && inside;
+    if (event->button() == Qt::LeftButton) leftPressedInside_ = false;
+    emit released();
+    if (context) emit contextRequested();
+    if (click) emit clicked();
+}
+
+// The toolkit asks for a context menu on the press on some systems; the release above is
+// the one request the window answers, the same on every system.
+void ImageView::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+}
+
+}  // namespace quill

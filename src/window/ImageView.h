@@ -1,0 +1,47 @@
+#pragma once
+// Image1: shows the canvas bitmap scaled to fit from its top-left corner and turns the
+// mouse into the window's picture events. Showing marks rows and asks for one paint; the
+// paint rescales only what changed since the last one.
+#include <QWidget>
+
+#include "window/ScaledPicture.h"
+#include "studio/Studio.h"
+
+namespace quill {
+
+struct Bitmap;
+
+class ImageView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kViewSize = 600;
+    explicit ImageView(QWidget* parent = nullptr);
+
+    // Bitmap rows firstRow..lastRow (top-first) changed; painted at the next paint.
+    void showPicture(const Bitmap& bitmap, int firstRow, int lastRow);
+    // The picture as last painted (for tests and screenshots of the view alone).
+    const QImage& shownImage() const { return scaled_.image(); }
+
+signals:
+    void pressed(quill::MouseButtons held);
+    void moved(quill::MouseButtons held);
+    void released();
+    // A left button pressed and released over the view.
+    void clicked();
+    // The right button released over the view.
+    void contextRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    const Bitmap* bitmap_ = nullptr;
+    ScaledPicture scaled_{kViewSize};
+    bool leftPressedInside_ = false;
+};
+
+}  // namespace quill

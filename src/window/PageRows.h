@@ -1,0 +1,31 @@
+#pragma once
+// The rows the pages are made of: a captioned track bar with its value label, a check
+// box, a radio button, a captioned edit field.
+#include <QString>
+
+#include "window/FormLayout.h"
+
+namespace quill {
+
+constexpr int kCaptionHeight = 14;
+constexpr int kSliderHeight = 18;
+constexpr int kCheckHeight = 18;
+constexpr int kEditHeight = 20;
+constexpr int kComboHeight = 22;
+constexpr int kButtonHeight = 24;
+constexpr int kValueWidth = 40;
+
+// Caption on the left and the value label on the right of one line, the track bar under
+// them. `right` pixels are left free at the right edge (for a lock box).
+void barRow(RowCursor& rows, const char* bar, const char* label, const QString& text, int right = 0);
+// Track bar and value label on one line, no caption.
+void compactBarRow(RowCursor& rows, const char* bar, const char* label, int right = 0);
+void checkRow(RowCursor& rows, const char* name);
+void radioRow(RowCursor& rows, const char* name);
+// A caption on the left, the edit field on the rest of the line.
+void editRow(RowCursor& rows, const char* edit, const QString& text, int captionWidth);
+// A lock box at the right edge, centred on the line between two bar rows that start at
+// firstTop and secondTop.
+void lockBox(RowCursor& rows, const char* name, int firstTop, int secondTop);
+
+}  // namespace quill

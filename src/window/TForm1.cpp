@@ -1,0 +1,126 @@
+#include "window/TForm1.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+
+#include "window/FormLayout.h"
+#include "window/ImageView.h"
+#include "window/Placing.h"
+#include "window/QtHost.h"
+#include "window/TabRows.h"
+#include "window/WidgetBinding.h"
+#include "studio/Studio.h"
+
+namespace quill {
+namespace {
+
+constexpr int kPictureSide = 600;
+constexpr int kColumnWidth = 189;
+constexpr int kTabsHeight = 472;
+constexpr int kActionHeight = 128;
+constexpr int kStripHeight = 36;
+
+// A narrow sans font: the column is 189 pixels wide and its captions must read in full.
+QFont windowFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+}  // namespace
+
+TForm1::TForm1(QtHost& host, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      studio_(std::make_unique<Studio>(host)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("QuIlLora"));
+    setFixedSize(kClientWidth, kClientHeight);
+    setFont(windowFont());
+    buildBlocks();
+    host.attach(this, image_);
+    binding_ = std::make_unique<WidgetBinding>(*studio_, *this);
+    connectPicture();
+    binding_->syncAll();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildBlocks() {
+    QWidget* panel1 = panelWidget(this, "Panel1", QRect(0, 0, kClientWidth, kPictureSide));
+    // The hidden group lies under the picture and is never shown.
+    QWidget* hidden = panelWidget(panel1, "hiddenGroup", QRect(0, 0, kPictureSide, kPictureSide));
+    buildHiddenGroup(hidden);
+    hidden->hide();
+    QWidget* animation = panelWidget(panel1, "panelAnimation", QRect(0, 0, kPictureSide, 420));
+    buildAnimationPanel(animation);
+    image_ = place<ImageView>(panel1, "Image1", QRect(0, 0, kPictureSide, kPictureSide));
+    buildColumn(
+        panelWidget(panel1, "Panel3", QRect(kClientWidth - kColumnWidth, 0, kColumnWidth, kPictureSide)));
+
+    QWidget* panel2 = panelWidget(this, "Panel2", QRect(0, kPictureSide, kClientWidth, kStripHeight));
+    auto* progress = place<QProgressBar>(panel2, "pbSteps", QRect(1, 0, kClientWidth - 2, 19));
+    progress->setTextVisible(false);
+    auto* status = place<QStatusBar>(panel2, "StatusBar1", QRect(0, 19, kClientWidth, kStripHeight - 19));
+    status->setSizeGripEnabled(false);
+}
+
+void TForm1::buildColumn(QWidget* panel3) {
+    tabs_ = place<TabRows>(panel3, "TabControl1", QRect(0, 0, kColumnWidth, kTabsHeight));
+    // The titles are known before the binding runs, so that the pages can be fitted.
+    tabs_->setTabs({QStringLiteral("Function"), QStringLiteral("Colors"), QStringLiteral("Values"),
+                    QStringLiteral("Points"), QStringLiteral("SVG"), QStringLiteral("Path")});
+    const QRect client = tabs_->clientRect();
+    buildFunctionPage(panelWidget(tabs_, "panelFunction", client));
+    buildColorsPage(panelWidget(tabs_, "panelColors", client));
+    buildValuesPage(panelWidget(tabs_, "panelStartEnd", client));
+    buildPointsPage(panelWidget(tabs_, "panelPoints", client));
+    buildSvgPage(panelWidget(tabs_, "panelSVG", client));
+    buildPathsPage(panelWidget(tabs_, "panelPaths", client));
+    buildActionPanel(panelWidget(panel3, "Panel5", QRect(0, kTabsHeight, kColumnWidth, kActionHeight)));
+}
+
+void TForm1::connectPicture() {
+    Studio* s = studio_.get();
+    connect(image_, &ImageView::pressed, this,
+            [s](MouseButtons held) { s->guarded([&] { s->Image1MouseDown(held); }); });
+    connect(image_, &ImageView::moved, this,
+            [s](MouseButtons held) { s->guarded([&] { s->Image1MouseMove(held); }); });
+    connect(image_, &ImageView::released, this, [s] { s->guarded([s] { s->Image1MouseUp(); }); });
+    connect(image_, &ImageView::contextRequested, this,
+            [s] { s->guarded([s] { s->Image1ContextPopup(); }); });
+    connect(image_, &ImageView::clicked, this, [s] { s->guarded([s] { s->DrawOrStop(); }); });
+}
+
+void TForm1::create() {
+    studio_->guarded([this] { studio_->FormCreate(); });
+    binding_->syncAll();
+}
+
+// Closing ends the program. A run in progress holds the event loop inside its click
+// handler, so it is asked to stop after its current step; otherwise it would go on
+// drawing, unseen, before the program could end.
+void TForm1::closeEvent(QCloseEvent* event) {
+    RunState& run = studio_->runState();
+    if (run.running || run.frameBatch) run.stopRequest = true;
+    if (run.frameBatch) studio_->panel().checkBox("cbStopMakingFrames").setCheckedQuietly(true);
+    QWidget::closeEvent(event);
+}
+
+void TForm1::centreOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+}  // namespace quill

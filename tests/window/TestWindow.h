@@ -1,0 +1,60 @@
+#pragma once
+// A window for tests: a QtHost whose program lives in a temporary folder, whose clock is
+// fixed and whose message boxes are recorded instead of shown, and the started window.
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "window/QtHost.h"
+#include "window/TForm1.h"
+#include "studio/Studio.h"
+
+namespace quill::test {
+
+class RecordingHost : public QtHost {
+public:
+    explicit RecordingHost(QString folder) : folder_(std::move(folder)) {}
+    std::string programPath() override {
+        return QDir(folder_).filePath(QStringLiteral("quillora")).toStdString();
+    }
+    LocalTime localTime() override { return {2024, 3, 5, 14, 7, 9, 42}; }
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+    void lowerPriority() override {}
+    void processEvents() override {
+        ++passes;
+        if (duringEvents) duringEvents(passes);
+        QtHost::processEvents();
+    }
+
+    std::vector<std::string> messages;
+    int passes = 0;
+    std::function<void(int pass)> duringEvents;
+
+private:
+    QString folder_;
+};
+
+// A started window, shown on the offscreen screen, in a fresh program folder.
+struct TestWindow {
+    QTemporaryDir folder;
+    RecordingHost host{folder.path()};
+    TForm1 form{host};
+
+    TestWindow() {
+        form.create();
+        form.show();
+        static_cast<void>(QTest::qWaitForWindowExposed(&form));
+    }
+    template <class W>
+    W* widget(const char* name) {
+        return form.findChild<W*>(QString::fromLatin1(name));
+    }
+    ControlPanel& panel() { return form.studio().panel(); }
+    QString file(const QString& name) const { return QDir(folder.path()).filePath(name); }
+};
+
+}  // namespace quill::test
