@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "base/Errors.h"
+#include "base/Version.h"
 #include "cli/HeadlessHost.h"
 #include "cli/PngWriter.h"
 #include "engine/Canvas.h"
@@ -56,6 +57,7 @@ Output
                       DIR/frame_0002.png, ...
   --out DIR           output folder for --save and --frames (default: the renderer's folder)
   -h, --help          show this help
+  --version           show the version
 
 Examples
   quillora-render --style lissajous --png lissa.png
@@ -70,7 +72,7 @@ Exit status: 0 done, 1 the drawing or a file failed (the message says why), 2 ba
 struct Options {
     std::optional<std::string> settings, style, path, makePath, png, svg, out, framesPng;
     std::optional<std::pair<int, int>> mouse;
-    bool dump = false, save = false, frames = false, help = false;
+    bool dump = false, save = false, frames = false, help = false, version = false;
 };
 
 class UsageError : public std::runtime_error {
@@ -92,6 +94,7 @@ Options parseArgs(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "-h" || a == "--help") o.help = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--settings") o.settings = value(i);
         else if (a == "--style") o.style = value(i);
         else if (a == "--dump-settings") o.dump = true;
@@ -114,7 +117,7 @@ Options parseArgs(const std::vector<std::string>& args) {
         } else
             throw UsageError("unknown option '" + a + "'");
     }
-    if (o.help) return o;
+    if (o.help || o.version) return o;
     static const char* const kKinds[] = {"hypotrochoid", "circle", "lissajous", "epitrochoid"};
     if (o.makePath && std::find(std::begin(kKinds), std::end(kKinds), *o.makePath) == std::end(kKinds))
         throw UsageError("--make-path takes hypotrochoid, circle, lissajous or epitrochoid, not '" + *o.makePath +
@@ -275,6 +278,10 @@ int runRenderCli(const std::vector<std::string>& args, const std::string& exeDir
         o = parseArgs(args);
         if (o.help) {
             out << kUsage;
+            return 0;
+        }
+        if (o.version) {
+            out << "quillora-render " << programVersion() << "\n";
             return 0;
         }
         return render(o, exeDir, out, err);

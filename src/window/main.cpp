@@ -1,12 +1,50 @@
 // The program: the application, its one window, start-up, the event loop.
 #include <QApplication>
 #include <QStyleFactory>
+#include <cstring>
+#include <iostream>
 
+#include "base/Version.h"
 #include "window/QtHost.h"
 #include "window/TForm1.h"
 
+namespace {
+
+const char* const kUsage =
+    R"(Usage: quillora [Qt options]
+
+Opens the QuIlLora window: generative line art, drawn by sweeping an outline along a path.
+The window keeps its settings in quillora.ini beside the program.
+
+  -h, --help     show this help and exit
+  --version      show the version and exit
+
+Qt's own options (-platform, -style, -geometry, ...) are accepted as in any Qt program.
+Draws without a window: quillora-render --help.
+)";
+
+// Answered before any window exists, so that they work without a display.
+bool answeredWithoutWindow(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << kUsage;
+            return true;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::cout << "quillora " << quill::programVersion() << "\n";
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (answeredWithoutWindow(argc, argv)) return 0;
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QString::fromUtf8(quill::programVersion().data(),
+                                                          static_cast<qsizetype>(quill::programVersion().size())));
     // One look on every desktop, so that the fixed layout of the column holds.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
     quill::QtHost host;
