@@ -12,7 +12,7 @@
 #include "base/Errors.h"
 #include "base/Version.h"
 #include "cli/HeadlessHost.h"
-#include "cli/PngWriter.h"
+#include "output/PngFile.h"
 #include "engine/Canvas.h"
 #include "output/Svg.h"
 #include "settings/SettingsFile.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/PngWriter.h"
+#include "output/PngFile.h"
 #include "cli_support.h"
 
 namespace quill::test {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cli/PngWriter.h"
+#include "output/PngFile.h"
 #include "cli_support.h"
 
 namespace fs = std::filesystem;

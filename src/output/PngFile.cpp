@@ -1,4 +1,4 @@
-#include "cli/PngWriter.h"
+#include "output/PngFile.h"
 
 #include <png.h>
 
