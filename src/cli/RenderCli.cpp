@@ -12,7 +12,9 @@
 #include "base/Errors.h"
 #include "base/Version.h"
 #include "cli/HeadlessHost.h"
+#include "base/FileIo.h"
 #include "output/PngFile.h"
+#include "output/Recipe.h"
 #include "engine/Canvas.h"
 #include "output/Svg.h"
 #include "settings/SettingsFile.h"
@@ -33,7 +35,8 @@ The settings file is only read: the renderer works on a private copy of it.
 
 Settings
   --settings FILE     settings file to read (default: quillora.ini beside the renderer,
-                      which is the window's own settings file)
+                      which is the window's own settings file); or a PNG picture exported
+                      by QuIlLora, whose recipe gives the style, every setting and the path
   --style NAME        style to switch to, as picking it in the window's style list does:
                       sine, tan, line, circles, ellipses, lissajous, test, vondu1383
                       (default: the style the settings file names)
@@ -47,7 +50,8 @@ Path
   --mouse X,Y         pointer position over the 600 x 600 view, in view pixels, for the
                       "follow mouse pointer" options (default: 300,300, the centre)
 Output
-  --png FILE          write the picture as a PNG file, byte for byte what the window shows
+  --png FILE          write the picture as a PNG file, byte for byte what the window shows,
+                      with its recipe inside
   --svg FILE          write the run's SVG document (".svg" is added when missing)
   --save              write the three files of the window's "Save" (SVG, path, settings
                       snapshot) into the output folder
@@ -55,7 +59,8 @@ Output
                       frame's three files go into the output folder
   --frames-png DIR    with --frames: also write each frame's picture as DIR/frame_0001.png,
                       DIR/frame_0002.png, ...
-  --out DIR           output folder for --save and --frames (default: the renderer's folder)
+  --out DIR           output folder for --save and --frames (default: the folder the window
+                      saves into: its "Save to folder..." choice, else the renderer's folder)
   -h, --help          show this help
   --version           show the version
 
@@ -65,6 +70,7 @@ Examples
   quillora-render --style sine --save --out ~/art
   quillora-render --frames --frames-png frames --out frames
   quillora-render --settings my.ini --dump-settings
+  quillora-render --settings picture.png --png again.png
 
 Exit status: 0 done, 1 the drawing or a file failed (the message says why), 2 bad arguments.
 )";
@@ -170,14 +176,40 @@ std::string framePngName(const std::string& dir, int frame) {
     return (fs::path(dir) / ("frame_" + std::string(digits) + ".png")).string();
 }
 
+// The recipe of a PNG given as the settings; nullopt for any other file.
+std::optional<Recipe> recipeOf(const fs::path& file) {
+    std::string head;
+    int err = 0;
+    std::string ext = file.extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (readRegularFile(file.string(), head, err) != ReadOutcome::Read) return std::nullopt;
+    if (!looksLikePng(head)) {
+        if (ext == ".png") throw FileError(file.string() + " is not a PNG file");
+        return std::nullopt;
+    }
+    const std::optional<std::string> text = readPngRecipe(file.string());
+    if (!text) throw FileError(file.string() + " carries no QuIlLora recipe");
+    return parseRecipe(*text);
+}
+
+// Where "Save" writes when no --out is given: the window's choice, else beside the renderer.
+fs::path windowSaveFolder(const std::string& exeDir) {
+    const std::string chosen = ReadIniSaveFolder((fs::path(exeDir) / "quillora.ini").string());
+    std::error_code ec;
+    if (!chosen.empty() && fs::is_directory(chosen, ec)) return chosen;
+    return exeDir;
+}
+
 int render(const Options& o, const std::string& exeDir, std::ostream& out, std::ostream& err) {
     const fs::path settings = o.settings ? fs::path(*o.settings) : fs::path(exeDir) / "quillora.ini";
     if (o.settings && !fs::is_regular_file(settings)) throw UsageError("no settings file " + settings.string());
     if (o.path && !fs::is_regular_file(*o.path)) throw UsageError("no path file " + *o.path);
     if (o.style && !kStyles.count(*o.style)) throw UsageError("unknown style '" + *o.style + "'");
+    const std::optional<Recipe> recipe = o.settings ? recipeOf(settings) : std::nullopt;
+    if (recipe && o.style) throw UsageError("a picture's recipe names its own style; leave out --style");
 
     Workspace work;
-    if (fs::is_regular_file(settings)) copyInto(settings, work.dir() / "quillora.ini");
+    if (!recipe && fs::is_regular_file(settings)) copyInto(settings, work.dir() / "quillora.ini");
     const fs::path startPath = o.path ? fs::path(*o.path) : fs::path(exeDir) / "quillora.curve";
     if (fs::is_regular_file(startPath)) copyInto(startPath, work.dir() / "quillora.curve");
 
@@ -196,6 +228,12 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     };
 
     step([&] { studio.FormCreate(); });
+    if (recipe) {
+        step([&] { studio.applyRecipe(*recipe); });
+        if (o.mouse) studio.pinPointer(std::nullopt);
+        if (recipe->run != RecipeRun::Complete)
+            err << "quillora-render: note: the picture's recipe describes its last run only\n";
+    }
     if (o.style && *o.style != studio.currentStyle()) {
         step([&] {
             studio.panel().list("comboStyleSelector").choose(kStyles.at(*o.style));
@@ -213,7 +251,7 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
         step([&] { (studio.*kMakers.at(*o.makePath))(); });
     }
 
-    const fs::path outDir = o.out ? fs::path(*o.out) : fs::path(exeDir);
+    const fs::path outDir = o.out ? fs::path(*o.out) : windowSaveFolder(exeDir);
     if (o.save || o.frames) {
         std::error_code ec;
         fs::create_directories(outDir, ec);
@@ -227,7 +265,8 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     }
 
     if (o.frames) {
-        host.program = (outDir / "quillora").string();
+        // The files go to the output folder; the settings stay in the private copy.
+        studio.setSaveFolder(outDir.string(), false);
         // The window's batch draws into the document of the last run; here there was none,
         // so give it one of the style's own size, as a run would.
         studio.newSvgDocument();
@@ -240,7 +279,7 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     if (!o.png && !o.svg && !o.save) return 0;
 
     step([&] { studio.DrawOrStop(); });
-    if (o.png) writePng(studio.canvas().bitmap, *o.png);
+    if (o.png) writePng(studio.canvas().bitmap, *o.png, recipeText(studio.pictureRecipe()));
     if (o.svg) {
         if (studio.svg().polygons.size() < 2) {
             err << "quillora-render: the drawing has a single step, so there is no SVG document to write\n";
@@ -262,7 +301,7 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
         }
     }
     if (o.save) {
-        host.program = (outDir / "quillora").string();
+        studio.setSaveFolder(outDir.string(), false);
         step([&] { studio.buttonSaveImageClick(); });
         err << studio.panel().label("StatusBar1").caption() << "\n";
     }

@@ -1,5 +1,6 @@
 // "Save", the transparency box and the frame batch ("Make Frames").
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -95,13 +96,38 @@ std::string Studio::stampForSave() {
 
 void Studio::buttonSaveImageClick() {
     const SaveNames names = saveNamesFor(host_.programPath());
+    std::string base = names.base;
+    std::string note;
+    if (!saveFolder_.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(saveFolder_, ec))
+            base = (std::filesystem::path(saveFolder_) / names.name).string();
+        else
+            note = " (the save folder " + saveFolder_ + " is gone, so the files went beside the program)";
+    }
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(base, ec);
+    if (!ec) base = full.lexically_normal().string();
     const std::string stamp = stampForSave();
-    const std::string stamped = names.base + stamp;
+    const std::string stamped = base + stamp;
     // A failure stops the save at that file; the status text then keeps what it said.
+    std::string written;
+    std::string skipped;
     svg_->WriteToFile(stamped, svgWriteOptions());
+    if (svg_->polygons.size() >= 2) written = stamped + ".svg, ";
+    else skipped += "; no SVG file, as there is no run to save";
     path_->Spam(stamped + ".curve", host_.decimalSeparator());
-    WriteIniFile(panel_, settingsPath(stamp), currentStyle_);
-    panel_.label("StatusBar1").setCaption("Saved " + names.name + stamp);
+    if (path_->GetLength() >= 2) written += stamped + ".curve, ";
+    else if (path_->GetLength() == 0) skipped += "; no path file, as the path is empty";
+    else skipped += "; no path file, as the path has a single point";
+    WriteIniFile(panel_, stamped + ".ini", currentStyle_);
+    written += stamped + ".ini";
+    panel_.label("StatusBar1").setCaption("Saved " + written + skipped + note);
+}
+
+void Studio::setSaveFolder(const std::string& folder, bool remember) {
+    if (remember) WriteIniSaveFolder(settingsPath(), folder);
+    saveFolder_ = folder;
 }
 
 void Studio::cbTransparentClick() {
