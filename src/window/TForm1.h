@@ -14,6 +14,7 @@ class QMenuBar;
 namespace quill {
 
 class ImageView;
+class VectorView;
 class QtHost;
 class Studio;
 class TabRows;
@@ -58,6 +59,7 @@ public:
     // View > Raster / Vector preview.
     void showVectorPreview(bool on);
     bool vectorPreviewShown() const { return vectorShown_; }
+    VectorView* vectorView() const { return vector_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -81,6 +83,8 @@ private:
     QWidget* client_ = nullptr;
     QString lastExportFolder_;
     bool vectorShown_ = false;
+    VectorView* vector_ = nullptr;
+    void refreshVectorPreview();
     ImageView* image_ = nullptr;
     TabRows* tabs_ = nullptr;
     std::unique_ptr<WidgetBinding> binding_;
