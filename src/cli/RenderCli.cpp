@@ -12,10 +12,13 @@
 #include "base/Errors.h"
 #include "base/Version.h"
 #include "cli/HeadlessHost.h"
+#include "cli/Overrides.h"
 #include "output/PngFile.h"
 #include "engine/Canvas.h"
 #include "output/Svg.h"
+#include "settings/SettingNames.h"
 #include "settings/SettingsFile.h"
+#include "settings/Styles.h"
 #include "studio/Studio.h"
 
 namespace fs = std::filesystem;
@@ -35,10 +38,24 @@ Settings
   --settings FILE     settings file to read (default: quillora.ini beside the renderer,
                       which is the window's own settings file)
   --style NAME        style to switch to, as picking it in the window's style list does:
-                      sine, tan, line, circles, ellipses, lissajous, test, vondu1383
+                      sine, tan, line, circles, ellipses, lissajous, test, vondu1383, or
+                      the list's own names ("Sine Wobble"); any letter case
                       (default: the style the settings file names)
+  --set NAME=VALUE    change one control after the style is loaded, exactly as changing it
+                      in the window does (lock boxes, grain pairing and labels follow).
+                      NAME is the control's name (tbSteps, cb31, eXstart) or its settings
+                      key (steps, StartRadius), any letter case. VALUE: a track bar takes a
+                      whole number in its range, a box or radio button 0, 1, true or false,
+                      a list an entry's text or its index, an edit field any text.
+                      Repeatable; applied in the order given
+  --size WxH          picture size in pixels, from the sizes the window offers (widths
+                      400..3000 and 1920, heights 400..3000, in steps of 100)
   --dump-settings     print the effective settings, both sections, as the settings file
                       would hold them
+  --list-settings     print every control --set takes, one line each, tab-separated:
+                      name, settings key (- when not stored), kind (trackbar, checkbox,
+                      radio, list, edit), range or entries (| between them), value.
+                      In a value, \ tab, line feed and return read \\ \t \n \r
 Path
   --path FILE         path file (.curve) to start with (default: quillora.curve beside
                       the renderer, when there is one)
@@ -56,6 +73,7 @@ Output
   --frames-png DIR    with --frames: also write each frame's picture as DIR/frame_0001.png,
                       DIR/frame_0002.png, ...
   --out DIR           output folder for --save and --frames (default: the renderer's folder)
+  --quiet             no progress on standard error
   -h, --help          show this help
   --version           show the version
 
@@ -65,6 +83,8 @@ Examples
   quillora-render --style sine --save --out ~/art
   quillora-render --frames --frames-png frames --out frames
   quillora-render --settings my.ini --dump-settings
+  quillora-render --style lissajous --set steps=120 --set cb31=1 --size 1200x800 --png l.png
+  quillora-render --style tan --list-settings | grep -i grain
 
 Exit status: 0 done, 1 the drawing or a file failed (the message says why), 2 bad arguments.
 )";
@@ -72,7 +92,8 @@ Exit status: 0 done, 1 the drawing or a file failed (the message says why), 2 ba
 struct Options {
     std::optional<std::string> settings, style, path, makePath, png, svg, out, framesPng;
     std::optional<std::pair<int, int>> mouse;
-    bool dump = false, save = false, frames = false, help = false, version = false;
+    std::vector<Override> overrides;  // --set and --size, in the order given
+    bool dump = false, list = false, quiet = false, save = false, frames = false, help = false, version = false;
 };
 
 class UsageError : public std::runtime_error {
@@ -98,6 +119,11 @@ Options parseArgs(const std::vector<std::string>& args) {
         else if (a == "--settings") o.settings = value(i);
         else if (a == "--style") o.style = value(i);
         else if (a == "--dump-settings") o.dump = true;
+        else if (a == "--list-settings") o.list = true;
+        else if (a == "--set") o.overrides.push_back(parseSet(value(i)));
+        else if (a == "--size") {
+            for (Override& half : parseSize(value(i))) o.overrides.push_back(std::move(half));
+        } else if (a == "--quiet") o.quiet = true;
         else if (a == "--path") o.path = value(i);
         else if (a == "--make-path") o.makePath = value(i);
         else if (a == "--png") o.png = value(i);
@@ -118,6 +144,8 @@ Options parseArgs(const std::vector<std::string>& args) {
             throw UsageError("unknown option '" + a + "'");
     }
     if (o.help || o.version) return o;
+    // A misspelt style is worth knowing even when nothing else was asked for.
+    if (o.style) o.style = styleByName(*o.style);
     static const char* const kKinds[] = {"hypotrochoid", "circle", "lissajous", "epitrochoid"};
     if (o.makePath && std::find(std::begin(kKinds), std::end(kKinds), *o.makePath) == std::end(kKinds))
         throw UsageError("--make-path takes hypotrochoid, circle, lissajous or epitrochoid, not '" + *o.makePath +
@@ -126,14 +154,10 @@ Options parseArgs(const std::vector<std::string>& args) {
     if (o.framesPng && !o.frames) throw UsageError("--frames-png goes with --frames");
     if (o.frames && (o.png || o.svg || o.save))
         throw UsageError("--frames writes every frame's files itself; it does not go with --png, --svg or --save");
-    if (!o.dump && !o.png && !o.svg && !o.save && !o.frames)
-        throw UsageError("nothing to do: give --png, --svg, --save, --frames or --dump-settings");
+    if (!o.dump && !o.list && !o.png && !o.svg && !o.save && !o.frames)
+        throw UsageError("nothing to do: give --png, --svg, --save, --frames, --dump-settings or --list-settings");
     return o;
 }
-
-const std::map<std::string, int> kStyles = {{"sine", 0},     {"tan", 1},       {"line", 2},
-                                            {"circles", 3},  {"ellipses", 4},  {"lissajous", 5},
-                                            {"test", 6},     {"vondu1383", 7}};
 
 // A private folder for the copy of the settings and path files, removed at the end.
 class Workspace {
@@ -174,7 +198,6 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     const fs::path settings = o.settings ? fs::path(*o.settings) : fs::path(exeDir) / "quillora.ini";
     if (o.settings && !fs::is_regular_file(settings)) throw UsageError("no settings file " + settings.string());
     if (o.path && !fs::is_regular_file(*o.path)) throw UsageError("no path file " + *o.path);
-    if (o.style && !kStyles.count(*o.style)) throw UsageError("unknown style '" + *o.style + "'");
 
     Workspace work;
     if (fs::is_regular_file(settings)) copyInto(settings, work.dir() / "quillora.ini");
@@ -184,7 +207,7 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     HeadlessHost host;
     host.program = (work.dir() / "quillora").string();
     if (o.mouse) host.pointer = *o.mouse;
-    host.showProgress = ::isatty(2) != 0;
+    host.showProgress = !o.quiet && ::isatty(2) != 0;
     Studio studio(host);
     host.panel = &studio.panel();
 
@@ -198,11 +221,24 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     step([&] { studio.FormCreate(); });
     if (o.style && *o.style != studio.currentStyle()) {
         step([&] {
-            studio.panel().list("comboStyleSelector").choose(kStyles.at(*o.style));
+            studio.panel().list("comboStyleSelector").choose(styleIndex(*o.style));
             studio.comboStyleSelectorChange();
         });
     }
+    for (const Override& change : o.overrides) {
+        // A value the control refuses is a usage error; a handler's failure is the run's.
+        std::optional<OverrideError> refused;
+        step([&] {
+            try {
+                applyOverride(studio, change);
+            } catch (const OverrideError& e) {
+                refused = e;
+            }
+        });
+        if (refused) throw *refused;
+    }
     if (o.dump) out << settingsText(studio.panel(), studio.currentStyle());
+    if (o.list) out << settingsListing(studio.panel());
 
     if (o.makePath) {
         static const std::map<std::string, void (Studio::*)()> kMakers = {
@@ -285,6 +321,9 @@ int runRenderCli(const std::vector<std::string>& args, const std::string& exeDir
             return 0;
         }
         return render(o, exeDir, out, err);
+    } catch (const OverrideError& e) {
+        err << "quillora-render: " << e.what() << "\n";
+        return 2;
     } catch (const UsageError& e) {
         err << "quillora-render: " << e.what() << "\nTry 'quillora-render --help'.\n";
         return 2;
