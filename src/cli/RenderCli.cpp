@@ -13,6 +13,7 @@
 #include "base/Version.h"
 #include "cli/HeadlessHost.h"
 #include "cli/Overrides.h"
+#include "cli/Video.h"
 #include "output/PngFile.h"
 #include "engine/Canvas.h"
 #include "output/Svg.h"
@@ -72,6 +73,10 @@ Output
                       frame's three files go into the output folder
   --frames-png DIR    with --frames: also write each frame's picture as DIR/frame_0001.png,
                       DIR/frame_0002.png, ...
+  --video FILE        with --frames: also encode the frames, in order, into one video with
+                      the ffmpeg program: FILE.mp4 (H.264, yuv420p), FILE.webm (VP9) or
+                      FILE.gif (with a palette made from the frames)
+  --fps N             pictures a second of the video (default: 24)
   --out DIR           output folder for --save and --frames (default: the renderer's folder)
   --quiet             no progress on standard error
   -h, --help          show this help
@@ -82,6 +87,7 @@ Examples
   quillora-render --settings my.ini --make-path circle --svg circle.svg --png circle.png
   quillora-render --style sine --save --out ~/art
   quillora-render --frames --frames-png frames --out frames
+  quillora-render --style circles --frames --video circles.mp4 --fps 30 --out frames
   quillora-render --settings my.ini --dump-settings
   quillora-render --style lissajous --set steps=120 --set cb31=1 --size 1200x800 --png l.png
   quillora-render --style tan --list-settings | grep -i grain
@@ -90,7 +96,8 @@ Exit status: 0 done, 1 the drawing or a file failed (the message says why), 2 ba
 )";
 
 struct Options {
-    std::optional<std::string> settings, style, path, makePath, png, svg, out, framesPng;
+    std::optional<std::string> settings, style, path, makePath, png, svg, out, framesPng, video;
+    int fps = 24;
     std::optional<std::pair<int, int>> mouse;
     std::vector<Override> overrides;  // --set and --size, in the order given
     bool dump = false, list = false, quiet = false, save = false, frames = false, help = false, version = false;
@@ -131,6 +138,12 @@ Options parseArgs(const std::vector<std::string>& args) {
         else if (a == "--save") o.save = true;
         else if (a == "--frames") o.frames = true;
         else if (a == "--frames-png") o.framesPng = value(i);
+        else if (a == "--video") o.video = value(i);
+        else if (a == "--fps") {
+            const std::string v = value(i);
+            if (!parseInt(v, o.fps) || o.fps < 1 || o.fps > 1000)
+                throw UsageError("--fps takes a whole number of pictures a second, 1 to 1000, not '" + v + "'");
+        }
         else if (a == "--out") o.out = value(i);
         else if (a == "--mouse") {
             const std::string v = value(i);
@@ -152,6 +165,11 @@ Options parseArgs(const std::vector<std::string>& args) {
                          "'");
     if (o.path && o.makePath) throw UsageError("give either --path or --make-path, not both");
     if (o.framesPng && !o.frames) throw UsageError("--frames-png goes with --frames");
+    if (o.video && !o.frames) throw UsageError("--video goes with --frames");
+    if (o.video && !videoFormatFor(*o.video))
+        throw UsageError("--video makes .mp4, .webm or .gif files, not '" + *o.video + "'");
+    if (std::find(args.begin(), args.end(), "--fps") != args.end() && !o.video)
+        throw UsageError("--fps goes with --video");
     if (o.frames && (o.png || o.svg || o.save))
         throw UsageError("--frames writes every frame's files itself; it does not go with --png, --svg or --save");
     if (!o.dump && !o.list && !o.png && !o.svg && !o.save && !o.frames)
@@ -195,6 +213,16 @@ std::string framePngName(const std::string& dir, int frame) {
 }
 
 int render(const Options& o, const std::string& exeDir, std::ostream& out, std::ostream& err) {
+    // Without ffmpeg there is no video: say so before anything is drawn or written.
+    std::string ffmpeg;
+    if (o.video) {
+        ffmpeg = findOnPath("ffmpeg");
+        if (ffmpeg.empty())
+            throw std::runtime_error("--video needs the ffmpeg program, which is not on PATH; install it "
+                                     "(Debian: apt install ffmpeg) and try again");
+        const fs::path folder = fs::absolute(*o.video).parent_path();
+        if (!fs::is_directory(folder)) throw UsageError("no folder " + folder.string() + " for the video");
+    }
     const fs::path settings = o.settings ? fs::path(*o.settings) : fs::path(exeDir) / "quillora.ini";
     if (o.settings && !fs::is_regular_file(settings)) throw UsageError("no settings file " + settings.string());
     if (o.path && !fs::is_regular_file(*o.path)) throw UsageError("no path file " + *o.path);
@@ -270,7 +298,21 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
         if (o.framesPng) {
             studio.onFrameDrawn = [&](int frame) { writePng(studio.canvas().bitmap, framePngName(*o.framesPng, frame)); };
         }
+        std::optional<FrameFolder> videoFrames;
+        if (o.video) {
+            videoFrames.emplace();
+            studio.onFrameDrawn = [&, framesPng = studio.onFrameDrawn](int frame) {
+                if (framesPng) framesPng(frame);
+                writePng(studio.canvas().bitmap, videoFrames->nextFrame());
+            };
+        }
         step([&] { studio.btnSecretButtonClick(); });
+        if (o.video) {
+            if (videoFrames->frames() == 0)
+                throw std::runtime_error("no frame was drawn (is \"Stop\", cbStopMakingFrames, ticked?), so there "
+                                         "is no video to make");
+            encodeVideo(ffmpeg, *videoFrames, *videoFormatFor(*o.video), o.fps, *o.video);
+        }
         return 0;
     }
     if (!o.png && !o.svg && !o.save) return 0;
