@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <thread>
 #include <ostream>
 
 #include "base/Errors.h"
 #include "base/Version.h"
 #include "cli/HeadlessHost.h"
 #include "cli/Overrides.h"
+#include "cli/Sweep.h"
 #include "cli/Video.h"
 #include "output/PngFile.h"
 #include "engine/Canvas.h"
@@ -100,6 +102,10 @@ struct Options {
     int fps = 24;
     std::optional<std::pair<int, int>> mouse;
     std::vector<Override> overrides;  // --set and --size, in the order given
+    std::vector<SweepAxis> sweeps;
+    int jobs = 0;                     // 0: one per core
+    bool sweepCommands = false, progressLines = false;
+    std::vector<std::string> args;    // as given, for the sweep's own runs
     bool dump = false, list = false, quiet = false, save = false, frames = false, help = false, version = false;
 };
 
@@ -131,6 +137,14 @@ Options parseArgs(const std::vector<std::string>& args) {
         else if (a == "--size") {
             for (Override& half : parseSize(value(i))) o.overrides.push_back(std::move(half));
         } else if (a == "--quiet") o.quiet = true;
+        else if (a == "--sweep") o.sweeps.push_back(parseSweep(value(i)));
+        else if (a == "--sweep-commands") o.sweepCommands = true;
+        else if (a == "--progress-lines") o.progressLines = true;
+        else if (a == "-j" || a == "--jobs" || (a.rfind("-j", 0) == 0 && a.size() > 2)) {
+            const std::string v = a.size() > 2 && a[1] == 'j' ? a.substr(2) : value(i);
+            if (!parseInt(v, o.jobs) || o.jobs < 1 || o.jobs > 1024)
+                throw UsageError("-j takes the number of pictures drawn at once, 1 to 1024, not '" + v + "'");
+        }
         else if (a == "--path") o.path = value(i);
         else if (a == "--make-path") o.makePath = value(i);
         else if (a == "--png") o.png = value(i);
@@ -172,8 +186,18 @@ Options parseArgs(const std::vector<std::string>& args) {
         throw UsageError("--fps goes with --video");
     if (o.frames && (o.png || o.svg || o.save))
         throw UsageError("--frames writes every frame's files itself; it does not go with --png, --svg or --save");
-    if (!o.dump && !o.list && !o.png && !o.svg && !o.save && !o.frames)
-        throw UsageError("nothing to do: give --png, --svg, --save, --frames, --dump-settings or --list-settings");
+    if (!o.sweeps.empty()) {
+        if (o.sweeps.size() > 2) throw UsageError("give one or two --sweep options, not " + std::to_string(o.sweeps.size()));
+        if (!o.out) throw UsageError("--sweep writes its pictures into a folder: give --out DIR");
+        if (o.png || o.svg || o.save || o.frames || o.dump || o.list)
+            throw UsageError("--sweep writes its own pictures; it does not go with --png, --svg, --save, --frames, "
+                             "--dump-settings or --list-settings");
+    }
+    if (o.jobs && o.sweeps.empty()) throw UsageError("-j goes with --sweep");
+    if (o.sweepCommands && o.sweeps.empty()) throw UsageError("--sweep-commands goes with --sweep");
+    if (!o.dump && !o.list && !o.png && !o.svg && !o.save && !o.frames && o.sweeps.empty())
+        throw UsageError("nothing to do: give --png, --svg, --save, --frames, --sweep, --dump-settings or "
+                         "--list-settings");
     return o;
 }
 
@@ -212,6 +236,22 @@ std::string framePngName(const std::string& dir, int frame) {
     return (fs::path(dir) / ("frame_" + std::string(digits) + ".png")).string();
 }
 
+// The arguments every run of a sweep shares: all but the sweep's own options.
+std::vector<std::string> sweepBaseArgs(const std::vector<std::string>& args) {
+    std::vector<std::string> base;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--sweep" || a == "--out" || a == "-j" || a == "--jobs") {
+            ++i;
+            continue;
+        }
+        if (a == "--quiet" || a == "--sweep-commands" || a == "--progress-lines" || (a.rfind("-j", 0) == 0 && a.size() > 2))
+            continue;
+        base.push_back(a);
+    }
+    return base;
+}
+
 int render(const Options& o, const std::string& exeDir, std::ostream& out, std::ostream& err) {
     // Without ffmpeg there is no video: say so before anything is drawn or written.
     std::string ffmpeg;
@@ -236,6 +276,7 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     host.program = (work.dir() / "quillora").string();
     if (o.mouse) host.pointer = *o.mouse;
     host.showProgress = !o.quiet && ::isatty(2) != 0;
+    host.progressLines = o.progressLines;
     Studio studio(host);
     host.panel = &studio.panel();
 
@@ -264,6 +305,17 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
             }
         });
         if (refused) throw *refused;
+    }
+    if (!o.sweeps.empty()) {
+        SweepRun run;
+        run.axes = o.sweeps;
+        planSweep(studio, run.axes);
+        run.baseArgs = sweepBaseArgs(o.args);
+        run.outDir = *o.out;
+        run.jobs = o.jobs ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+        run.progress = !o.quiet && ::isatty(2) != 0;
+        run.commandsOnly = o.sweepCommands;
+        return runSweep(run, out, err);
     }
     if (o.dump) out << settingsText(studio.panel(), studio.currentStyle());
     if (o.list) out << settingsListing(studio.panel());
@@ -354,6 +406,7 @@ int runRenderCli(const std::vector<std::string>& args, const std::string& exeDir
     Options o;
     try {
         o = parseArgs(args);
+        o.args = args;
         if (o.help) {
             out << kUsage;
             return 0;
