@@ -178,9 +178,9 @@ void writeContactSheet(const SweepRun& run, const std::vector<Variation>& vars) 
         "th, td { padding: 4px; text-align: center; vertical-align: middle; }\n"
         "th { font-family: monospace; font-weight: normal; }\n"
         ".sheet { display: flex; flex-wrap: wrap; gap: 8px; }\n"
-        "figure { margin: 0; }\n"
+        ".cell { margin: 0; }\n"
         "img { width: 200px; height: auto; border: 1px solid #bbb; background: #fff; display: block; }\n"
-        "figcaption { font: 12px monospace; max-width: 200px; overflow-wrap: anywhere; }\n"
+        ".caption { font: 12px monospace; max-width: 200px; overflow-wrap: anywhere; }\n"
         ".failed { width: 200px; height: 200px; border: 1px dashed #a00; color: #a00; display: flex;"
         " align-items: center; justify-content: center; }\n"
         "</style>\n</head>\n<body>\n<h1>" + html(title) + "</h1>\n<p>Every picture is the run of <code>" +
@@ -189,13 +189,13 @@ void writeContactSheet(const SweepRun& run, const std::vector<Variation>& vars) 
         "QuIlLora, or hover over it for the command that draws it again.</p>\n";
 
     auto figure = [&](const Variation& v) {
-        std::string f = "<figure>";
+        std::string f = "<div class=\"cell\">";
         if (v.state == Variation::State::Failed)
             f += "<div class=\"failed\">failed</div>";
         else
             f += "<a href=\"" + html(v.file) + "\"><img src=\"" + html(v.file) + "\" alt=\"" + html(v.caption) +
                  "\" title=\"" + html(commandLine(v.argv)) + "\" loading=\"lazy\"></a>";
-        return f + "<figcaption>" + html(v.caption) + "</figcaption></figure>";
+        return f + "<div class=\"caption\">" + html(v.caption) + "</div></div>";
     };
 
     if (run.axes.size() == 1) {
