@@ -79,8 +79,20 @@ Output
                       the ffmpeg program: FILE.mp4 (H.264, yuv420p), FILE.webm (VP9) or
                       FILE.gif (with a palette made from the frames)
   --fps N             pictures a second of the video (default: 24)
-  --out DIR           output folder for --save and --frames (default: the renderer's folder)
-  --quiet             no progress on standard error
+  --out DIR           output folder for --save, --frames and --sweep (default: the
+                      renderer's folder)
+Sweeps
+  --sweep NAME=FROM:TO:COUNT
+                      draw COUNT pictures with NAME (as for --set) stepped evenly from FROM
+                      to TO, both included; two --sweep options make a grid of every
+                      combination. The pictures go into --out DIR, named by their values
+                      (tbSteps=20_cb31=1.png), with DIR/index.html, a contact sheet showing
+                      them side by side. Every picture is drawn by its own run of the
+                      renderer, byte for byte the picture of that run made alone
+  -j N, --jobs N      pictures drawn at once (default: one per core)
+  --sweep-commands    print the command of every picture, one a line, and write the
+                      contact sheet, without drawing: for GNU parallel or a batch scheduler
+  --quiet             no progress on standard error (progress is shown only on a terminal)
   -h, --help          show this help
   --version           show the version
 
@@ -90,6 +102,7 @@ Examples
   quillora-render --style sine --save --out ~/art
   quillora-render --frames --frames-png frames --out frames
   quillora-render --style circles --frames --video circles.mp4 --fps 30 --out frames
+  quillora-render --style tan --sweep steps=20:200:4 --sweep StartBumps=0:12:4 --out sweep
   quillora-render --settings my.ini --dump-settings
   quillora-render --style lissajous --set steps=120 --set cb31=1 --size 1200x800 --png l.png
   quillora-render --style tan --list-settings | grep -i grain

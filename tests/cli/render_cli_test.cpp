@@ -21,7 +21,9 @@ TEST(RenderCli, HelpDocumentsEveryOptionWithExamples) {
     const RunResult r = runRenderer({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     for (const char* option : {"--settings", "--style", "--dump-settings", "--path", "--make-path", "--mouse",
-                               "--png", "--svg", "--save", "--frames", "--frames-png", "--out", "--version", "Examples"})
+                               "--png", "--svg", "--save", "--frames", "--frames-png", "--out", "--version", "Examples", "--set",
+                               "--size", "--list-settings", "--quiet", "--video", "--fps", "--sweep", "--jobs",
+                               "--sweep-commands"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
