@@ -246,20 +246,8 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
             err << "quillora-render: the drawing has a single step, so there is no SVG document to write\n";
             return 1;
         }
-        const std::string base = svgBase(*o.svg);
-        const std::string temp = base + ".part";
-        std::error_code ec;
-        try {
-            studio.svg().WriteToFile(temp, studio.svgWriteOptions());
-        } catch (...) {
-            fs::remove(temp + ".svg", ec);
-            throw;
-        }
-        fs::rename(temp + ".svg", base + ".svg", ec);
-        if (ec) {
-            fs::remove(temp + ".svg", ec);
-            throw FileError(ec.message() + ": " + base + ".svg");
-        }
+        // The writer puts the document under its name only when it is complete.
+        studio.svg().WriteToFile(svgBase(*o.svg), studio.svgWriteOptions());
     }
     if (o.save) {
         host.program = (outDir / "quillora").string();

@@ -181,7 +181,7 @@ TEST_P(SaveIntoAnUnusableFolder, ReportsTheFirstFileAndSavesNothing) {
     EXPECT_FALSE(save());
     const std::string failed = dir.file("plain") + "/draw" + kStamp + c.failingFile;
     const std::string expected =
-        std::string(c.failingFile) == ".ini" ? WriteError(failed).what() : ioErrorText(failed, ENOTDIR);
+        std::string(c.failingFile) == ".ini" ? WriteError(failed, ENOTDIR).what() : ioErrorText(failed, ENOTDIR);
     EXPECT_EQ(host.messages, std::vector<std::string>{expected});
     EXPECT_EQ(status(), "before");
     EXPECT_EQ(written(), before);
