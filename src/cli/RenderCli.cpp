@@ -12,10 +12,13 @@
 #include "base/Errors.h"
 #include "base/Version.h"
 #include "cli/HeadlessHost.h"
+#include "cli/MessageText.h"
+#include "cli/WorkFolder.h"
 #include "output/PngFile.h"
 #include "engine/Canvas.h"
 #include "output/Svg.h"
 #include "settings/SettingsFile.h"
+#include "settings/Styles.h"
 #include "studio/Studio.h"
 
 namespace fs = std::filesystem;
@@ -88,7 +91,7 @@ Options parseArgs(const std::vector<std::string>& args) {
     Options o;
     auto value = [&](std::size_t& i) -> std::string {
         if (i + 1 >= args.size() || args[i + 1].empty())
-            throw UsageError("option " + args[i] + " needs a value");
+            throw UsageError("option " + quotedInput(args[i]) + " needs a value");
         return args[++i];
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -112,16 +115,16 @@ Options parseArgs(const std::vector<std::string>& args) {
             int x = 0, y = 0;
             if (comma == std::string::npos || !parseInt(std::string_view(v).substr(0, comma), x) ||
                 !parseInt(std::string_view(v).substr(comma + 1), y))
-                throw UsageError("--mouse takes two whole numbers, X,Y (for example 300,300), not '" + v + "'");
+                throw UsageError("--mouse takes two whole numbers, X,Y (for example 300,300), not " + quotedInput(v));
             o.mouse = std::make_pair(x, y);
         } else
-            throw UsageError("unknown option '" + a + "'");
+            throw UsageError("unknown option " + quotedInput(a));
     }
     if (o.help || o.version) return o;
     static const char* const kKinds[] = {"hypotrochoid", "circle", "lissajous", "epitrochoid"};
     if (o.makePath && std::find(std::begin(kKinds), std::end(kKinds), *o.makePath) == std::end(kKinds))
-        throw UsageError("--make-path takes hypotrochoid, circle, lissajous or epitrochoid, not '" + *o.makePath +
-                         "'");
+        throw UsageError("--make-path takes hypotrochoid, circle, lissajous or epitrochoid, not " +
+                         quotedInput(*o.makePath));
     if (o.path && o.makePath) throw UsageError("give either --path or --make-path, not both");
     if (o.framesPng && !o.frames) throw UsageError("--frames-png goes with --frames");
     if (o.frames && (o.png || o.svg || o.save))
@@ -134,30 +137,6 @@ Options parseArgs(const std::vector<std::string>& args) {
 const std::map<std::string, int> kStyles = {{"sine", 0},     {"tan", 1},       {"line", 2},
                                             {"circles", 3},  {"ellipses", 4},  {"lissajous", 5},
                                             {"test", 6},     {"vondu1383", 7}};
-
-// A private folder for the copy of the settings and path files, removed at the end.
-class Workspace {
-public:
-    Workspace() {
-        std::string tmpl = (fs::temp_directory_path() / "quillora-render-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw FileError(ioErrorText(tmpl, errno));
-        dir_ = tmpl;
-    }
-    ~Workspace() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    const fs::path& dir() const { return dir_; }
-
-private:
-    fs::path dir_;
-};
-
-void copyInto(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec) throw FileError(ec.message() + ": " + from.string());
-}
 
 std::string svgBase(const std::string& file) {
     if (file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0) return file.substr(0, file.size() - 4);
@@ -172,17 +151,19 @@ std::string framePngName(const std::string& dir, int frame) {
 
 int render(const Options& o, const std::string& exeDir, std::ostream& out, std::ostream& err) {
     const fs::path settings = o.settings ? fs::path(*o.settings) : fs::path(exeDir) / "quillora.ini";
-    if (o.settings && !fs::is_regular_file(settings)) throw UsageError("no settings file " + settings.string());
-    if (o.path && !fs::is_regular_file(*o.path)) throw UsageError("no path file " + *o.path);
-    if (o.style && !kStyles.count(*o.style)) throw UsageError("unknown style '" + *o.style + "'");
+    if (o.settings && !fs::is_regular_file(settings)) throw UsageError("no settings file " + quotedInput(settings.string()));
+    if (o.path && !fs::is_regular_file(*o.path)) throw UsageError("no path file " + quotedInput(*o.path));
+    if (o.style && !kStyles.count(*o.style)) throw UsageError("unknown style " + quotedInput(*o.style));
 
-    Workspace work;
-    if (fs::is_regular_file(settings)) copyInto(settings, work.dir() / "quillora.ini");
+    // The run rewrites its settings file (style switches, every draw): it gets a writable
+    // copy in a private folder, so the user's files are only read.
+    WorkFolder work;
+    if (fs::is_regular_file(settings)) work.copyIn(settings.string(), "quillora.ini");
     const fs::path startPath = o.path ? fs::path(*o.path) : fs::path(exeDir) / "quillora.curve";
-    if (fs::is_regular_file(startPath)) copyInto(startPath, work.dir() / "quillora.curve");
+    if (fs::is_regular_file(startPath)) work.copyIn(startPath.string(), "quillora.curve");
 
     HeadlessHost host;
-    host.program = (work.dir() / "quillora").string();
+    host.program = work.file("quillora");
     if (o.mouse) host.pointer = *o.mouse;
     host.showProgress = ::isatty(2) != 0;
     Studio studio(host);
@@ -202,6 +183,11 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
             studio.comboStyleSelectorChange();
         });
     }
+    // The window keeps going with a style it does not know (and draws nothing); a renderer
+    // that did so would report success for a blank picture.
+    if (styleIndex(studio.currentStyle()) < 0)
+        throw FileError("the settings file names the style " + quotedInput(studio.currentStyle()) +
+                        ", which is not one of sine, tan, line, circles, ellipses, lissajous, test, vondu1383");
     if (o.dump) out << settingsText(studio.panel(), studio.currentStyle());
 
     if (o.makePath) {
@@ -217,17 +203,19 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     if (o.save || o.frames) {
         std::error_code ec;
         fs::create_directories(outDir, ec);
-        if (!fs::is_directory(outDir)) throw UsageError("cannot use the output folder " + outDir.string());
+        if (!fs::is_directory(outDir)) throw UsageError("cannot use the output folder " + quotedInput(outDir.string()));
     }
     if (o.framesPng) {
         std::error_code ec;
         fs::create_directories(*o.framesPng, ec);
         if (!fs::is_directory(*o.framesPng))
-            throw UsageError("cannot use the frame picture folder " + *o.framesPng);
+            throw UsageError("cannot use the frame picture folder " + quotedInput(*o.framesPng));
     }
 
     if (o.frames) {
-        host.program = (outDir / "quillora").string();
+        // Only the frames' own files go to the output folder; the run's settings file stays
+        // the private copy.
+        host.saveTo = (outDir / "quillora").string();
         // The window's batch draws into the document of the last run; here there was none,
         // so give it one of the style's own size, as a run would.
         studio.newSvgDocument();
@@ -250,9 +238,9 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
         studio.svg().WriteToFile(svgBase(*o.svg), studio.svgWriteOptions());
     }
     if (o.save) {
-        host.program = (outDir / "quillora").string();
+        host.saveTo = (outDir / "quillora").string();
         step([&] { studio.buttonSaveImageClick(); });
-        err << studio.panel().label("StatusBar1").caption() << "\n";
+        err << escapeControls(studio.panel().label("StatusBar1").caption()) << "\n";
     }
     return 0;
 }
@@ -274,10 +262,10 @@ int runRenderCli(const std::vector<std::string>& args, const std::string& exeDir
         }
         return render(o, exeDir, out, err);
     } catch (const UsageError& e) {
-        err << "quillora-render: " << e.what() << "\nTry 'quillora-render --help'.\n";
+        err << "quillora-render: " << escapeControls(e.what()) << "\nTry 'quillora-render --help'.\n";
         return 2;
     } catch (const std::exception& e) {
-        if (*e.what()) err << "quillora-render: " << e.what() << "\n";
+        if (*e.what()) err << "quillora-render: " << escapeControls(e.what()) << "\n";
         return 1;
     }
 }

@@ -95,7 +95,7 @@ std::string Studio::stampForSave() {
 }
 
 void Studio::buttonSaveImageClick() {
-    const SaveNames names = saveNamesFor(host_.programPath());
+    const SaveNames names = saveNamesFor(host_.savePath());
     const std::string stamp = stampForSave();
     const std::string stamped = names.base + stamp;
     // A save is all or nothing: when a file fails, the files this save already wrote are
@@ -104,7 +104,8 @@ void Studio::buttonSaveImageClick() {
     SaveSetWriter set;
     set.write(stamped + ".svg", [&] { svg_->WriteToFile(stamped, svgWriteOptions()); });
     set.write(stamped + ".curve", [&] { path_->Spam(stamped + ".curve", host_.decimalSeparator()); });
-    set.write(settingsPath(stamp), [&] { WriteIniFile(panel_, settingsPath(stamp), currentStyle_); });
+    const std::string snapshot = settingsFileName(host_.savePath(), stamp);
+    set.write(snapshot, [&] { WriteIniFile(panel_, snapshot, currentStyle_); });
     set.keep();
     panel_.label("StatusBar1").setCaption("Saved " + names.name + stamp);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the real quillora-render program and collects what it printed.
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,7 +27,8 @@ inline std::string slurp(const std::string& path) {
     return s.str();
 }
 
-inline RunResult runRenderer(const std::vector<std::string>& args) {
+// tmpDir, when given, is the renderer's TMPDIR, where its private work folder goes.
+inline RunResult runRenderer(const std::vector<std::string>& args, const std::string& tmpDir = "") {
     TempDir tmp;
     const std::string outFile = tmp.file("stdout"), errFile = tmp.file("stderr");
     std::vector<std::string> argv{QUILL_RENDER_EXE};
@@ -40,6 +42,7 @@ inline RunResult runRenderer(const std::vector<std::string>& args) {
         const int e = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(o, 1);
         ::dup2(e, 2);
+        if (!tmpDir.empty()) ::setenv("TMPDIR", tmpDir.c_str(), 1);
         ::execv(cargv[0], cargv.data());
         ::_exit(127);
     }
