@@ -44,7 +44,7 @@ TEST(RendererFiles, TheSettingsFileIsOnlyEverRead) {
     };
     for (std::vector<std::string> args : commands) {
         args.insert(args.begin(), {"--settings", ini});
-        const RunResult r = runRenderer(args, tmp.path().string());
+        const RunResult r = runRenderer(args, {{"TMPDIR", tmp.path().string()}});
         EXPECT_EQ(r.exitCode, 0) << args[2] << ": " << r.err;
         EXPECT_EQ(slurp(ini), text) << args[2];
         EXPECT_TRUE(namesIn(tmp.path().string()).empty()) << args[2];
