@@ -19,10 +19,11 @@ public:
     const char* kind() const noexcept override { return "EConvertError"; }
 };
 
-// A settings file that cannot be written: "Unable to write to <path>".
+// A settings file that cannot be written: "Unable to write to <path>", followed by the
+// system's reason when there is one: "Unable to write to <path> (No space left on device)".
 class WriteError : public QuillError {
 public:
-    explicit WriteError(const std::string& path);
+    explicit WriteError(const std::string& path, int err = 0);
     const char* kind() const noexcept override { return "EIniFileException"; }
 };
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "cli/MessageText.h"
 #include "panel/ControlPanel.h"
 
 namespace quill {
@@ -44,7 +45,8 @@ void HeadlessHost::finishProgress() {
 void HeadlessHost::showMessage(const std::string& text) {
     finishProgress();
     messages.push_back(text);
-    std::fprintf(stderr, "quillora-render: %s\n", text.c_str());
+    // A message may quote a file's contents: control characters never reach the terminal.
+    std::fprintf(stderr, "quillora-render: %s\n", escapeControls(text).c_str());
 }
 
 LocalTime HeadlessHost::localTime() {

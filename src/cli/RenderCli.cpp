@@ -13,6 +13,8 @@
 #include "base/Errors.h"
 #include "base/Version.h"
 #include "cli/HeadlessHost.h"
+#include "cli/MessageText.h"
+#include "cli/WorkFolder.h"
 #include "cli/Overrides.h"
 #include "cli/Sweep.h"
 #include "cli/Video.h"
@@ -135,7 +137,7 @@ Options parseArgs(const std::vector<std::string>& args) {
     Options o;
     auto value = [&](std::size_t& i) -> std::string {
         if (i + 1 >= args.size() || args[i + 1].empty())
-            throw UsageError("option " + args[i] + " needs a value");
+            throw UsageError("option " + quotedInput(args[i]) + " needs a value");
         return args[++i];
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -178,18 +180,18 @@ Options parseArgs(const std::vector<std::string>& args) {
             int x = 0, y = 0;
             if (comma == std::string::npos || !parseInt(std::string_view(v).substr(0, comma), x) ||
                 !parseInt(std::string_view(v).substr(comma + 1), y))
-                throw UsageError("--mouse takes two whole numbers, X,Y (for example 300,300), not '" + v + "'");
+                throw UsageError("--mouse takes two whole numbers, X,Y (for example 300,300), not " + quotedInput(v));
             o.mouse = std::make_pair(x, y);
         } else
-            throw UsageError("unknown option '" + a + "'");
+            throw UsageError("unknown option " + quotedInput(a));
     }
     if (o.help || o.version) return o;
     // A misspelt style is worth knowing even when nothing else was asked for.
     if (o.style) o.style = styleByName(*o.style);
     static const char* const kKinds[] = {"hypotrochoid", "circle", "lissajous", "epitrochoid"};
     if (o.makePath && std::find(std::begin(kKinds), std::end(kKinds), *o.makePath) == std::end(kKinds))
-        throw UsageError("--make-path takes hypotrochoid, circle, lissajous or epitrochoid, not '" + *o.makePath +
-                         "'");
+        throw UsageError("--make-path takes hypotrochoid, circle, lissajous or epitrochoid, not " +
+                         quotedInput(*o.makePath));
     if (o.path && o.makePath) throw UsageError("give either --path or --make-path, not both");
     if (o.framesPng && !o.frames) throw UsageError("--frames-png goes with --frames");
     if (o.video && !o.frames) throw UsageError("--video goes with --frames");
@@ -214,29 +216,6 @@ Options parseArgs(const std::vector<std::string>& args) {
     return o;
 }
 
-// A private folder for the copy of the settings and path files, removed at the end.
-class Workspace {
-public:
-    Workspace() {
-        std::string tmpl = (fs::temp_directory_path() / "quillora-render-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw FileError(ioErrorText(tmpl, errno));
-        dir_ = tmpl;
-    }
-    ~Workspace() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    const fs::path& dir() const { return dir_; }
-
-private:
-    fs::path dir_;
-};
-
-void copyInto(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec) throw FileError(ec.message() + ": " + from.string());
-}
 
 std::string svgBase(const std::string& file) {
     if (file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0) return file.substr(0, file.size() - 4);
@@ -277,16 +256,18 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
         if (!fs::is_directory(folder)) throw UsageError("no folder " + folder.string() + " for the video");
     }
     const fs::path settings = o.settings ? fs::path(*o.settings) : fs::path(exeDir) / "quillora.ini";
-    if (o.settings && !fs::is_regular_file(settings)) throw UsageError("no settings file " + settings.string());
-    if (o.path && !fs::is_regular_file(*o.path)) throw UsageError("no path file " + *o.path);
+    if (o.settings && !fs::is_regular_file(settings)) throw UsageError("no settings file " + quotedInput(settings.string()));
+    if (o.path && !fs::is_regular_file(*o.path)) throw UsageError("no path file " + quotedInput(*o.path));
 
-    Workspace work;
-    if (fs::is_regular_file(settings)) copyInto(settings, work.dir() / "quillora.ini");
+    // The run rewrites its settings file (style switches, every draw): it gets a writable
+    // copy in a private folder, so the user's files are only read.
+    WorkFolder work;
+    if (fs::is_regular_file(settings)) work.copyIn(settings.string(), "quillora.ini");
     const fs::path startPath = o.path ? fs::path(*o.path) : fs::path(exeDir) / "quillora.curve";
-    if (fs::is_regular_file(startPath)) copyInto(startPath, work.dir() / "quillora.curve");
+    if (fs::is_regular_file(startPath)) work.copyIn(startPath.string(), "quillora.curve");
 
     HeadlessHost host;
-    host.program = (work.dir() / "quillora").string();
+    host.program = work.file("quillora");
     if (o.mouse) host.pointer = *o.mouse;
     host.showProgress = !o.quiet && ::isatty(2) != 0;
     host.progressLines = o.progressLines;
@@ -307,6 +288,11 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
             studio.comboStyleSelectorChange();
         });
     }
+    // The window keeps going with a style it does not know (and draws nothing); a renderer
+    // that did so would report success for a blank picture.
+    if (styleIndex(studio.currentStyle()) < 0)
+        throw FileError("the settings file names the style " + quotedInput(studio.currentStyle()) +
+                        ", which is not one of sine, tan, line, circles, ellipses, lissajous, test, vondu1383");
     for (const Override& change : o.overrides) {
         // A value the control refuses is a usage error; a handler's failure is the run's.
         std::optional<OverrideError> refused;
@@ -346,17 +332,19 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     if (o.save || o.frames) {
         std::error_code ec;
         fs::create_directories(outDir, ec);
-        if (!fs::is_directory(outDir)) throw UsageError("cannot use the output folder " + outDir.string());
+        if (!fs::is_directory(outDir)) throw UsageError("cannot use the output folder " + quotedInput(outDir.string()));
     }
     if (o.framesPng) {
         std::error_code ec;
         fs::create_directories(*o.framesPng, ec);
         if (!fs::is_directory(*o.framesPng))
-            throw UsageError("cannot use the frame picture folder " + *o.framesPng);
+            throw UsageError("cannot use the frame picture folder " + quotedInput(*o.framesPng));
     }
 
     if (o.frames) {
-        host.program = (outDir / "quillora").string();
+        // Only the frames' own files go to the output folder; the run's settings file stays
+        // the private copy.
+        host.saveTo = (outDir / "quillora").string();
         // The window's batch draws into the document of the last run; here there was none,
         // so give it one of the style's own size, as a run would.
         studio.newSvgDocument();
@@ -389,25 +377,13 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
             err << "quillora-render: the drawing has a single step, so there is no SVG document to write\n";
             return 1;
         }
-        const std::string base = svgBase(*o.svg);
-        const std::string temp = base + ".part";
-        std::error_code ec;
-        try {
-            studio.svg().WriteToFile(temp, studio.svgWriteOptions());
-        } catch (...) {
-            fs::remove(temp + ".svg", ec);
-            throw;
-        }
-        fs::rename(temp + ".svg", base + ".svg", ec);
-        if (ec) {
-            fs::remove(temp + ".svg", ec);
-            throw FileError(ec.message() + ": " + base + ".svg");
-        }
+        // The writer puts the document under its name only when it is complete.
+        studio.svg().WriteToFile(svgBase(*o.svg), studio.svgWriteOptions());
     }
     if (o.save) {
-        host.program = (outDir / "quillora").string();
+        host.saveTo = (outDir / "quillora").string();
         step([&] { studio.buttonSaveImageClick(); });
-        err << studio.panel().label("StatusBar1").caption() << "\n";
+        err << escapeControls(studio.panel().label("StatusBar1").caption()) << "\n";
     }
     return 0;
 }
@@ -433,10 +409,10 @@ int runRenderCli(const std::vector<std::string>& args, const std::string& exeDir
         err << "quillora-render: " << e.what() << "\n";
         return 2;
     } catch (const UsageError& e) {
-        err << "quillora-render: " << e.what() << "\nTry 'quillora-render --help'.\n";
+        err << "quillora-render: " << escapeControls(e.what()) << "\nTry 'quillora-render --help'.\n";
         return 2;
     } catch (const std::exception& e) {
-        if (*e.what()) err << "quillora-render: " << e.what() << "\n";
+        if (*e.what()) err << "quillora-render: " << escapeControls(e.what()) << "\n";
         return 1;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the real quillora-render program and collects what it printed.
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
