@@ -353,7 +353,7 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
         }
         std::optional<FrameFolder> videoFrames;
         if (o.video) {
-            videoFrames.emplace();
+            videoFrames.emplace(work.file("video-frames"));
             studio.onFrameDrawn = [&, framesPng = studio.onFrameDrawn](int frame) {
                 if (framesPng) framesPng(frame);
                 writePng(studio.canvas().bitmap, videoFrames->nextFrame());
@@ -406,7 +406,7 @@ int runRenderCli(const std::vector<std::string>& args, const std::string& exeDir
         }
         return render(o, exeDir, out, err);
     } catch (const OverrideError& e) {
-        err << "quillora-render: " << e.what() << "\n";
+        err << "quillora-render: " << escapeControls(e.what()) << "\n";
         return 2;
     } catch (const UsageError& e) {
         err << "quillora-render: " << escapeControls(e.what()) << "\nTry 'quillora-render --help'.\n";
