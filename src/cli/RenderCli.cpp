@@ -12,6 +12,7 @@
 #include "base/Errors.h"
 #include "base/Version.h"
 #include "cli/HeadlessHost.h"
+#include "cli/RenderFiles.h"
 #include "output/PngFile.h"
 #include "engine/Canvas.h"
 #include "output/Svg.h"
@@ -32,16 +33,16 @@ as the window does, draws one run (or the frame batch) and writes what you ask f
 The settings file is only read: the renderer works on a private copy of it.
 
 Settings
-  --settings FILE     settings file to read (default: quillora.ini beside the renderer,
-                      which is the window's own settings file)
+  --settings FILE     settings file to read (default: the window's own settings file;
+                      see --where)
   --style NAME        style to switch to, as picking it in the window's style list does:
                       sine, tan, line, circles, ellipses, lissajous, test, vondu1383
                       (default: the style the settings file names)
   --dump-settings     print the effective settings, both sections, as the settings file
                       would hold them
 Path
-  --path FILE         path file (.curve) to start with (default: quillora.curve beside
-                      the renderer, when there is one)
+  --path FILE         path file (.curve) to start with (default: the window's start-up
+                      path file, when there is one; see --where)
   --make-path KIND    generate the path from the style's generator fields:
                       hypotrochoid, circle, lissajous or epitrochoid
   --mouse X,Y         pointer position over the 600 x 600 view, in view pixels, for the
@@ -55,7 +56,11 @@ Output
                       frame's three files go into the output folder
   --frames-png DIR    with --frames: also write each frame's picture as DIR/frame_0001.png,
                       DIR/frame_0002.png, ...
-  --out DIR           output folder for --save and --frames (default: the renderer's folder)
+  --out DIR           output folder for --save and --frames (default: the window's save
+                      folder; see --where)
+  --where             print the settings file, the path file and the save folder the
+                      window and the renderer use, and why: beside the program (portable),
+                      in your own folders (installed), or a folder chosen for saves
   -h, --help          show this help
   --version           show the version
 
@@ -72,7 +77,7 @@ Exit status: 0 done, 1 the drawing or a file failed (the message says why), 2 ba
 struct Options {
     std::optional<std::string> settings, style, path, makePath, png, svg, out, framesPng;
     std::optional<std::pair<int, int>> mouse;
-    bool dump = false, save = false, frames = false, help = false, version = false;
+    bool dump = false, save = false, frames = false, help = false, version = false, where = false;
 };
 
 class UsageError : public std::runtime_error {
@@ -98,6 +103,7 @@ Options parseArgs(const std::vector<std::string>& args) {
         else if (a == "--settings") o.settings = value(i);
         else if (a == "--style") o.style = value(i);
         else if (a == "--dump-settings") o.dump = true;
+        else if (a == "--where") o.where = true;
         else if (a == "--path") o.path = value(i);
         else if (a == "--make-path") o.makePath = value(i);
         else if (a == "--png") o.png = value(i);
@@ -117,7 +123,7 @@ Options parseArgs(const std::vector<std::string>& args) {
         } else
             throw UsageError("unknown option '" + a + "'");
     }
-    if (o.help || o.version) return o;
+    if (o.help || o.version || o.where) return o;
     static const char* const kKinds[] = {"hypotrochoid", "circle", "lissajous", "epitrochoid"};
     if (o.makePath && std::find(std::begin(kKinds), std::end(kKinds), *o.makePath) == std::end(kKinds))
         throw UsageError("--make-path takes hypotrochoid, circle, lissajous or epitrochoid, not '" + *o.makePath +
@@ -171,14 +177,15 @@ std::string framePngName(const std::string& dir, int frame) {
 }
 
 int render(const Options& o, const std::string& exeDir, std::ostream& out, std::ostream& err) {
-    const fs::path settings = o.settings ? fs::path(*o.settings) : fs::path(exeDir) / "quillora.ini";
+    const FileLocations files = renderFiles(exeDir);
+    const fs::path settings = o.settings ? fs::path(*o.settings) : fs::path(files.settingsFile);
     if (o.settings && !fs::is_regular_file(settings)) throw UsageError("no settings file " + settings.string());
     if (o.path && !fs::is_regular_file(*o.path)) throw UsageError("no path file " + *o.path);
     if (o.style && !kStyles.count(*o.style)) throw UsageError("unknown style '" + *o.style + "'");
 
     Workspace work;
     if (fs::is_regular_file(settings)) copyInto(settings, work.dir() / "quillora.ini");
-    const fs::path startPath = o.path ? fs::path(*o.path) : fs::path(exeDir) / "quillora.curve";
+    const fs::path startPath = o.path ? fs::path(*o.path) : fs::path(files.pathFile);
     if (fs::is_regular_file(startPath)) copyInto(startPath, work.dir() / "quillora.curve");
 
     HeadlessHost host;
@@ -213,7 +220,7 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
         step([&] { (studio.*kMakers.at(*o.makePath))(); });
     }
 
-    const fs::path outDir = o.out ? fs::path(*o.out) : fs::path(exeDir);
+    const fs::path outDir = o.out ? fs::path(*o.out) : fs::path(files.saveFolder);
     if (o.save || o.frames) {
         std::error_code ec;
         fs::create_directories(outDir, ec);
@@ -282,6 +289,10 @@ int runRenderCli(const std::vector<std::string>& args, const std::string& exeDir
         }
         if (o.version) {
             out << "quillora-render " << programVersion() << "\n";
+            return 0;
+        }
+        if (o.where) {
+            out << renderFiles(exeDir).describe();
             return 0;
         }
         return render(o, exeDir, out, err);

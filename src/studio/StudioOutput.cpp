@@ -1,5 +1,6 @@
 // "Save", the transparency box and the frame batch ("Make Frames").
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -94,14 +95,18 @@ std::string Studio::stampForSave() {
 }
 
 void Studio::buttonSaveImageClick() {
-    const SaveNames names = saveNamesFor(host_.programPath());
+    const FileLocations where = files();
+    // An installed program's pictures folder, or a chosen one, is made on the first save.
+    std::error_code ec;
+    if (!where.saveFolder.empty() && !std::filesystem::exists(where.saveFolder, ec))
+        std::filesystem::create_directories(where.saveFolder, ec);
     const std::string stamp = stampForSave();
-    const std::string stamped = names.base + stamp;
+    const std::string stamped = where.saveBase() + stamp;
     // A failure stops the save at that file; the status text then keeps what it said.
     svg_->WriteToFile(stamped, svgWriteOptions());
     path_->Spam(stamped + ".curve", host_.decimalSeparator());
     WriteIniFile(panel_, settingsPath(stamp), currentStyle_);
-    panel_.label("StatusBar1").setCaption("Saved " + names.name + stamp);
+    panel_.label("StatusBar1").setCaption("Saved " + where.saveName + stamp);
 }
 
 void Studio::cbTransparentClick() {

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <iostream>
 
+#include "base/FileLocations.h"
 #include "base/Version.h"
+#include "studio/Studio.h"
 #include "window/QtHost.h"
 #include "window/TForm1.h"
 
@@ -14,7 +16,10 @@ const char* const kUsage =
     R"(Usage: quillora [Qt options]
 
 Opens the QuIlLora window: generative line art, drawn by sweeping an outline along a path.
-The window keeps its settings in quillora.ini beside the program.
+A copy run from a folder of its own keeps its settings (quillora.ini), its start-up
+path (quillora.curve) and its saves beside the program. An installed copy keeps them in
+$XDG_CONFIG_HOME/QuIlLora/ (~/.config/QuIlLora/) and saves into the pictures folder's
+QuIlLora/ folder; "quillora-render --where" shows which.
 
   -h, --help     show this help and exit
   --version      show the version and exit
@@ -49,6 +54,8 @@ int main(int argc, char** argv) {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
     quill::QtHost host;
     quill::TForm1 form(host);
+    // Installed, the settings and the saves go to the user's own folders.
+    form.studio().lookForInstallation(quill::Environment::fromProcess());
     form.create();
     form.centreOnScreen();
     form.show();
