@@ -92,6 +92,8 @@ public:
     void btnMakePathEpitrochoidClick();
     void displayPathCreation(double x, double y);
     void btnLoadPathFromFileClick();
+    // Loads a path file as "Load path from file" does with the file chosen.
+    void loadPathFile(const std::string& file);
     void Image1MouseDown(MouseButtons held);
     void Image1MouseMove(MouseButtons held);
     void Image1MouseUp();

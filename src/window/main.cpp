@@ -1,5 +1,6 @@
 // The program: the application, its one window, start-up, the event loop.
 #include <QApplication>
+#include <QFile>
 #include <QStyleFactory>
 #include <cstring>
 #include <iostream>
@@ -13,9 +14,10 @@
 namespace {
 
 const char* const kUsage =
-    R"(Usage: quillora [Qt options]
+    R"(Usage: quillora [Qt options] [FILE.curve]
 
 Opens the QuIlLora window: generative line art, drawn by sweeping an outline along a path.
+A path file given is loaded as "Load path from file" loads it.
 A copy run from a folder of its own keeps its settings (quillora.ini), its start-up
 path (quillora.curve) and its saves beside the program. An installed copy keeps them in
 $XDG_CONFIG_HOME/QuIlLora/ (~/.config/QuIlLora/) and saves into the pictures folder's
@@ -57,6 +59,13 @@ int main(int argc, char** argv) {
     // Installed, the settings and the saves go to the user's own folders.
     form.studio().lookForInstallation(quill::Environment::fromProcess());
     form.create();
+    // A path file given on the command line (as the desktop opens one) is loaded as
+    // "Load path from file" loads it.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1) {
+        const std::string file = QFile::encodeName(arguments.at(1)).toStdString();
+        form.studio().guarded([&] { form.studio().loadPathFile(file); });
+    }
     form.centreOnScreen();
     form.show();
     return QApplication::exec();
