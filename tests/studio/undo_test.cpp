@@ -4,6 +4,8 @@
 
 #include "geometry/Curve.h"
 #include "studio/Studio.h"
+#include "studio/NumberFields.h"
+#include "studio/StyleReset.h"
 #include "studio/UndoStack.h"
 #include "support/FakeHost.h"
 
@@ -139,6 +141,74 @@ TEST_F(Undo, NewStepDropsRedoAndRunsBlockUndo) {
     EXPECT_FALSE(stack.undo(studio));
     studio.runState().running = false;
     EXPECT_TRUE(stack.undo(studio));
+}
+
+}  // namespace
+}  // namespace quill
+
+namespace quill {
+namespace {
+
+TEST(NumberFields, ProblemsFollowTheNumberRules) {
+    struct Case {
+        const char* text;
+        char separator;
+        const char* says;  // part of the reason; "" when the text is a number
+    };
+    const Case cases[] = {
+        {"1.5", '.', ""},       {" -2 ", '.', ""},      {".5", '.', ""},
+        {"2E-3", '.', ""},      {"", '.', "Empty"},     {"   ", '.', "Empty"},
+        {"1,5", '.', "'.'"},    {"1.5", ',', "','"},    {"abc", '.', "digits"},
+        {"1.2.3", '.', "digits"}, {"1E", '.', "exponent"}, {"1E999", '.', "too large"},
+    };
+    for (const Case& c : cases) {
+        const std::string why = numberFieldProblem(c.text, c.separator);
+        if (*c.says == 0)
+            EXPECT_EQ(why, "") << c.text;
+        else
+            EXPECT_NE(why.find(c.says), std::string::npos) << c.text << ": " << why;
+    }
+    EXPECT_EQ(numberFieldNames().size(), 23u);
+}
+
+}  // namespace
+}  // namespace quill
+
+namespace quill {
+namespace {
+
+TEST(StyleReset, OnlyTheCurrentStyleGoesBackToFirstStartValues) {
+    TempDir dir;
+    FakeHost host(dir.file("quillora"));
+    Studio fresh(host);
+    fresh.FormCreate();
+    const PanelState firstStart = capturePanel(fresh);
+
+    Studio studio(host);
+    studio.FormCreate();
+    ControlPanel& panel = studio.panel();
+    // Another style's stored section must survive.
+    panel.list("comboStyleSelector").choose(1);
+    studio.comboStyleSelectorChange();
+    panel.trackBar("tbSteps").setPosition(77);
+    panel.list("comboStyleSelector").choose(0);
+    studio.comboStyleSelectorChange();
+
+    panel.trackBar("tbSteps").setPosition(12);
+    panel.trackBar("tbEndMaxBlue").setPosition(3);
+    panel.edit("eXstart").setText("1.5");
+    panel.trackBar("tbBezierMouse").setPosition(64);  // common to every style: kept
+    resetStyleToDefaults(studio);
+
+    const PanelState now = capturePanel(studio);
+    for (const char* name : {"tbSteps", "tbEndMaxBlue", "eXstart", "labelSteps", "labelStartColorSwatch"})
+        EXPECT_TRUE(now.at(name) == firstStart.at(name)) << name;
+    EXPECT_EQ(panel.trackBar("tbBezierMouse").position(), 64);
+    EXPECT_EQ(studio.currentStyle(), "sine");
+
+    panel.list("comboStyleSelector").choose(1);
+    studio.comboStyleSelectorChange();
+    EXPECT_EQ(panel.trackBar("tbSteps").position(), 77);
 }
 
 }  // namespace
