@@ -93,6 +93,7 @@ public:
 
     // ---- paths and the mouse ----
     kCurve& CurrentPath() { return *path_; }
+    const kCurve& CurrentPath() const { return *path_; }
     const kBezier& PlainSmoother() const { return *plain_; }
     const kBezier& VariableSpeedSmoother() const { return *variable_; }
     void SetUpBezier();
