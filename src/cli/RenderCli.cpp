@@ -18,6 +18,7 @@
 #include "cli/Overrides.h"
 #include "cli/Sweep.h"
 #include "cli/Video.h"
+#include "cli/RenderFiles.h"
 #include "output/PngFile.h"
 #include "engine/Canvas.h"
 #include "output/Svg.h"
@@ -40,8 +41,8 @@ as the window does, draws one run (or the frame batch) and writes what you ask f
 The settings file is only read: the renderer works on a private copy of it.
 
 Settings
-  --settings FILE     settings file to read (default: quillora.ini beside the renderer,
-                      which is the window's own settings file)
+  --settings FILE     settings file to read (default: the window's own settings file;
+                      see --where)
   --style NAME        style to switch to, as picking it in the window's style list does:
                       sine, tan, line, circles, ellipses, lissajous, test, vondu1383, or
                       the list's own names ("Sine Wobble"); any letter case
@@ -62,8 +63,8 @@ Settings
                       radio, list, edit), range or entries (| between them), value.
                       In a value, \ tab, line feed and return read \\ \t \n \r
 Path
-  --path FILE         path file (.curve) to start with (default: quillora.curve beside
-                      the renderer, when there is one)
+  --path FILE         path file (.curve) to start with (default: the window's start-up
+                      path file, when there is one; see --where)
   --make-path KIND    generate the path from the style's generator fields:
                       hypotrochoid, circle, lissajous or epitrochoid
   --mouse X,Y         pointer position over the 600 x 600 view, in view pixels, for the
@@ -82,7 +83,7 @@ Output
                       FILE.gif (with a palette made from the frames)
   --fps N             pictures a second of the video (default: 24)
   --out DIR           output folder for --save, --frames and --sweep (default: the
-                      renderer's folder)
+                      window's save folder; see --where)
 Sweeps
   --sweep NAME=FROM:TO:COUNT
                       draw COUNT pictures with NAME (as for --set) stepped evenly from FROM
@@ -95,6 +96,9 @@ Sweeps
   --sweep-commands    print the command of every picture, one a line, and write the
                       contact sheet, without drawing: for GNU parallel or a batch scheduler
   --quiet             no progress on standard error (progress is shown only on a terminal)
+  --where             print the settings file, the path file and the save folder the
+                      window and the renderer use, and why: beside the program (portable),
+                      in your own folders (installed), or a folder chosen for saves
   -h, --help          show this help
   --version           show the version
 
@@ -121,7 +125,7 @@ struct Options {
     int jobs = 0;                     // 0: one per core
     bool sweepCommands = false, progressLines = false;
     std::vector<std::string> args;    // as given, for the sweep's own runs
-    bool dump = false, list = false, quiet = false, save = false, frames = false, help = false, version = false;
+    bool dump = false, list = false, quiet = false, save = false, frames = false, help = false, version = false, where = false;
 };
 
 class UsageError : public std::runtime_error {
@@ -160,6 +164,7 @@ Options parseArgs(const std::vector<std::string>& args) {
             if (!parseInt(v, o.jobs) || o.jobs < 1 || o.jobs > 1024)
                 throw UsageError("-j takes the number of pictures drawn at once, 1 to 1024, not '" + v + "'");
         }
+        else if (a == "--where") o.where = true;
         else if (a == "--path") o.path = value(i);
         else if (a == "--make-path") o.makePath = value(i);
         else if (a == "--png") o.png = value(i);
@@ -185,7 +190,7 @@ Options parseArgs(const std::vector<std::string>& args) {
         } else
             throw UsageError("unknown option " + quotedInput(a));
     }
-    if (o.help || o.version) return o;
+    if (o.help || o.version || o.where) return o;
     // A misspelt style is worth knowing even when nothing else was asked for.
     if (o.style) o.style = styleByName(*o.style);
     static const char* const kKinds[] = {"hypotrochoid", "circle", "lissajous", "epitrochoid"};
@@ -255,7 +260,8 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
         const fs::path folder = fs::absolute(*o.video).parent_path();
         if (!fs::is_directory(folder)) throw UsageError("no folder " + folder.string() + " for the video");
     }
-    const fs::path settings = o.settings ? fs::path(*o.settings) : fs::path(exeDir) / "quillora.ini";
+    const FileLocations files = renderFiles(exeDir);
+    const fs::path settings = o.settings ? fs::path(*o.settings) : fs::path(files.settingsFile);
     if (o.settings && !fs::is_regular_file(settings)) throw UsageError("no settings file " + quotedInput(settings.string()));
     if (o.path && !fs::is_regular_file(*o.path)) throw UsageError("no path file " + quotedInput(*o.path));
 
@@ -263,7 +269,7 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     // copy in a private folder, so the user's files are only read.
     WorkFolder work;
     if (fs::is_regular_file(settings)) work.copyIn(settings.string(), "quillora.ini");
-    const fs::path startPath = o.path ? fs::path(*o.path) : fs::path(exeDir) / "quillora.curve";
+    const fs::path startPath = o.path ? fs::path(*o.path) : fs::path(files.pathFile);
     if (fs::is_regular_file(startPath)) work.copyIn(startPath.string(), "quillora.curve");
 
     HeadlessHost host;
@@ -328,7 +334,7 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
         step([&] { (studio.*kMakers.at(*o.makePath))(); });
     }
 
-    const fs::path outDir = o.out ? fs::path(*o.out) : fs::path(exeDir);
+    const fs::path outDir = o.out ? fs::path(*o.out) : fs::path(files.saveFolder);
     if (o.save || o.frames) {
         std::error_code ec;
         fs::create_directories(outDir, ec);
@@ -402,6 +408,10 @@ int runRenderCli(const std::vector<std::string>& args, const std::string& exeDir
         }
         if (o.version) {
             out << "quillora-render " << programVersion() << "\n";
+            return 0;
+        }
+        if (o.where) {
+            out << renderFiles(exeDir).describe();
             return 0;
         }
         return render(o, exeDir, out, err);
