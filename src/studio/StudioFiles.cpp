@@ -11,9 +11,19 @@
 namespace quill {
 
 FileLocations Studio::files() const {
-    const SaveNames program = saveNamesFor(const_cast<Host&>(host_).programPath());
-    if (environment_) return locateFiles(program.folder, program.name, *environment_);
-    return portableFiles(program.folder, program.name);
+    Host& host = const_cast<Host&>(host_);
+    const SaveNames program = saveNamesFor(host.programPath());
+    FileLocations where =
+        environment_ ? locateFiles(program.folder, program.name, *environment_) : portableFiles(program.folder, program.name);
+    // A front end may send the saves elsewhere (the renderer's --out, away from its private
+    // work folder): that folder and name win.
+    if (const std::string save = host.savePath(); save != host.programPath()) {
+        const SaveNames chosen = saveNamesFor(save);
+        where.saveFolder = chosen.folder;
+        where.saveName = chosen.name;
+        where.saveReason = SaveReason::Chosen;
+    }
+    return where;
 }
 
 std::string Studio::settingsPath(const std::string& suffix) const {
