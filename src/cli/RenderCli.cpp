@@ -242,6 +242,15 @@ std::vector<std::string> sweepBaseArgs(const std::vector<std::string>& args) {
             ++i;
             continue;
         }
+        // An option's value is passed on as it is, whatever it reads like.
+        static const char* const kWithValue[] = {"--settings", "--style", "--set",        "--size",  "--path",
+                                                 "--make-path", "--png",  "--svg",        "--mouse", "--frames-png",
+                                                 "--video",     "--fps"};
+        if (std::find(std::begin(kWithValue), std::end(kWithValue), a) != std::end(kWithValue) && i + 1 < args.size()) {
+            base.insert(base.end(), {a, args[i + 1]});
+            ++i;
+            continue;
+        }
         if (a == "--quiet" || a == "--sweep-commands" || a == "--progress-lines" || (a.rfind("-j", 0) == 0 && a.size() > 2))
             continue;
         base.push_back(a);
