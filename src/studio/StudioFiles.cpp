@@ -11,9 +11,20 @@
 namespace quill {
 
 FileLocations Studio::files() const {
-    const SaveNames program = saveNamesFor(const_cast<Host&>(host_).programPath());
-    if (environment_) return locateFiles(program.folder, program.name, *environment_);
-    return portableFiles(program.folder, program.name);
+    Host& host = const_cast<Host&>(host_);
+    const SaveNames program = saveNamesFor(host.programPath());
+    FileLocations where = environment_ ? locateFiles(program.folder, program.name, *environment_)
+                                       : portableFiles(program.folder, program.name);
+    // A host that saves elsewhere than beside the program (the renderer's --out) names the
+    // saves' full name itself.
+    const std::string savePath = host.savePath();
+    if (savePath != host.programPath()) {
+        const SaveNames save = saveNamesFor(savePath);
+        where.saveFolder = save.folder;
+        where.saveName = save.name;
+        where.saveReason = SaveReason::Chosen;
+    }
+    return where;
 }
 
 std::string Studio::settingsPath(const std::string& suffix) const {
