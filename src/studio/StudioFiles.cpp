@@ -13,14 +13,15 @@ namespace quill {
 FileLocations Studio::files() const {
     Host& host = const_cast<Host&>(host_);
     const SaveNames program = saveNamesFor(host.programPath());
-    FileLocations where =
-        environment_ ? locateFiles(program.folder, program.name, *environment_) : portableFiles(program.folder, program.name);
-    // A front end may send the saves elsewhere (the renderer's --out, away from its private
-    // work folder): that folder and name win.
-    if (const std::string save = host.savePath(); save != host.programPath()) {
-        const SaveNames chosen = saveNamesFor(save);
-        where.saveFolder = chosen.folder;
-        where.saveName = chosen.name;
+    FileLocations where = environment_ ? locateFiles(program.folder, program.name, *environment_)
+                                       : portableFiles(program.folder, program.name);
+    // A host that saves elsewhere than beside the program (the renderer's --out) names the
+    // saves' full name itself.
+    const std::string savePath = host.savePath();
+    if (savePath != host.programPath()) {
+        const SaveNames save = saveNamesFor(savePath);
+        where.saveFolder = save.folder;
+        where.saveName = save.name;
         where.saveReason = SaveReason::Chosen;
     }
     return where;
