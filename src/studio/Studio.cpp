@@ -88,6 +88,7 @@ void Studio::FormCreate() {
     frame_.phase = 0;
 
     currentStyle_ = ReadIniCurrentStyle(settingsPath());
+    saveFolder_ = ReadIniSaveFolder(settingsPath());
     setupFormStyle(currentStyle_);
     ReadIniFile(panel_, settingsPath(), currentStyle_);
     SetImageDimensions();
@@ -101,8 +102,8 @@ void Studio::FormCreate() {
 namespace quill {
 
 // The image pixel under the pointer, read when asked, never from an event's coordinates.
-int Studio::getXMouse() { return host_.pointerInView().first; }
-int Studio::getYMouse() { return host_.pointerInView().second; }
+int Studio::getXMouse() { return pinnedPointer_ ? pinnedPointer_->first : host_.pointerInView().first; }
+int Studio::getYMouse() { return pinnedPointer_ ? pinnedPointer_->second : host_.pointerInView().second; }
 
 }  // namespace quill
 
