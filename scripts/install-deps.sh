@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-dev
   xvfb xauth librsvg2-bin libxml2-utils
   fonts-dejavu-core fonts-dejavu-extra
+  help2man desktop-file-utils appstream man-db file dpkg-dev
 )
 
 missing=()
