@@ -63,6 +63,42 @@ status=0
 run timeout 3 "$prefix/bin/quillora" "$home/shape.curve" >/dev/null 2>&1 || status=$?
 [ "$status" -eq 124 ] || fail "the installed window did not keep running (exit $status)"
 
+# Under Xvfb, a click on the picture draws; the run stores the settings in the user's folder.
+run rm -f "$home/.config/QuIlLora/quillora.ini"
+cat >"$work/click.sh" <<'CLICK'
+#!/usr/bin/env bash
+# Runs inside xvfb-run: start the window, click the middle of its picture, photograph it.
+set -eu
+"$1" >/dev/null 2>&1 &
+window=$!
+for _ in $(seq 50); do
+  geometry=$(xwininfo -root -tree | sed -n 's/.*"QuIlLora": ("quillora".* \([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\) .*/\3 \4/p')
+  [ -n "$geometry" ] && break
+  sleep 0.1
+done
+set -- $geometry
+sleep 1
+python3 - "$(($1 + 300))" "$(($2 + 330))" <<'PY'
+import ctypes, sys, time
+x11, xtst = ctypes.CDLL("libX11.so.6"), ctypes.CDLL("libXtst.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+display = ctypes.c_void_p(x11.XOpenDisplay(None))
+xtst.XTestFakeMotionEvent(display, -1, int(sys.argv[1]), int(sys.argv[2]), 0)
+x11.XFlush(display); time.sleep(0.2)
+for pressed in (1, 0):
+    xtst.XTestFakeButtonEvent(display, 1, pressed, 0); x11.XFlush(display); time.sleep(0.1)
+x11.XCloseDisplay(display)
+PY
+sleep 3
+import -window root -crop "600x500+$1+$(($2 + 50))" "$HOME/picture.png"
+kill $window
+CLICK
+chmod 755 "$work/click.sh"
+run env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" "$work/click.sh" "$prefix/bin/quillora"
+[ -f "$home/.config/QuIlLora/quillora.ini" ] || fail "a click on the installed window's picture stored no settings"
+mean=$(convert "$home/picture.png" -format '%[fx:mean]' info:)
+awk -v m="$mean" 'BEGIN { exit !(m < 0.999) }' || fail "a click on the installed window's picture drew nothing"
+
 # Root running the installed program writes nothing into the prefix either.
 mkdir -p "$work/roothome"
 env -i "PATH=/usr/bin:/bin" "HOME=$work/roothome" "$prefix/bin/quillora-render" --save 2>/dev/null

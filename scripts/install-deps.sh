@@ -12,6 +12,7 @@ packages=(
   xvfb xauth librsvg2-bin libxml2-utils
   fonts-dejavu-core fonts-dejavu-extra
   help2man desktop-file-utils appstream man-db file dpkg-dev
+  python3 libxtst6 x11-utils imagemagick
 )
 
 missing=()
