@@ -19,8 +19,9 @@ public:
     const char* kind() const noexcept override { return "EConvertError"; }
 };
 
-// A settings file that cannot be written: "Unable to write to <path>". error() is the
-// system's errno for why, 0 when unknown.
+// A settings file that cannot be written: "Unable to write to <path>", followed by the
+// system's reason when there is one: "Unable to write to <path> (No space left on device)".
+// error() is that errno, 0 when unknown.
 class WriteError : public QuillError {
 public:
     explicit WriteError(const std::string& path, int error = 0);

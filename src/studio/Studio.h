@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/FileLocations.h"
 #include "engine/RunState.h"
@@ -42,6 +43,16 @@ public:
     // Caption "Draw", "Make Frames" enabled, running flag and frame batch clear. Does
     // nothing while a run is still going (a handler failed inside its event pass).
     void returnToIdle();
+
+    // ---- controls changed by name ----
+    // The window's own handler for a user's change of this control, if it has one (the
+    // tabs, the style list, the path generator list, the transparency and white boxes).
+    void afterUserChange(const Control& c);
+    // Sets the setting named by its inventory name or settings key (any letter case) from
+    // text, as the user's change in the window: the control's rules and handlers run, then
+    // afterUserChange. Throws SettingError naming the control and what it takes, or for an
+    // unknown name, the closest names. Returns the control set.
+    Control& setControlFromText(std::string_view name, std::string_view value);
 
     // ---- start-up ----
     void FormCreate();
@@ -82,6 +93,7 @@ public:
 
     // ---- paths and the mouse ----
     kCurve& CurrentPath() { return *path_; }
+    const kCurve& CurrentPath() const { return *path_; }
     const kBezier& PlainSmoother() const { return *plain_; }
     const kBezier& VariableSpeedSmoother() const { return *variable_; }
     void SetUpBezier();
