@@ -11,9 +11,19 @@
 namespace quill {
 
 FileLocations Studio::files() const {
-    const SaveNames program = saveNamesFor(const_cast<Host&>(host_).programPath());
-    if (environment_) return locateFiles(program.folder, program.name, *environment_);
-    return portableFiles(program.folder, program.name);
+    Host& host = const_cast<Host&>(host_);
+    const std::string programPath = host.programPath();
+    const SaveNames program = saveNamesFor(programPath);
+    FileLocations where = environment_ ? locateFiles(program.folder, program.name, *environment_)
+                                       : portableFiles(program.folder, program.name);
+    // A host that sends the saved files elsewhere (the renderer's --out) chooses their folder.
+    if (const std::string savePath = host.savePath(); savePath != programPath) {
+        const SaveNames save = saveNamesFor(savePath);
+        where.saveFolder = save.folder;
+        where.saveName = save.name;
+        where.saveReason = SaveReason::Chosen;
+    }
+    return where;
 }
 
 std::string Studio::settingsPath(const std::string& suffix) const {
