@@ -12,12 +12,13 @@ namespace quill {
 
 FileLocations Studio::files() const {
     Host& host = const_cast<Host&>(host_);
-    const std::string programPath = host.programPath();
-    const SaveNames program = saveNamesFor(programPath);
+    const SaveNames program = saveNamesFor(host.programPath());
     FileLocations where = environment_ ? locateFiles(program.folder, program.name, *environment_)
                                        : portableFiles(program.folder, program.name);
-    // A host that sends the saved files elsewhere (the renderer's --out) chooses their folder.
-    if (const std::string savePath = host.savePath(); savePath != programPath) {
+    // A host that saves elsewhere than beside the program (the renderer's --out) names the
+    // saves' full name itself.
+    const std::string savePath = host.savePath();
+    if (savePath != host.programPath()) {
         const SaveNames save = saveNamesFor(savePath);
         where.saveFolder = save.folder;
         where.saveName = save.name;
