@@ -4,11 +4,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "base/Errors.h"
+#include "base/FileIo.h"
 #include "engine/Canvas.h"
 
 namespace quill {
@@ -21,10 +22,29 @@ struct FileCloser {
     }
 };
 
+// Where the encoder's bytes go; the first failed write's errno is kept for the message.
+struct PngSink {
+    AtomicFile* file;
+    int err = 0;
+};
+
+void writeToSink(png_structp png, png_bytep data, png_size_t size) {
+    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    if (sink->err != 0) return;
+    sink->err = sink->file->write(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (sink->err != 0) png_error(png, "write failed");
+}
+
+void flushSink(png_structp) {}
+
+// The failure is reported by the caller, with the file's name; libpng's own text would only
+// repeat it on standard error.
+[[noreturn]] void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
 // libpng reports errors by longjmp; the encoding runs in a function of its own with no
 // objects that need destructors between setjmp and the calls that may jump.
-bool encode(std::FILE* out, const Bitmap& bitmap) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+bool encode(PngSink* sink, const Bitmap& bitmap) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -35,7 +55,7 @@ bool encode(std::FILE* out, const Bitmap& bitmap) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, out);
+    png_set_write_fn(png, sink, writeToSink, flushSink);
     png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width), static_cast<png_uint_32>(bitmap.height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 6);
@@ -51,22 +71,12 @@ bool encode(std::FILE* out, const Bitmap& bitmap) {
 
 void writePng(const Bitmap& bitmap, const std::string& path) {
     if (bitmap.width <= 0 || bitmap.height <= 0) throw FileError("There is no picture to write to " + path);
-    const std::string temp = path + ".part";
-    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(temp.c_str(), "wb"));
-    if (!out) throw FileError(ioErrorText(temp, errno));
-    const bool ok = encode(out.get(), bitmap);
-    const int err = errno;
-    const bool closed = std::fclose(out.release()) == 0;
-    std::error_code ec;
-    if (!ok || !closed) {
-        std::filesystem::remove(temp, ec);
-        throw FileError(ioErrorText(path, err ? err : EIO));
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        throw FileError(ec.message() + ": " + path);
-    }
+    AtomicFile file(path);
+    if (const int err = file.open()) throw FileError(ioErrorText(path, err));
+    PngSink sink{&file};
+    const bool encoded = encode(&sink, bitmap);
+    if (!encoded) throw FileError(ioErrorText(path, sink.err ? sink.err : EIO));
+    if (const int err = file.commit()) throw FileError(ioErrorText(path, err));
 }
 
 }  // namespace quill

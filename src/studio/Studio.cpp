@@ -53,12 +53,6 @@ void Studio::returnToIdle() {
     host_.repaint();
 }
 
-std::string Studio::settingsPath(const std::string& suffix) const {
-    return settingsFileName(const_cast<Host&>(host_).programPath(), suffix);
-}
-
-void Studio::saveCurrentSettings() { WriteIniFile(panel_, settingsPath(), currentStyle_); }
-
 void Studio::TabControl1Change() {
     static const char* const kTabPanels[] = {"panelFunction", "panelColors", "panelStartEnd",
                                              "panelPoints",   "panelSVG",    "panelPaths"};
@@ -83,8 +77,7 @@ void Studio::FormCreate() {
 
     // A path file beside the program is the path to start with. A bad one is reported and
     // start-up goes on, so that the settings still load.
-    const std::string curveFile = settingsFileName(host_.programPath(), "");
-    const std::string curvePath = curveFile.substr(0, curveFile.size() - 4) + ".curve";
+    const std::string curvePath = files().pathFile;
     std::error_code ec;
     if (std::filesystem::exists(curvePath, ec)) {
         guarded([&] {
