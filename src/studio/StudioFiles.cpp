@@ -11,9 +11,14 @@
 namespace quill {
 
 FileLocations Studio::files() const {
-    const SaveNames program = saveNamesFor(const_cast<Host&>(host_).programPath());
-    if (environment_) return locateFiles(program.folder, program.name, *environment_);
-    return portableFiles(program.folder, program.name);
+    Host& host = const_cast<Host&>(host_);
+    const std::string programPath = host.programPath();
+    const SaveNames program = saveNamesFor(programPath);
+    // A host that saves elsewhere (the renderer's --out) chooses the save folder.
+    const std::string savePath = host.savePath();
+    const std::string chosen = savePath != programPath ? saveNamesFor(savePath).folder : std::string();
+    if (environment_) return locateFiles(program.folder, program.name, *environment_, chosen);
+    return portableFiles(program.folder, program.name, chosen);
 }
 
 std::string Studio::settingsPath(const std::string& suffix) const {
