@@ -242,6 +242,15 @@ std::vector<std::string> sweepBaseArgs(const std::vector<std::string>& args) {
             ++i;
             continue;
         }
+        // An option's value is passed on as it is, whatever it reads like.
+        static const char* const kWithValue[] = {"--settings", "--style", "--set",        "--size",  "--path",
+                                                 "--make-path", "--png",  "--svg",        "--mouse", "--frames-png",
+                                                 "--video",     "--fps"};
+        if (std::find(std::begin(kWithValue), std::end(kWithValue), a) != std::end(kWithValue) && i + 1 < args.size()) {
+            base.insert(base.end(), {a, args[i + 1]});
+            ++i;
+            continue;
+        }
         if (a == "--quiet" || a == "--sweep-commands" || a == "--progress-lines" || (a.rfind("-j", 0) == 0 && a.size() > 2))
             continue;
         base.push_back(a);
@@ -359,7 +368,7 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
         }
         std::optional<FrameFolder> videoFrames;
         if (o.video) {
-            videoFrames.emplace();
+            videoFrames.emplace(work.file("video-frames"));
             studio.onFrameDrawn = [&, framesPng = studio.onFrameDrawn](int frame) {
                 if (framesPng) framesPng(frame);
                 writePng(studio.canvas().bitmap, videoFrames->nextFrame());
@@ -416,7 +425,7 @@ int runRenderCli(const std::vector<std::string>& args, const std::string& exeDir
         }
         return render(o, exeDir, out, err);
     } catch (const OverrideError& e) {
-        err << "quillora-render: " << e.what() << "\n";
+        err << "quillora-render: " << escapeControls(e.what()) << "\n";
         return 2;
     } catch (const UsageError& e) {
         err << "quillora-render: " << escapeControls(e.what()) << "\nTry 'quillora-render --help'.\n";

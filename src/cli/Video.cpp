@@ -59,6 +59,30 @@ std::string lastLines(const std::string& file) {
     return text;
 }
 
+// Copies from into a new file `to`, whole or not at all.
+void copyIntoPlace(const std::string& from, const std::string& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) throw FileError(ioErrorText(from, errno));
+    AtomicFile target(to);
+    int e = target.open();
+    std::vector<char> buf(1 << 20);
+    while (e == 0) {
+        const ssize_t n = ::read(in, buf.data(), buf.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            e = errno;
+            break;
+        }
+        if (n == 0) {
+            e = target.commit();
+            break;
+        }
+        e = target.write(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+    }
+    ::close(in);
+    if (e != 0) throw FileError(ioErrorText(to, e));
+}
+
 }  // namespace
 
 std::optional<VideoFormat> videoFormatFor(const std::string& file) {
@@ -86,15 +110,8 @@ std::string findOnPath(const std::string& name) {
     }
 }
 
-FrameFolder::FrameFolder() {
-    std::string tmpl = (fs::temp_directory_path() / "quillora-video-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw FileError(ioErrorText(tmpl, errno));
-    dir_ = tmpl;
-}
-
-FrameFolder::~FrameFolder() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+FrameFolder::FrameFolder(std::string dir) : dir_(std::move(dir)) {
+    if (::mkdir(dir_.c_str(), 0700) != 0) throw FileError(ioErrorText(dir_, errno));
 }
 
 std::string FrameFolder::nextFrame() {
@@ -105,15 +122,8 @@ std::string FrameFolder::nextFrame() {
 
 void encodeVideo(const std::string& ffmpeg, const FrameFolder& frames, VideoFormat format, int fps,
                  const std::string& file) {
-    // The temporary name keeps the extension, which tells ffmpeg the container.
-    const fs::path target = fs::absolute(file);
-    std::string temp = (target.parent_path() / ("." + target.stem().string() + ".part-XXXXXX")).string() +
-                       target.extension().string();
-    const int fd = ::mkstemps(temp.data(), static_cast<int>(target.extension().string().size()));
-    if (fd < 0) throw FileError(ioErrorText(target.string(), errno));
-    ::fchmod(fd, newFileMode());  // a video is an ordinary file, not a private one
-    ::close(fd);
-
+    // The extension tells ffmpeg the container.
+    const std::string encoded = (fs::path(frames.dir()) / ("video" + fs::path(file).extension().string())).string();
     std::vector<std::string> args = {ffmpeg, "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                      "-framerate", std::to_string(fps), "-start_number", "1",
                                      "-i", (fs::path(frames.dir()) / "frame_%06d.png").string()};
@@ -132,22 +142,16 @@ void encodeVideo(const std::string& ffmpeg, const FrameFolder& frames, VideoForm
                                      "-loop", "0", "-f", "gif"});
             break;
     }
-    args.push_back(temp);
+    args.push_back(encoded);
 
     const std::string log = (fs::path(frames.dir()) / "ffmpeg.log").string();
     const int status = runProgram(args, log);
-    std::error_code ec;
     if (status != 0) {
-        fs::remove(temp, ec);
         const std::string said = lastLines(log);
         throw FileError("ffmpeg could not make the video " + file + " (exit status " + std::to_string(status) + ")" +
                         (said.empty() ? "" : ":\n" + said));
     }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        throw FileError(ec.message() + ": " + file);
-    }
+    copyIntoPlace(encoded, file);
 }
 
 }  // namespace quill

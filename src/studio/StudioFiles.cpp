@@ -12,13 +12,19 @@ namespace quill {
 
 FileLocations Studio::files() const {
     Host& host = const_cast<Host&>(host_);
-    const std::string programPath = host.programPath();
-    const SaveNames program = saveNamesFor(programPath);
-    // A host that saves elsewhere (the renderer's --out) chooses the save folder.
+    const SaveNames program = saveNamesFor(host.programPath());
+    FileLocations where = environment_ ? locateFiles(program.folder, program.name, *environment_)
+                                       : portableFiles(program.folder, program.name);
+    // A host that saves elsewhere than beside the program (the renderer's --out) names the
+    // saves' full name itself.
     const std::string savePath = host.savePath();
-    const std::string chosen = savePath != programPath ? saveNamesFor(savePath).folder : std::string();
-    if (environment_) return locateFiles(program.folder, program.name, *environment_, chosen);
-    return portableFiles(program.folder, program.name, chosen);
+    if (savePath != host.programPath()) {
+        const SaveNames save = saveNamesFor(savePath);
+        where.saveFolder = save.folder;
+        where.saveName = save.name;
+        where.saveReason = SaveReason::Chosen;
+    }
+    return where;
 }
 
 std::string Studio::settingsPath(const std::string& suffix) const {
