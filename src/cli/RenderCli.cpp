@@ -270,4 +270,14 @@ int runRenderCli(const std::vector<std::string>& args, const std::string& exeDir
     }
 }
 
+int checkRenderArgs(const std::vector<std::string>& args, std::ostream& err) {
+    try {
+        parseArgs(args);
+        return 0;
+    } catch (const UsageError& e) {
+        err << "quillora-render: " << escapeControls(e.what()) << "\n";
+        return 2;
+    }
+}
+
 }  // namespace quill
