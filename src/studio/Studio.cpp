@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/Errors.h"
+#include "base/FileIo.h"
 #include "engine/Canvas.h"
 #include "geometry/Bezier.h"
 #include "geometry/Curve.h"
@@ -85,6 +86,9 @@ void Studio::FormCreate() {
     // start-up goes on, so that the settings still load.
     const std::string curveFile = settingsFileName(host_.programPath(), "");
     const std::string curvePath = curveFile.substr(0, curveFile.size() - 4) + ".curve";
+    // A program killed while it rewrote its files left their temporary files behind.
+    removeStaleTemporaries(curveFile);
+    removeStaleTemporaries(curvePath);
     std::error_code ec;
     if (std::filesystem::exists(curvePath, ec)) {
         guarded([&] {
