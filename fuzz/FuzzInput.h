@@ -2,6 +2,8 @@
 // Reads typed values off the front of a fuzzer's bytes; past the end every value is 0.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -33,10 +35,12 @@ private:
     std::size_t pos_ = 0;
 };
 
-// A folder of its own for the files one fuzz process writes.
+// A folder of its own for the files one fuzz process writes; in memory where the machine has
+// /dev/shm, since every write syncs its file and a disk sync per input would be most of the time.
 inline const std::string& scratchFolder(const char* name) {
     static const std::string folder = [&] {
-        std::string t = std::string("/tmp/quill_") + name + "_XXXXXX";
+        const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        std::string t = std::string(base) + "/quill_" + name + "_XXXXXX";
         if (!::mkdtemp(t.data())) __builtin_trap();
         return t;
     }();

@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "base/Errors.h"
+#include "base/FileIo.h"
 #include "base/Version.h"
 #include "cli/HeadlessHost.h"
 #include "cli/MessageText.h"
@@ -157,6 +158,7 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
 
     // The run rewrites its settings file (style switches, every draw): it gets a writable
     // copy in a private folder, so the user's files are only read.
+    WorkFolder::removeStale();
     WorkFolder work;
     if (fs::is_regular_file(settings)) work.copyIn(settings.string(), "quillora.ini");
     const fs::path startPath = o.path ? fs::path(*o.path) : fs::path(exeDir) / "quillora.curve";
@@ -228,6 +230,9 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     if (!o.png && !o.svg && !o.save) return 0;
 
     step([&] { studio.DrawOrStop(); });
+    // What a renderer killed outright while writing these names left behind.
+    if (o.png) removeStaleTemporaries(*o.png);
+    if (o.svg) removeStaleTemporaries(svgBase(*o.svg) + ".svg");
     if (o.png) writePng(studio.canvas().bitmap, *o.png);
     if (o.svg) {
         if (studio.svg().polygons.size() < 2) {
