@@ -81,12 +81,18 @@ WorkFolder::WorkFolder() {
 }
 
 WorkFolder::~WorkFolder() {
-    // Signals first: the handler must not remove a folder that is half gone.
+    // The signals wait while the folder goes: a signal now would find it half removed, and
+    // one that came after the handler was given back would leave it.
+    sigset_t stops, old;
+    sigemptyset(&stops);
+    for (int sig : kSignals) sigaddset(&stops, sig);
+    ::sigprocmask(SIG_BLOCK, &stops, &old);
     if (g_active.exchange(false)) {
-        for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &g_previous[i], nullptr);
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &g_previous[i], nullptr);
     }
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
     if (lock_ >= 0) ::close(lock_);
 }
 
