@@ -1,7 +1,6 @@
 #include "output/PngFile.h"
 
 #include <png.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -165,11 +164,7 @@ std::string encodePng(const Bitmap& bitmap, std::string_view recipe) {
 void writePng(const Bitmap& bitmap, const std::string& path, std::string_view recipe) {
     if (bitmap.width <= 0 || bitmap.height <= 0) throw FileError("There is no picture to write to " + path);
     const std::string bytes = encodePng(bitmap, recipe);
-    const std::string target = linkTarget(path);
-    struct stat st {};
-    const mode_t mode = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<mode_t>(st.st_mode & 07777)
-                                                                                : newFileMode();
-    if (const int err = replaceWith(target, mode, bytes)) throw FileError(ioErrorText(path, err));
+    if (const int err = writeFileAtomically(path, bytes)) throw FileError(ioErrorText(path, err));
 }
 
 Bitmap readPng(const std::string& path) {

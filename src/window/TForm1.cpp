@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include "window/ControlAids.h"
 #include "window/FormLayout.h"
 #include "window/ImageView.h"
 #include "window/Placing.h"
@@ -64,6 +65,8 @@ TForm1::TForm1(QtHost& host, QWidget* parent)
     buildBlocks();
     host.attach(this, image_);
     binding_ = std::make_unique<WidgetBinding>(*studio_, *this);
+    // Before the picture's handlers, so that an undo step opens before a press is handled.
+    aids_ = std::make_unique<ControlAids>(*studio_, *binding_, *this, image_);
     connectPicture();
     binding_->syncAll();
 }

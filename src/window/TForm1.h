@@ -13,6 +13,7 @@ class QMenuBar;
 
 namespace quill {
 
+class ControlAids;
 class ImageView;
 class VectorView;
 class QtHost;
@@ -37,6 +38,8 @@ public:
     Studio& studio() { return *studio_; }
     ImageView* image() const { return image_; }
     WidgetBinding& binding() { return *binding_; }
+    // Tooltips, swatch dialogs, field marks, the picture overlay and undo/redo.
+    ControlAids& aids() { return *aids_; }
     // Places the window at the centre of its screen.
     void centreOnScreen();
 
@@ -88,6 +91,8 @@ private:
     ImageView* image_ = nullptr;
     TabRows* tabs_ = nullptr;
     std::unique_ptr<WidgetBinding> binding_;
+    // Last, so it goes first: no signal reaches it once the studio is gone.
+    std::unique_ptr<ControlAids> aids_;
 };
 
 }  // namespace quill

@@ -190,7 +190,7 @@ TEST_P(SaveIntoAnUnusableFolder, ReportsTheFirstFileAndSavesNothing) {
     EXPECT_FALSE(save());
     const std::string failed = dir.file("plain") + "/draw" + kStamp + c.failingFile;
     const std::string expected =
-        std::string(c.failingFile) == ".ini" ? WriteError(failed).what() : ioErrorText(failed, ENOTDIR);
+        std::string(c.failingFile) == ".ini" ? WriteError(failed, ENOTDIR).what() : ioErrorText(failed, ENOTDIR);
     EXPECT_EQ(host.messages, std::vector<std::string>{expected});
     EXPECT_EQ(status(), "before");
     EXPECT_EQ(written(), before);
@@ -202,6 +202,29 @@ INSTANTIATE_TEST_SUITE_P(Stops, SaveIntoAnUnusableFolder,
                                            FailedSaveCase{"atThePath", false, true, ".curve"},
                                            FailedSaveCase{"atTheSnapshot", false, false, ".ini"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class SaveBlockedAtOneFile : public OutputTest, public ::testing::WithParamInterface<const char*> {};
+
+// A folder stands where one file of the set belongs: the files written before it are taken
+// away again, so a failed save leaves nothing of itself.
+TEST_P(SaveBlockedAtOneFile, LeavesNoPartOfTheSet) {
+    const std::string ext = GetParam();
+    twoPointPath();
+    draw();
+    fs::create_directory(saved(ext));
+    panel().label("StatusBar1").setCaption("before");
+    const auto before = written();
+
+    EXPECT_FALSE(save());
+    const std::string expected =
+        ext == ".ini" ? WriteError(saved(ext), EISDIR).what() : ioErrorText(saved(ext), EISDIR);
+    EXPECT_EQ(host.messages, std::vector<std::string>{expected});
+    EXPECT_EQ(status(), "before");
+    EXPECT_EQ(written(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, SaveBlockedAtOneFile, ::testing::Values(".svg", ".curve", ".ini"),
+                         [](const auto& info) { return std::string(info.param + 1); });
 
 TEST_F(OutputTest, TransparencyBoxShowsItsControlsAndSavesTheSettings) {
     for (bool ticked : {true, false}) {
