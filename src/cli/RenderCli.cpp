@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "base/Errors.h"
+#include "base/FileIo.h"
 #include "base/Version.h"
 #include "cli/HeadlessHost.h"
 #include "cli/MessageText.h"
@@ -300,6 +301,7 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
 
     // The run rewrites its settings file (style switches, every draw): it gets a writable
     // copy in a private folder, so the user's files are only read.
+    WorkFolder::removeStale();
     WorkFolder work;
     if (!recipe && fs::is_regular_file(settings)) work.copyIn(settings.string(), "quillora.ini");
     const fs::path startPath = o.path ? fs::path(*o.path) : fs::path(files.pathFile);
@@ -416,6 +418,9 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     if (!o.png && !o.svg && !o.save) return 0;
 
     step([&] { studio.DrawOrStop(); });
+    // What a renderer killed outright while writing these names left behind.
+    if (o.png) removeStaleTemporaries(*o.png);
+    if (o.svg) removeStaleTemporaries(svgBase(*o.svg) + ".svg");
     if (o.png) writePng(studio.canvas().bitmap, *o.png, recipeText(studio.pictureRecipe()));
     if (o.svg) {
         if (studio.svg().polygons.size() < 2) {
@@ -463,6 +468,16 @@ int runRenderCli(const std::vector<std::string>& args, const std::string& exeDir
     } catch (const std::exception& e) {
         if (*e.what()) err << "quillora-render: " << escapeControls(e.what()) << "\n";
         return 1;
+    }
+}
+
+int checkRenderArgs(const std::vector<std::string>& args, std::ostream& err) {
+    try {
+        parseArgs(args);
+        return 0;
+    } catch (const UsageError& e) {
+        err << "quillora-render: " << escapeControls(e.what()) << "\n";
+        return 2;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/Errors.h"
+#include "base/FileIo.h"
 #include "engine/Canvas.h"
 #include "geometry/Bezier.h"
 #include "geometry/Curve.h"
@@ -77,7 +78,11 @@ void Studio::FormCreate() {
 
     // A path file beside the program is the path to start with. A bad one is reported and
     // start-up goes on, so that the settings still load.
-    const std::string curvePath = files().pathFile;
+    const FileLocations where = files();
+    const std::string curvePath = where.pathFile;
+    // A program killed while it rewrote its files left their temporary files behind.
+    removeStaleTemporaries(where.settingsFile);
+    removeStaleTemporaries(curvePath);
     std::error_code ec;
     if (std::filesystem::exists(curvePath, ec)) {
         guarded([&] {

@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLocale>
-#include <QMessageBox>
 
 #include "window/ImageView.h"
+#include "window/MessageBoxes.h"
 
 namespace quill {
 namespace {
@@ -42,7 +42,7 @@ void QtHost::repaint() {
 }
 
 void QtHost::showMessage(const std::string& text) {
-    QMessageBox::information(window_, QStringLiteral("QuIlLora"), QString::fromStdString(text));
+    showPlainMessage(window_, QString::fromStdString(text));
 }
 
 std::pair<int, int> QtHost::pointerInView() {
