@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Remakes docs/screenshot.png: the window after a default run, with its File menu open, on a
-# virtual screen (Xvfb). Keys are sent through the XTest extension (python3 + libXtst).
+# virtual screen (Xvfb). Keys are sent through the XTest extension (python3 + libXtst);
+# xwininfo finds the window.
 #   scripts/screenshot.sh [BUILD_DIR]      (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +28,16 @@ x.XOpenDisplay.restype = ctypes.c_void_p
 d = ctypes.c_void_p(x.XOpenDisplay(None))
 def code(name):
     return x.XKeysymToKeycode(d, x.XStringToKeysym(name.encode()))
+# Without a window manager the keyboard follows the pointer: put it over the picture.
+t.XTestFakeMotionEvent(d, -1, 300, 300, 0)
 for chord in sys.argv[1:]:
+    if chord == "click":  # the left button: a click on the picture draws, and activates the window
+        for pressed in (True, False):
+            t.XTestFakeButtonEvent(d, 1, pressed, 0)
+            x.XFlush(d)
+            time.sleep(0.1)
+        time.sleep(0.5)
+        continue
     names = chord.split("+")
     for n in names:
         t.XTestFakeKeyEvent(d, code(n), True, 0)
@@ -38,11 +48,14 @@ for chord in sys.argv[1:]:
 PY
   }
   sleep 3
-  keys F5          # Draw: the default run
+  keys click       # Draw: the default run
   sleep 6
   keys Alt_L+f     # open the File menu
   sleep 1
-  import -window root "$2"
+  # The window and its open menu (a window of its own), cut from the screen.
+  geometry=$(xwininfo -name QuIlLora | awk "/Absolute upper-left X/{x=\$4} /Absolute upper-left Y/{y=\$4}
+    /Width:/{w=\$2} /Height:/{h=\$2} END{print w \"x\" h \"+\" x \"+\" y}")
+  import -window root -crop "$geometry" +repage "$2"
   kill $pid
 ' _ "$work" "$out"
 echo "screenshot: wrote $out"
