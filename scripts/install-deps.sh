@@ -10,6 +10,7 @@ packages=(
   libpng-dev
   clang libclang-rt-dev
   xvfb xauth librsvg2-bin libxml2-utils
+  ffmpeg
   fonts-dejavu-core fonts-dejavu-extra
 )
 

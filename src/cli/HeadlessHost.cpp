@@ -12,13 +12,17 @@
 namespace quill {
 
 void HeadlessHost::processEvents() {
-    if (!showProgress || !panel) return;
+    if ((!showProgress && !progressLines) || !panel) return;
     // A terminal line redrawn at most ten times a second costs nothing next to a step.
     const auto now = std::chrono::steady_clock::now();
-    if (drawn_ && now - lastDraw_ < std::chrono::milliseconds(100)) return;
+    if ((drawn_ || progressLines) && now - lastDraw_ < std::chrono::milliseconds(100)) return;
     lastDraw_ = now;
-    drawn_ = true;
     const ProgressBar& steps = panel->progressBar("pbSteps");
+    if (progressLines) {
+        std::fprintf(stderr, "progress %d %d\n", steps.position(), steps.max());
+        return;
+    }
+    drawn_ = true;
     const ProgressBar& frames = panel->progressBar("pbAnimationFrames");
     const int max = steps.max() > 0 ? steps.max() : 1;
     const int width = 40;

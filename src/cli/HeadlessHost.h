@@ -34,6 +34,8 @@ public:
     char separator = '.';
     const ControlPanel* panel = nullptr;  // for the progress bars
     bool showProgress = false;
+    // Progress as "progress STEP STEPS" lines, for the sweep that runs this renderer.
+    bool progressLines = false;
     std::vector<std::string> messages;
 
 private:

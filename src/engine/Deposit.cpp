@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/Constants.h"
 #include "engine/Canvas.h"
@@ -25,32 +26,73 @@ std::array<double, 3> channelWeights(const ColourState& s, int i, int n, int j, 
             static_cast<double>(1 - std::cos(phi + a + b))};
 }
 
+double lowerPlain(double v, long double ac, long double threshold, double floor, long long times) {
+    for (long long t = 0; t < times && threshold < v; ++t) v = std::max(static_cast<double>(v - ac), floor);
+    return v;
+}
+
+// Why a jump is exact. Take v in the binade [B, 2B) of unit u, with 0 < ac < v, and a step
+// whose exact difference v - ac stays at or above B. Write ac = m u + r with 0 <= r < u.
+// v - m u is a multiple of u, an even number of long double units (u / 2^11), so rounding
+// v - ac to long double subtracts r rounded to those units, the same for every v; rounding
+// that to double then subtracts m u or (m + 1) u, and on an exact half the even neighbour
+// wins, which depends on the parity of v / u - m. Following that parity through shows the
+// decrement is at most once different and then constant. So two equal decrements in a row
+// within the binade mean every later step in it takes the same decrement, and a run of s
+// such steps is v - s d exactly, as long as each stays above the floor and the threshold.
+double lowerValue(double v, long double ac, long double threshold, double floor, long long times) {
+    // Anything but a positive finite step on finite values: walk it.
+    if (!(ac > 0) || !std::isfinite(ac) || !std::isfinite(v) || !std::isfinite(floor) ||
+        !std::isfinite(threshold))
+        return lowerPlain(v, ac, threshold, floor, times);
+    const auto step = [&](double x) { return std::max(static_cast<double>(x - ac), floor); };
+    long long left = times;
+    while (left > 0 && threshold < v) {
+        const double v0 = v;
+        const double v1 = step(v0);
+        --left;
+        if (v1 == v0) return v0;  // a fixed point: every later pass leaves it too
+        if (left == 0 || !(threshold < v1)) return v1;
+        const double v2 = step(v1);
+        --left;
+        v = v2;
+        if (v2 == v1 || left == 0 || !(threshold < v2)) return v2;
+        const double d = v1 - v2;
+        if (!(v0 >= std::numeric_limits<double>::min()) || v0 - v1 != d) continue;
+        int e = 0;
+        std::frexp(v0, &e);  // v0 lies in [2^(e-1), 2^e), of unit 2^(e-53)
+        const double B = std::ldexp(1.0, e - 1);
+        const double u = std::ldexp(1.0, e - 53);
+        if (!(v2 >= B + u)) continue;  // a step left the binade (or came near its foot)
+        // In units of u: V the value now, D the decrement; every landing point at least B + u.
+        const long long V = static_cast<long long>(std::ldexp(v2, 53 - e));
+        const long long D = static_cast<long long>(std::ldexp(d, 53 - e));
+        const long long lowest = (1LL << 52) + 1;
+        long long s = std::min(left, (V - lowest) / D);
+        // Landing points must stay at or above the floor, and each value stepped from must
+        // lie above the threshold; the quotients are near, the checks below exact.
+        const long double aboveFloor = (static_cast<long double>(v2) - floor) / d;
+        if (aboveFloor < static_cast<long double>(s)) s = static_cast<long long>(aboveFloor) + 1;
+        const long double aboveThreshold = (static_cast<long double>(v2) - threshold) / d;
+        if (aboveThreshold + 1 < static_cast<long double>(s)) s = static_cast<long long>(aboveThreshold) + 2;
+        const auto at = [&](long long k) { return std::ldexp(static_cast<double>(V - k * D), e - 53); };
+        while (s > 0 && (at(s) < floor || !(threshold < at(s - 1)))) --s;
+        if (s <= 0) continue;
+        v = at(s);
+        left -= s;
+    }
+    return v;
+}
+
+
 namespace {
 
-// One value under the subtractive step: while a x c + floor < v, v drops by a x c but
-// never below the floor; once a step leaves v alone every later one does too.
 struct Lowering {
     double v;
     long double ac;
     long double threshold;
     double floor;
 };
-
-// Applies the step `times` times to each value. The values do not interact; stepping them
-// side by side lets their long chains of dependent subtractions overlap.
-void lowerTogether(Lowering* values, int count, long long times) {
-    for (long long t = 0; t < times; ++t) {
-        bool moved = false;
-        for (int q = 0; q < count; ++q) {
-            Lowering& l = values[q];
-            if (l.threshold < l.v) {
-                l.v = std::max(static_cast<double>(l.v - l.ac), l.floor);
-                moved = true;
-            }
-        }
-        if (!moved) return;
-    }
-}
 
 }  // namespace
 
@@ -71,7 +113,10 @@ VertexColour addColorToPixels(Canvas& canvas, const ColourState& s, int i, int n
         values[plane] = {255.0, ac, ac + floor, floor};
         if (onCanvas) values[3 + plane] = {canvas.store.at(plane, px, py), ac, ac + floor, floor};
     }
-    lowerTogether(values, onCanvas ? 6 : 3, 2 * k * k);
+    for (int q = 0; q < (onCanvas ? 6 : 3); ++q) {
+        Lowering& l = values[q];
+        l.v = lowerValue(l.v, l.ac, l.threshold, l.floor, 2 * k * k);
+    }
     if (onCanvas) {
         for (int plane = 0; plane < 3; ++plane) canvas.store.at(plane, px, py) = values[3 + plane].v;
         canvas.store.markPixel(px, py);

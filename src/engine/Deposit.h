@@ -30,6 +30,13 @@ int depositRepetitions(double limit);
 // with the step i of N, the vertex j of P and the frame phase.
 std::array<double, 3> channelWeights(const ColourState& s, int i, int n, int j, int p);
 
+// The subtractive step applied up to `times` times to v: while threshold < v, v becomes
+// max(v - ac, floor), the difference formed in long double and stored as a double. Once a
+// step leaves v alone every later one does too. lowerPlain walks every pass; lowerValue
+// gives the same double in a few passes (see Deposit.cpp).
+double lowerPlain(double v, long double ac, long double threshold, double floor, long long times);
+double lowerValue(double v, long double ac, long double threshold, double floor, long long times);
+
 // Deposits the vertex at plane point (x, y) of step i of N; j is the vertex index and P
 // the outline's nominal vertex count. Returns the vertex colour.
 VertexColour addColorToPixels(Canvas& canvas, const ColourState& s, int i, int n, double x, double y,

@@ -15,7 +15,7 @@ using LD = long double;
 // cos and sin of one angle, taken once for the many points a step turns by it.
 struct Turn {
     LD co, si;
-    explicit Turn(double angle) : co(std::cos(angle)), si(std::sin(angle)) {}
+    explicit Turn(double angle) : co(std::cos(LD(angle))), si(std::sin(LD(angle))) {}
     kCoord apply(double x, double y, double cx, double cy) const {
         return {static_cast<double>(cx + co * (LD(x) - cx) - si * (LD(y) - cy)),
                 static_cast<double>(cy + si * (LD(x) - cx) + co * (LD(y) - cy))};
@@ -41,12 +41,12 @@ kCoord styleCentre(const StepInputs& in, const LiveSettings& live, double t) {
     const double phi = static_cast<double>(w * (LD(t) * 2 * kPi));
     if (in.style == 7) {
         const kCoord p = straightPoint(in, t);
-        const double angle = static_cast<double>(LD(std::cos(phi)) / (h + 1));
+        const double angle = static_cast<double>(std::cos(LD(phi)) / (h + 1));
         return Turn(angle).apply(p.X, p.Y, in.pathBx, in.pathBy);
     }
     const kCoord turned = Turn(phi).apply(in.pathBx, in.pathBy, in.pathAx, in.pathAy);
-    return {static_cast<double>(turned.X + LD(std::cos(phi)) / (h + 1)),
-            static_cast<double>(turned.Y + LD(std::sin(phi)) / (h + 1))};
+    return {static_cast<double>(turned.X + std::cos(LD(phi)) / (h + 1)),
+            static_cast<double>(turned.Y + std::sin(LD(phi)) / (h + 1))};
 }
 
 double rockedIota(double iota, const LiveSettings& live, const FrameValues& frame, double t) {
@@ -184,8 +184,8 @@ void DrawByParameters(const StepContext& ctx, const StepInputs& in) {
     const Turn turn(s.iota);
     double theta = 0;
     for (int j = 0; theta < kTwoPi; ++j) {
-        const double c = std::cos(theta);
-        const double z = std::sin(theta);
+        const double c = static_cast<double>(std::cos(LD(theta)));
+        const double z = static_cast<double>(std::sin(LD(theta)));
         const kCoord q = pivot(ctx, in, s.rotation, theta, c, z);
         const kCoord shape = shapePoint(ctx, in, s.centre, theta, c, z);
         const kCoord v = turn.apply(shape.X, shape.Y, q.X, q.Y);

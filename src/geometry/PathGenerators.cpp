@@ -27,34 +27,34 @@ struct Point {
     Real y;
 };
 
-// theta is a stored double, so cos theta and sin theta are the double functions; every
-// other operand is formed at extended precision.
-Point hypotrochoid(const std::vector<double>& p, double theta) {
+// theta is a stored double; it is widened, so every sine and cosine and every other
+// operand is formed at extended precision.
+Point hypotrochoid(const std::vector<double>& p, Real theta) {
     const Real a = p[0], b = p[1], h = p[2];
     const Real ratio = (a - b) / b;
     return {(a - b) * std::cos(theta) + h * std::cos(ratio * theta),
             (a - b) * std::sin(theta) - h * std::sin(ratio * theta)};
 }
 
-Point circle(const std::vector<double>& p, double theta) {
+Point circle(const std::vector<double>& p, Real theta) {
     const Real r = p[0], k = p[1], amplitude = p[2];
     const Real radius = r + amplitude * std::sin(k * theta);
     return {radius * std::cos(theta), radius * std::sin(theta)};
 }
 
-Point lissajous(const std::vector<double>& p, double theta) {
+Point lissajous(const std::vector<double>& p, Real theta) {
     const Real r1 = p[0], omega1 = p[1], delta1 = p[2], r2 = p[3], omega2 = p[4], delta2 = p[5];
     return {r1 * std::sin(omega1 * theta + delta1), r2 * std::sin(omega2 * theta + delta2)};
 }
 
-Point epitrochoid(const std::vector<double>& p, double theta) {
+Point epitrochoid(const std::vector<double>& p, Real theta) {
     const Real a = p[0], b = p[1], h = p[2];
     const Real ratio = (a + b) / b;
     return {(a + b) * std::cos(theta) - h * std::cos(ratio * theta),
             (a + b) * std::sin(theta) - h * std::sin(ratio * theta)};
 }
 
-using Curve = Point (*)(const std::vector<double>&, double);
+using Curve = Point (*)(const std::vector<double>&, Real);
 
 Curve curveOf(PathFamily family) {
     switch (family) {

@@ -10,8 +10,8 @@ namespace {
 
 // The point p turned by theta (radians, counter-clockwise with y up) about the centre c.
 kCoord turn(const kCoord& p, const kCoord& c, double theta) {
-    const long double cs = std::cos(theta);
-    const long double sn = std::sin(theta);
+    const long double cs = std::cos(static_cast<long double>(theta));
+    const long double sn = std::sin(static_cast<long double>(theta));
     const long double dx = static_cast<long double>(p.X) - c.X;
     const long double dy = static_cast<long double>(p.Y) - c.Y;
     return kCoord(static_cast<double>(c.X + cs * dx - sn * dy), static_cast<double>(c.Y + sn * dx + cs * dy));
@@ -26,8 +26,8 @@ double plus(long double value, double offset) {
 }
 
 void turnEndpoints(const FrameControls& c, double phi, FrameValues& v) {
-    const long double cosPhi = std::cos(phi);
-    const long double sinPhi = std::sin(phi);
+    const long double cosPhi = std::cos(static_cast<long double>(phi));
+    const long double sinPhi = std::sin(static_cast<long double>(phi));
     const kCoord centre(
         static_cast<double>((static_cast<long double>(c.rotateA.X) + c.rotateB.X) / 2 * cosPhi),
         static_cast<double>((static_cast<long double>(c.rotateA.Y) + c.rotateB.Y) / 2 * sinPhi));
@@ -56,7 +56,7 @@ void frameOffsets(const FrameControls& c, double phi, FrameValues& v) {
     const long double p = phi;
     v.ellipseHeightOffset = static_cast<double>(c.ellipseHeight * std::sin(c.freqH * p));
     v.ellipseWidthOffset = static_cast<double>(c.ellipseWidth * std::cos(c.freqW * p));
-    v.lissaOffset = std::sin(phi);
+    v.lissaOffset = static_cast<double>(std::sin(p));
     v.rocksOffset = static_cast<double>(c.rocks * std::sin(c.freqRocks * p));
     v.rockerOffset = static_cast<double>(std::cos(c.freqRocker * p) * c.rocker);
 }

@@ -54,12 +54,6 @@ void Studio::returnToIdle() {
     host_.repaint();
 }
 
-std::string Studio::settingsPath(const std::string& suffix) const {
-    return settingsFileName(const_cast<Host&>(host_).programPath(), suffix);
-}
-
-void Studio::saveCurrentSettings() { WriteIniFile(panel_, settingsPath(), currentStyle_); }
-
 void Studio::TabControl1Change() {
     static const char* const kTabPanels[] = {"panelFunction", "panelColors", "panelStartEnd",
                                              "panelPoints",   "panelSVG",    "panelPaths"};
@@ -84,10 +78,9 @@ void Studio::FormCreate() {
 
     // A path file beside the program is the path to start with. A bad one is reported and
     // start-up goes on, so that the settings still load.
-    const std::string curveFile = settingsFileName(host_.programPath(), "");
-    const std::string curvePath = curveFile.substr(0, curveFile.size() - 4) + ".curve";
+    const std::string curvePath = files().pathFile;
     // A program killed while it rewrote its files left their temporary files behind.
-    removeStaleTemporaries(curveFile);
+    removeStaleTemporaries(files().settingsFile);
     removeStaleTemporaries(curvePath);
     std::error_code ec;
     if (std::filesystem::exists(curvePath, ec)) {

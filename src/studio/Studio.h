@@ -3,8 +3,11 @@
 // The Qt window and the command-line renderer forward to it; tests drive it directly.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "base/FileLocations.h"
 #include "engine/RunState.h"
 #include "panel/ControlPanel.h"
 #include "studio/Host.h"
@@ -15,6 +18,7 @@ class Canvas;
 class kCurve;
 class kBezier;
 class kSVG;
+class WriteError;
 struct SvgWriteOptions;
 
 struct MouseButtons {
@@ -40,6 +44,16 @@ public:
     // nothing while a run is still going (a handler failed inside its event pass).
     void returnToIdle();
 
+    // ---- controls changed by name ----
+    // The window's own handler for a user's change of this control, if it has one (the
+    // tabs, the style list, the path generator list, the transparency and white boxes).
+    void afterUserChange(const Control& c);
+    // Sets the setting named by its inventory name or settings key (any letter case) from
+    // text, as the user's change in the window: the control's rules and handlers run, then
+    // afterUserChange. Throws SettingError naming the control and what it takes, or for an
+    // unknown name, the closest names. Returns the control set.
+    Control& setControlFromText(std::string_view name, std::string_view value);
+
     // ---- start-up ----
     void FormCreate();
     void TabControl1Change();
@@ -47,9 +61,15 @@ public:
     // ---- settings and styles ----
     const std::string& currentStyle() const { return currentStyle_; }
     void setCurrentStyle(std::string name) { currentStyle_ = std::move(name); }
-    // The settings file beside the program; with a suffix, a snapshot's name.
+    // Where the settings file, the start-up path file and the saves live. Beside the
+    // program, as the tests and the renderer's workspace want, until the front end asks to
+    // look for an installation with the process's environment.
+    void lookForInstallation(const Environment& env) { environment_ = env; }
+    FileLocations files() const;
+    // The main settings file; with a suffix, the name of a save's settings snapshot.
     std::string settingsPath(const std::string& suffix = "") const;
-    // WriteIniFile of the current style into the main settings file.
+    // WriteIniFile of the current style into the main settings file. A file that cannot be
+    // written does not stop the handler: the status line says so, once, and the file stays.
     void saveCurrentSettings();
     void comboStyleSelectorChange();
     void StyleChanger(const std::string& name);
@@ -73,6 +93,7 @@ public:
 
     // ---- paths and the mouse ----
     kCurve& CurrentPath() { return *path_; }
+    const kCurve& CurrentPath() const { return *path_; }
     const kBezier& PlainSmoother() const { return *plain_; }
     const kBezier& VariableSpeedSmoother() const { return *variable_; }
     void SetUpBezier();
@@ -83,6 +104,8 @@ public:
     void btnMakePathEpitrochoidClick();
     void displayPathCreation(double x, double y);
     void btnLoadPathFromFileClick();
+    // Loads a path file as "Load path from file" does with the file chosen.
+    void loadPathFile(const std::string& file);
     void Image1MouseDown(MouseButtons held);
     void Image1MouseMove(MouseButtons held);
     void Image1MouseUp();
@@ -124,6 +147,14 @@ private:
     std::unique_ptr<kBezier> plain_;
     std::unique_ptr<kBezier> variable_;
     std::unique_ptr<kSVG> svg_;
+
+    // ---- files' private members ----
+    std::optional<Environment> environment_;
+    std::string settingsFailureShown_;  // the status text of the last failure, until a write works
+    // The settings file, its folder created when missing (an installed program's first run).
+    std::string settingsFileForWriting();
+    void settingsNotSaved(const WriteError& error, const std::string& style);
+    void settingsSaved() { settingsFailureShown_.clear(); }
 
     // ---- engine's private members ----
     bool mappingErrorShown_ = false;  // reset by the outermost guarded(), so once per click

@@ -1,5 +1,6 @@
 // "Save", the transparency box and the frame batch ("Make Frames").
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -95,19 +96,23 @@ std::string Studio::stampForSave() {
 }
 
 void Studio::buttonSaveImageClick() {
-    const SaveNames names = saveNamesFor(host_.savePath());
+    const FileLocations where = files();
+    // An installed program's pictures folder, or a chosen one, is made on the first save.
+    std::error_code ec;
+    if (!where.saveFolder.empty() && !std::filesystem::exists(where.saveFolder, ec))
+        std::filesystem::create_directories(where.saveFolder, ec);
     const std::string stamp = stampForSave();
-    const std::string stamped = names.base + stamp;
+    const std::string stamped = where.saveBase() + stamp;
     // A save is all or nothing: when a file fails, the files this save already wrote are
     // removed, and the error (which names the file and the reason) is reported. Each file
     // appears whole under its name or not at all; the status text keeps what it said.
     SaveSetWriter set;
     set.write(stamped + ".svg", [&] { svg_->WriteToFile(stamped, svgWriteOptions()); });
     set.write(stamped + ".curve", [&] { path_->Spam(stamped + ".curve", host_.decimalSeparator()); });
-    const std::string snapshot = settingsFileName(host_.savePath(), stamp);
+    const std::string snapshot = settingsPath(stamp);
     set.write(snapshot, [&] { WriteIniFile(panel_, snapshot, currentStyle_); });
     set.keep();
-    panel_.label("StatusBar1").setCaption("Saved " + names.name + stamp);
+    panel_.label("StatusBar1").setCaption("Saved " + where.saveName + stamp);
 }
 
 void Studio::cbTransparentClick() {

@@ -172,9 +172,13 @@ void Studio::btnLoadPathFromFileClick() {
     const FileDialogRequest request{"Load an Ulvex path", ".", "Ulvex paths (.curve)", "*.curve"};
     const std::optional<std::string> chosen = host_.openFile(request);
     if (!chosen) return;
+    loadPathFile(*chosen);
+}
+
+void Studio::loadPathFile(const std::string& file) {
     std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(*chosen, ec);
-    const std::string name = ec ? *chosen : full.string();
+    const std::filesystem::path full = std::filesystem::absolute(file, ec);
+    const std::string name = ec ? file : full.string();
     path_->Load(name, host_.decimalSeparator());
     SetUpBezier();
     setStatus(*this, "Loaded " + name);

@@ -25,15 +25,6 @@ struct NamedHandler {
     Handler handler;
 };
 
-// The window's handlers that run when the user (not the program) changes these controls.
-constexpr NamedHandler kAfterUserChange[] = {
-    {"TabControl1", &Studio::TabControl1Change},
-    {"comboStyleSelector", &Studio::comboStyleSelectorChange},
-    {"comboPathSelecter", &Studio::comboPathSelecterChange},
-    {"cbTransparent", &Studio::cbTransparentClick},
-    {"cbWhite", &Studio::cbWhiteClick},
-};
-
 constexpr NamedHandler kButtons[] = {
     {"btnByParameters", &Studio::DrawOrStop},
     {"btnClear", &Studio::btnClearClick},
@@ -205,10 +196,9 @@ void WidgetBinding::refresh(Control& c) {
 }
 
 void WidgetBinding::userChange(Control& c, const std::function<void()>& change) {
-    const Handler after = handlerFor(kAfterUserChange, c.name());
     studio_.guarded([&] {
         change();
-        if (after) (studio_.*after)();
+        studio_.afterUserChange(c);
     });
     refresh(c);
 }

@@ -7,7 +7,9 @@
 
 #include <fstream>
 #include <sstream>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/FakeHost.h"
@@ -27,8 +29,9 @@ inline std::string slurp(const std::string& path) {
     return s.str();
 }
 
-// tmpDir, when given, is the renderer's TMPDIR, where its private work folder goes.
-inline RunResult runRenderer(const std::vector<std::string>& args, const std::string& tmpDir = "") {
+// env: variables set for the renderer only, such as PATH.
+inline RunResult runRenderer(const std::vector<std::string>& args,
+                             const std::vector<std::pair<std::string, std::string>>& env = {}) {
     TempDir tmp;
     const std::string outFile = tmp.file("stdout"), errFile = tmp.file("stderr");
     std::vector<std::string> argv{QUILL_RENDER_EXE};
@@ -42,7 +45,7 @@ inline RunResult runRenderer(const std::vector<std::string>& args, const std::st
         const int e = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(o, 1);
         ::dup2(e, 2);
-        if (!tmpDir.empty()) ::setenv("TMPDIR", tmpDir.c_str(), 1);
+        for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
         ::execv(cargv[0], cargv.data());
         ::_exit(127);
     }

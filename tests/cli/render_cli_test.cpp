@@ -21,7 +21,9 @@ TEST(RenderCli, HelpDocumentsEveryOptionWithExamples) {
     const RunResult r = runRenderer({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     for (const char* option : {"--settings", "--style", "--dump-settings", "--path", "--make-path", "--mouse",
-                               "--png", "--svg", "--save", "--frames", "--frames-png", "--out", "--version", "Examples"})
+                               "--png", "--svg", "--save", "--frames", "--frames-png", "--out", "--version", "Examples", "--set",
+                               "--size", "--list-settings", "--quiet", "--video", "--fps", "--sweep", "--jobs",
+                               "--sweep-commands"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -35,7 +37,14 @@ TEST(RenderCli, BadArgumentsExitWithTwoAndSayWhy) {
         {{"--png"}, "needs a value"},
         {{"--mouse", "3;4", "--png", "x.png"}, "--mouse takes two whole numbers"},
         {{"--make-path", "spiral", "--png", "x.png"}, "--make-path takes"},
-        {{"--style", "Sine", "--png", "x.png"}, "unknown style 'Sine'"},
+        {{"--style", "Sinus"}, "unknown style 'Sinus'; the styles are sine, tan, line"},
+        {{"--set", "tbSteps", "--png", "x.png"}, "--set takes NAME=VALUE"},
+        {{"--set", "tbStpes=5", "--png", "x.png"}, "--set tbStpes=5: unknown setting 'tbStpes'; did you mean tbSteps"},
+        {{"--set", "steps=0", "--png", "x.png"}, "tbSteps takes a whole number from 1 to 200, not '0'"},
+        {{"--set", "cb31=2", "--png", "x.png"}, "cb31 takes 0, 1, true or false, not '2'"},
+        {{"--set", "style=tan", "--png", "x.png"}, "the style is chosen with --style"},
+        {{"--size", "800", "--png", "x.png"}, "--size takes WIDTHxHEIGHT"},
+        {{"--size", "800x650", "--png", "x.png"}, "--size 800x650: the heights offered are 400 500"},
         {{"--settings", "/no/such/file.ini", "--png", "x.png"}, "no settings file"},
         {{"--path", "/no/such/file.curve", "--png", "x.png"}, "no path file"},
         {{"--frames-png", "d", "--png", "x.png"}, "--frames-png goes with --frames"},
@@ -59,6 +68,32 @@ TEST(RenderCli, DumpSettingsShowsTheLoadedValuesAndLeavesTheFileAlone) {
                              "fixRadius=1", "grainStart=30", "grainEnd=30", "ellipseWidth=-1"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     EXPECT_EQ(slurp(ini), text);
+}
+
+TEST(RenderCli, SetChangesControlsAsTheUserDoesAndListSettingsShowsThem) {
+    TempDir dir;
+    const std::string ini = writeFile(dir, "my.ini", "[start]\r\nstyle=sine\r\n[sine]\r\nfixRadius=1\r\n");
+    const RunResult r = runRenderer({"--settings", ini, "--style", "Sine Wobble", "--set", "tbGrainStart=40", "--set",
+                                     "GRAINEND=80", "--set", "cb31=1", "--set", "StartRadius=30", "--size", "800x1900",
+                                     "--list-settings", "--dump-settings"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* line : {"tbGrainStart\tgrainStart\ttrackbar\t2..200\t40\n", "tbGrainEnd\tgrainEnd\ttrackbar\t2..200\t80\n",
+                             "cb31\t-\tcheckbox\t0/1\t1\n", "tbEndRadius\tEndRadius\ttrackbar\t1..200\t30\n",
+                             "cbImageWidth\timageWidth\tlist\t", "grainStart=40", "grainEnd=80", "imageWidth=4", "imageHeight=15"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(RenderCli, SetGivesTheSamePictureAsTheSettingsFile) {
+    TempDir dir;
+    const std::string plain = writeFile(dir, "plain.ini", "[start]\r\nstyle=tan\r\n");
+    const std::string stored = writeFile(dir, "stored.ini",
+                                         "[start]\r\nstyle=tan\r\n[tan]\r\nsteps=12\r\nStartBumps=5\r\ncolor2=0\r\n");
+    ASSERT_EQ(runRenderer({"--settings", stored, "--png", dir.file("a.png")}).exitCode, 0);
+    const RunResult r = runRenderer({"--settings", plain, "--set", "steps=12", "--set", "tbStartBumps=5", "--set",
+                                     "cbNewColor=false", "--png", dir.file("b.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(slurp(dir.file("a.png")), slurp(dir.file("b.png")));
 }
 
 TEST(RenderCli, StyleSwitchesAsTheStyleListDoes) {

@@ -45,7 +45,7 @@ TEST(RendererFiles, TheSettingsFileIsOnlyEverRead) {
     };
     for (std::vector<std::string> args : commands) {
         args.insert(args.begin(), {"--settings", ini});
-        const RunResult r = runRenderer(args, tmp.path().string());
+        const RunResult r = runRenderer(args, {{"TMPDIR", tmp.path().string()}});
         EXPECT_EQ(r.exitCode, 0) << args[2] << ": " << r.err;
         EXPECT_EQ(slurp(ini), text) << args[2];
         EXPECT_TRUE(namesIn(tmp.path().string()).empty()) << args[2];
@@ -120,7 +120,7 @@ TEST(RendererFiles, LeftoversOfKilledRunsAreRemoved) {
     put(stale + "/quillora.ini", "old");
     fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
     const std::string temp = put(dir.file(".a.png.AbCdEf12.tmp"), "half");
-    const RunResult r = runRenderer({"--settings", ini, "--png", dir.file("a.png")}, tmp.path().string());
+    const RunResult r = runRenderer({"--settings", ini, "--png", dir.file("a.png")}, {{"TMPDIR", tmp.path().string()}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(fresh));

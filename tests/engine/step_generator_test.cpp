@@ -116,6 +116,25 @@ TEST_F(Step, RotationTurnsAboutThePivot) {
     EXPECT_DOUBLE_EQ(rotatePointByIota("y", 1, 0, 0, 0, static_cast<double>(kPi / 2)), 1);
 }
 
+// The sine and cosine of a stored angle are taken at extended precision; at +-30 degrees
+// the double functions would put each of these results one unit in the last place away.
+TEST(RotatePoint, TakesTheTurnAtExtendedPrecision) {
+    struct Row {
+        double degrees, x, y, wantX, wantY;
+    };
+    const Row rows[] = {
+        {30, 1.0, 2.0, -0.1339745962155615, 2.232050807568877},
+        {30, 0.5, 0.25, 0.3080127018922193, 0.4665063509461097},
+        {-30, 1.0, 2.0, 1.8660254037844388, 1.2320508075688772},
+        {-30, 0.5, 0.25, 0.5580127018922193, -0.03349364905389037},
+    };
+    for (const Row& r : rows) {
+        const double angle = static_cast<double>(static_cast<long double>(r.degrees) * kPi / 180);
+        EXPECT_EQ(rotatePointByIota("x", r.x, r.y, 0, 0, angle), r.wantX) << r.degrees << " " << r.x;
+        EXPECT_EQ(rotatePointByIota("y", r.x, r.y, 0, 0, angle), r.wantY) << r.degrees << " " << r.x;
+    }
+}
+
 TEST_F(Step, WobbledPivotFollowsCircleOrDiagonal) {
     in.i = 2;  // centre (0, 0)
     in.radius = 0;

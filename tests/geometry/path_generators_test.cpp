@@ -75,9 +75,9 @@ TEST(PathGenerators, DefaultCircleIsTheUnitCircleClockwise) {
     }
 }
 
-// The angle is i times the step, both stored as doubles: the default circle's quarter
-// points carry the rounding of those doubles (an extended angle would give about 1E-19,
-// summed steps about 1E-14).
+// The angle is i times the step, both stored as doubles, and its cosine and sine are taken
+// at extended precision: the default circle's quarter points carry the rounding of those
+// doubles (an extended angle would give about 1E-19, summed steps about 1E-14).
 TEST(PathGenerators, AnglesAreStoredDoublesTimesTheStep) {
     struct Row {
         int index;
@@ -85,10 +85,10 @@ TEST(PathGenerators, AnglesAreStoredDoublesTimesTheStep) {
         double y;
     };
     const Row rows[] = {
-        {100, -1.6081226496766364e-16, -1.0},
-        {200, -1.0, 3.2162452993532732e-16},
+        {100, -1.6081226496766366e-16, -1.0},
+        {200, -1.0, 3.216245299353273e-16},
         {300, -1.8369701987210297e-16, 1.0},
-        {400, 1.0, -6.4324905987065464e-16},
+        {400, 1.0, -6.432490598706546e-16},
     };
     const GeneratedPath g = generatePath(PathFamily::Circle, kCircleDefaults, '.');
     ASSERT_EQ(g.points.size(), 401u);
