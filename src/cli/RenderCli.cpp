@@ -421,7 +421,7 @@ int runRenderCli(const std::vector<std::string>& args, const std::string& exeDir
         }
         return render(o, exeDir, out, err);
     } catch (const OverrideError& e) {
-        err << "quillora-render: " << e.what() << "\n";
+        err << "quillora-render: " << escapeControls(e.what()) << "\n";
         return 2;
     } catch (const UsageError& e) {
         err << "quillora-render: " << escapeControls(e.what()) << "\nTry 'quillora-render --help'.\n";
