@@ -59,6 +59,30 @@ std::string lastLines(const std::string& file) {
     return text;
 }
 
+// Copies from into a new file `to`, whole or not at all.
+void copyIntoPlace(const std::string& from, const std::string& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) throw FileError(ioErrorText(from, errno));
+    AtomicFile target(to);
+    int e = target.open();
+    std::vector<char> buf(1 << 20);
+    while (e == 0) {
+        const ssize_t n = ::read(in, buf.data(), buf.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            e = errno;
+            break;
+        }
+        if (n == 0) {
+            e = target.commit();
+            break;
+        }
+        e = target.write(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+    }
+    ::close(in);
+    if (e != 0) throw FileError(ioErrorText(to, e));
+}
+
 }  // namespace
 
 std::optional<VideoFormat> videoFormatFor(const std::string& file) {
@@ -86,16 +110,8 @@ std::string findOnPath(const std::string& name) {
     }
 }
 
-FrameFolder::FrameFolder(const std::string& parent) {
-    std::string tmpl =
-        ((parent.empty() ? fs::temp_directory_path() : fs::path(parent)) / "quillora-video-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw FileError(ioErrorText(tmpl, errno));
-    dir_ = tmpl;
-}
-
-FrameFolder::~FrameFolder() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+FrameFolder::FrameFolder(std::string dir) : dir_(std::move(dir)) {
+    if (::mkdir(dir_.c_str(), 0700) != 0) throw FileError(ioErrorText(dir_, errno));
 }
 
 std::string FrameFolder::nextFrame() {
@@ -106,14 +122,8 @@ std::string FrameFolder::nextFrame() {
 
 void encodeVideo(const std::string& ffmpeg, const FrameFolder& frames, VideoFormat format, int fps,
                  const std::string& file) {
-    // ffmpeg writes the video into the temporary file of an AtomicFile (the container is named
-    // by -f, not by the extension), which then puts it in place like any other file: synced,
-    // renamed, never through a link, removed on failure or a stop signal.
-    const fs::path target = fs::absolute(file);
-    AtomicFile video(target.string());
-    if (const int err = video.open()) throw FileError(ioErrorText(file, err));
-    const std::string temp = video.temporary();
-
+    // The extension tells ffmpeg the container.
+    const std::string encoded = (fs::path(frames.dir()) / ("video" + fs::path(file).extension().string())).string();
     std::vector<std::string> args = {ffmpeg, "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                      "-framerate", std::to_string(fps), "-start_number", "1",
                                      "-i", (fs::path(frames.dir()) / "frame_%06d.png").string()};
@@ -132,7 +142,7 @@ void encodeVideo(const std::string& ffmpeg, const FrameFolder& frames, VideoForm
                                      "-loop", "0", "-f", "gif"});
             break;
     }
-    args.push_back(temp);
+    args.push_back(encoded);
 
     const std::string log = (fs::path(frames.dir()) / "ffmpeg.log").string();
     const int status = runProgram(args, log);
@@ -141,8 +151,7 @@ void encodeVideo(const std::string& ffmpeg, const FrameFolder& frames, VideoForm
         throw FileError("ffmpeg could not make the video " + file + " (exit status " + std::to_string(status) + ")" +
                         (said.empty() ? "" : ":\n" + said));
     }
-    // ffmpeg rewrote the same file (-y truncates it), so syncing our descriptor syncs its bytes.
-    if (const int err = video.commit()) throw FileError(ioErrorText(file, err));
+    copyIntoPlace(encoded, file);
 }
 
 }  // namespace quill

@@ -14,15 +14,12 @@ std::optional<VideoFormat> videoFormatFor(const std::string& file);
 // The full path of an executable `name` on PATH; "" when there is none.
 std::string findOnPath(const std::string& name);
 
-// A private folder for the frames of one video, removed with its contents at the end. Made
-// inside the given folder (the run's work folder, which a stop signal removes whole), or in
-// the system's temporary folder.
+// The frames of one video, in a folder of the renderer's private work folder (which goes
+// away with it, also on a signal).
 class FrameFolder {
 public:
-    explicit FrameFolder(const std::string& parent = "");
-    ~FrameFolder();
-    FrameFolder(const FrameFolder&) = delete;
-    FrameFolder& operator=(const FrameFolder&) = delete;
+    // Creates dir. Throws FileError when it cannot be made.
+    explicit FrameFolder(std::string dir);
     // The next frame's picture name: frame_000001.png, frame_000002.png, ...
     std::string nextFrame();
     int frames() const { return frames_; }
@@ -34,9 +31,10 @@ private:
 };
 
 // Encodes the folder's frames, in order, at fps pictures a second: H.264 in yuv420p for .mp4,
-// VP9 for .webm, a GIF with a palette made from the frames. The video is written beside
-// `file` under a temporary name and renamed into place, so a failure leaves no half-written
-// file under the name. Throws FileError with ffmpeg's own message on failure.
+// VP9 for .webm, a GIF with a palette made from the frames. ffmpeg writes into the frames'
+// folder; the finished video is then copied to `file` through an AtomicFile, so a failure
+// leaves no half-written file under the name. Throws FileError (with ffmpeg's own message
+// when it failed).
 void encodeVideo(const std::string& ffmpeg, const FrameFolder& frames, VideoFormat format, int fps,
                  const std::string& file);
 

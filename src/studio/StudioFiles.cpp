@@ -12,16 +12,20 @@ namespace quill {
 
 FileLocations Studio::files() const {
     Host& host = const_cast<Host&>(host_);
-    const std::string programPath = host.programPath();
-    const SaveNames program = saveNamesFor(programPath);
-    FileLocations where = environment_ ? locateFiles(program.folder, program.name, *environment_)
-                                       : portableFiles(program.folder, program.name);
-    // A host that sends the saved files elsewhere (the renderer's --out, while its settings
-    // stay in its private folder) names them there.
-    if (const std::string savePath = host.savePath(); savePath != programPath) {
+    const SaveNames program = saveNamesFor(host.programPath());
+    // "Save to folder..." wins while the folder is there; a gone one falls back (the save says so).
+    std::error_code ec;
+    const std::string chosen = !saveFolder_.empty() && std::filesystem::is_directory(saveFolder_, ec) ? saveFolder_ : "";
+    FileLocations where = environment_ ? locateFiles(program.folder, program.name, *environment_, chosen)
+                                       : portableFiles(program.folder, program.name, chosen);
+    // A host that saves elsewhere than beside the program (the renderer's --out) names the
+    // saves' full name itself.
+    const std::string savePath = host.savePath();
+    if (savePath != host.programPath()) {
         const SaveNames save = saveNamesFor(savePath);
         where.saveFolder = save.folder;
         where.saveName = save.name;
+        where.saveReason = SaveReason::Chosen;
     }
     return where;
 }

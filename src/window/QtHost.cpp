@@ -60,6 +60,24 @@ std::optional<std::string> QtHost::openFile(const FileDialogRequest& request) {
     return toNative(chosen);
 }
 
+std::optional<std::string> QtHost::saveFile(const SaveDialogRequest& request) {
+    const QString chosen = QFileDialog::getSaveFileName(window_, request.title, request.suggested, request.filter);
+    if (chosen.isEmpty()) return std::nullopt;
+    return toNative(chosen);
+}
+
+std::optional<std::string> QtHost::chooseFolder(const QString& title, const QString& start) {
+    const QString chosen = QFileDialog::getExistingDirectory(window_, title, start);
+    if (chosen.isEmpty()) return std::nullopt;
+    return toNative(chosen);
+}
+
+void QtHost::showInformation(const QString& title, const QString& richText) {
+    QMessageBox box(QMessageBox::Information, title, richText, QMessageBox::Ok, window_);
+    box.setTextFormat(Qt::RichText);
+    box.exec();
+}
+
 std::string QtHost::programPath() {
     return toNative(QCoreApplication::applicationFilePath());
 }

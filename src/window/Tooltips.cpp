@@ -141,6 +141,8 @@ constexpr Tip kTips[] = {
     {"btnClear", "Make the picture white again."},
     {"buttonSaveImage", "Save the SVG drawing, the path and a snapshot of the settings beside the program."},
     {"cbDrawEachStep", "Show the picture after every step (slower)."},
+    {"cbTransparent", "Save with transparency."},
+    {"tbOpacity", "Opacity (0 to 100)."},
     // The size, scale and limit controls.
     {"cbImageWidth", "Picture width in pixels (400 to 3000). A new size starts a fresh white picture."},
     {"cbImageHeight", "Picture height in pixels (400 to 3000). A new size starts a fresh white picture."},

@@ -193,22 +193,29 @@ void WidgetBinding::refresh(Control& c) {
     refreshKind(c, w);
     w->setEnabled(c.enabled());
     w->setVisible(c.visible());
+    if (afterRefresh) afterRefresh(c, w);
 }
 
 void WidgetBinding::userChange(Control& c, const std::function<void()>& change) {
+    if (beforeUserChange) beforeUserChange(c);
     studio_.guarded([&] {
         change();
         studio_.afterUserChange(c);
     });
     refresh(c);
+    if (afterUserChange) afterUserChange(c);
 }
 
 void WidgetBinding::connectButton(Control& c, QWidget* w) {
     auto* button = qobject_cast<QAbstractButton*>(w);
     const Handler handler = handlerFor(kButtons, c.name());
     if (!button || !handler) return;
-    QObject::connect(button, &QAbstractButton::clicked, &context_,
-                     [this, handler] { studio_.guarded([this, handler] { (studio_.*handler)(); }); });
+    Control* control = &c;
+    QObject::connect(button, &QAbstractButton::clicked, &context_, [this, handler, control] {
+        if (beforeUserChange) beforeUserChange(*control);
+        studio_.guarded([this, handler] { (studio_.*handler)(); });
+        if (afterUserChange) afterUserChange(*control);
+    });
 }
 
 void WidgetBinding::connectUser(Control& c, QWidget* w) {
