@@ -82,6 +82,7 @@ private:
     void connectSliders();
     void connectPicture(ImageView* view);
     void updateUndoActions();
+    void afterUndoOrRedo();
 
     Studio& studio_;
     WidgetBinding& binding_;
