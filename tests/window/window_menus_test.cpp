@@ -149,6 +149,27 @@ private slots:
         QCOMPARE(w.form.studio().CurrentPath().GetLength(), 0);
         QVERIFY(!w.form.aids().openExample(QStringLiteral("nothing")));
     }
+
+    // A shipped example drawn with the overlay on: the picture is the renderer's, and the
+    // overlay is only on screen. With QUILL_SCREENSHOT set, the window is saved there.
+    void overlayOverAShippedExample() {
+        TestWindow w;
+        menus(w);
+        QDir(w.folder.path()).mkdir(QStringLiteral("examples"));
+        const QString source = QStringLiteral(QUILL_SOURCE_DIR "/examples/trefoil-path");
+        for (const char* ext : {".ini", ".curve"})
+            QVERIFY(QFile::copy(source + QLatin1String(ext), w.file(QStringLiteral("examples/trefoil-path") + QLatin1String(ext))));
+        QVERIFY(w.form.aids().openExample(QStringLiteral("trefoil-path")));
+        Studio& s = w.form.studio();
+        s.guarded([&] { s.DrawOrStop(); });
+        const std::vector<std::uint8_t> drawn = s.canvas().bitmap.pixels;
+        w.form.aids().setShowPath(true);
+        QApplication::processEvents();
+        QVERIFY(s.canvas().bitmap.pixels == drawn);
+        const QImage shot = w.form.grab().toImage();
+        if (const QByteArray path = qgetenv("QUILL_SCREENSHOT"); !path.isEmpty())
+            QVERIFY(shot.save(QString::fromLocal8Bit(path)));
+    }
 };
 
 static RegisterTest<WindowMenusTest> registered;
