@@ -16,7 +16,7 @@ install(FILES ${QUILL_DATA}/quillora-icon.ini DESTINATION ${CMAKE_INSTALL_DATADI
 # The example recipes, for File > Open example.
 file(GLOB QUILL_EXAMPLES ${PROJECT_SOURCE_DIR}/examples/*.ini ${PROJECT_SOURCE_DIR}/examples/*.curve)
 install(FILES ${QUILL_EXAMPLES} DESTINATION ${CMAKE_INSTALL_DATADIR}/quillora/examples)
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillora RENAME copyright)
 
 install(FILES ${QUILL_DATA}/${QUILL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${QUILL_DATA}/${QUILL_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
@@ -88,11 +88,10 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "QuIlLora")
 set(CPACK_PACKAGE_CONTACT "QuIlLora developers <quillora@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "generative line art, drawn by sweeping an outline along a path")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "generative line art, drawn by sweeping an outline along a path
- QuIlLora sweeps an outline of one of eight styles along a straight line, a smoothed
- Bezier path or the mouse pointer; every vertex darkens one pixel a little towards the
- current colour. Save writes the run as an SVG document of graded patches, with the path
- and a snapshot of the settings. quillora-render draws the same pictures without the window.")
+set(CPACK_PACKAGE_DESCRIPTION "QuIlLora sweeps an outline of one of eight styles along a straight line, a smoothed
+Bezier path or the mouse pointer; every vertex darkens one pixel a little towards the
+current colour. Save writes the run as an SVG document of graded patches, with the path
+and a snapshot of the settings. quillora-render draws the same pictures without the window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)

@@ -17,16 +17,24 @@ _quillora_render() {
         --path)
             COMPREPLY=($(compgen -f -X '!*.curve' -- "$cur") $(compgen -d -- "$cur"))
             return ;;
-        --png|--svg)
+        --png|--svg|--video)
             COMPREPLY=($(compgen -f -- "$cur"))
+            return ;;
+        --set|--sweep)
+            # The controls the renderer knows, from its own list.
+            local names
+            names=$("${COMP_WORDS[0]}" --list-settings 2>/dev/null | cut -f1)
+            compopt -o nospace 2>/dev/null
+            COMPREPLY=($(compgen -W "$names" -S = -- "$cur"))
             return ;;
         --out|--frames-png)
             COMPREPLY=($(compgen -d -- "$cur"))
             return ;;
-        --mouse)
+        --mouse|--size|--fps|-j|--jobs)
             return ;;
     esac
-    COMPREPLY=($(compgen -W "--settings --style --dump-settings --path --make-path --mouse --png --svg
-        --save --frames --frames-png --out --where --help --version" -- "$cur"))
+    COMPREPLY=($(compgen -W "--settings --style --set --size --dump-settings --list-settings --path
+        --make-path --mouse --png --svg --save --frames --frames-png --video --fps --out --sweep -j
+        --jobs --sweep-commands --quiet --where --help --version" -- "$cur"))
 }
 complete -o filenames -F _quillora_render quillora-render

@@ -12,6 +12,8 @@ packages=(
   xvfb xauth librsvg2-bin libxml2-utils
   ffmpeg
   fonts-dejavu-core fonts-dejavu-extra
+  help2man desktop-file-utils appstream man-db file dpkg-dev
+  python3 libxtst6 x11-utils imagemagick
 )
 
 missing=()

@@ -1,11 +1,13 @@
 #include "base/FileIo.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -202,6 +204,8 @@ int AtomicFile::create(mode_t mode) {
             if (errno == EEXIST) continue;
             return errno;
         }
+        // Held until the file is closed: removeStaleTemporaries() leaves a live writer's file.
+        ::flock(fd, LOCK_EX | LOCK_NB);
         fd_ = fd;
         temp_ = std::move(temp);
         slot_ = registerTemporary(temp_);
@@ -272,6 +276,45 @@ int writeFileAtomically(const std::string& path, std::string_view content) {
 void removeTemporaryFilesNow() noexcept {
     for (TempSlot& slot : g_slots)
         if (slot.state.load() == kSlotReady) ::unlink(slot.path);
+}
+
+namespace {
+
+extern "C" void removeTemporariesAndStop(int sig) {
+    removeTemporaryFilesNow();
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+}  // namespace
+
+void removeTemporaryFilesOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = removeTemporariesAndStop;
+    sigemptyset(&action.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &action, nullptr);
+}
+
+void removeStaleTemporaries(const std::string& target) {
+    const std::string resolved = linkTarget(target);
+    const std::size_t slash = resolved.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string prefix = "." + resolved.substr(nameStart).substr(0, kMaxStem) + ".";
+    const std::string folder = folderOf(resolved);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // Exactly the names create() makes: prefix, 8 letters, ".tmp".
+        if (name.size() != prefix.size() + 12 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - 4, 4, ".tmp") != 0)
+            continue;
+        const std::string path = it->path().string();
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+        ::close(fd);
+    }
 }
 
 }  // namespace quill

@@ -74,4 +74,13 @@ int writeFileAtomically(const std::string& path, std::string_view content);
 // that a run stopped by SIGINT or SIGTERM leaves none behind.
 void removeTemporaryFilesNow() noexcept;
 
+// SIGINT, SIGTERM and SIGHUP remove the temporary files of writes in progress, then end the
+// process as the signal would have.
+void removeTemporaryFilesOnSignals();
+
+// Removes the temporary files that writers of target left when they were killed outright.
+// A writer holds a lock on its temporary file while it lives, so a file still being written
+// by another process is never taken.
+void removeStaleTemporaries(const std::string& target);
+
 }  // namespace quill

@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "base/Errors.h"
+#include "base/FileIo.h"
 #include "base/Version.h"
 #include "cli/HeadlessHost.h"
 #include "cli/MessageText.h"
@@ -19,7 +20,9 @@
 #include "cli/Sweep.h"
 #include "cli/Video.h"
 #include "cli/RenderFiles.h"
+#include "base/FileIo.h"
 #include "output/PngFile.h"
+#include "output/Recipe.h"
 #include "engine/Canvas.h"
 #include "output/Svg.h"
 #include "settings/SettingNames.h"
@@ -42,7 +45,8 @@ The settings file is only read: the renderer works on a private copy of it.
 
 Settings
   --settings FILE     settings file to read (default: the window's own settings file;
-                      see --where)
+                      see --where); or a PNG picture exported by QuIlLora, whose recipe
+                      gives the style, every setting and the path
   --style NAME        style to switch to, as picking it in the window's style list does:
                       sine, tan, line, circles, ellipses, lissajous, test, vondu1383, or
                       the list's own names ("Sine Wobble"); any letter case
@@ -70,7 +74,8 @@ Path
   --mouse X,Y         pointer position over the 600 x 600 view, in view pixels, for the
                       "follow mouse pointer" options (default: 300,300, the centre)
 Output
-  --png FILE          write the picture as a PNG file, byte for byte what the window shows
+  --png FILE          write the picture as a PNG file, byte for byte what the window shows,
+                      with its recipe inside
   --svg FILE          write the run's SVG document (".svg" is added when missing)
   --save              write the three files of the window's "Save" (SVG, path, settings
                       snapshot) into the output folder
@@ -83,7 +88,8 @@ Output
                       FILE.gif (with a palette made from the frames)
   --fps N             pictures a second of the video (default: 24)
   --out DIR           output folder for --save, --frames and --sweep (default: the
-                      window's save folder; see --where)
+                      folder the window saves into: its "Save to folder..."
+                      choice, else its own save folder; see --where)
 Sweeps
   --sweep NAME=FROM:TO:COUNT
                       draw COUNT pictures with NAME (as for --set) stepped evenly from FROM
@@ -112,6 +118,7 @@ Examples
   quillora-render --settings my.ini --dump-settings
   quillora-render --style lissajous --set steps=120 --set cb31=1 --size 1200x800 --png l.png
   quillora-render --style tan --list-settings | grep -i grain
+  quillora-render --settings picture.png --png again.png
 
 Exit status: 0 done, 1 the drawing or a file failed (the message says why), 2 bad arguments.
 )";
@@ -258,6 +265,22 @@ std::vector<std::string> sweepBaseArgs(const std::vector<std::string>& args) {
     return base;
 }
 
+// The recipe of a PNG given as the settings; nullopt for any other file.
+std::optional<Recipe> recipeOf(const fs::path& file) {
+    std::string head;
+    int err = 0;
+    std::string ext = file.extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (readRegularFile(file.string(), head, err) != ReadOutcome::Read) return std::nullopt;
+    if (!looksLikePng(head)) {
+        if (ext == ".png") throw FileError(file.string() + " is not a PNG file");
+        return std::nullopt;
+    }
+    const std::optional<std::string> text = readPngRecipe(file.string());
+    if (!text) throw FileError(file.string() + " carries no QuIlLora recipe");
+    return parseRecipe(*text);
+}
+
 int render(const Options& o, const std::string& exeDir, std::ostream& out, std::ostream& err) {
     // Without ffmpeg there is no video: say so before anything is drawn or written.
     std::string ffmpeg;
@@ -273,11 +296,14 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     const fs::path settings = o.settings ? fs::path(*o.settings) : fs::path(files.settingsFile);
     if (o.settings && !fs::is_regular_file(settings)) throw UsageError("no settings file " + quotedInput(settings.string()));
     if (o.path && !fs::is_regular_file(*o.path)) throw UsageError("no path file " + quotedInput(*o.path));
+    const std::optional<Recipe> recipe = o.settings ? recipeOf(settings) : std::nullopt;
+    if (recipe && o.style) throw UsageError("a picture's recipe names its own style; leave out --style");
 
     // The run rewrites its settings file (style switches, every draw): it gets a writable
     // copy in a private folder, so the user's files are only read.
+    WorkFolder::removeStale();
     WorkFolder work;
-    if (fs::is_regular_file(settings)) work.copyIn(settings.string(), "quillora.ini");
+    if (!recipe && fs::is_regular_file(settings)) work.copyIn(settings.string(), "quillora.ini");
     const fs::path startPath = o.path ? fs::path(*o.path) : fs::path(files.pathFile);
     if (fs::is_regular_file(startPath)) work.copyIn(startPath.string(), "quillora.curve");
 
@@ -297,6 +323,12 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     };
 
     step([&] { studio.FormCreate(); });
+    if (recipe) {
+        step([&] { studio.applyRecipe(*recipe); });
+        if (o.mouse) studio.pinPointer(std::nullopt);
+        if (recipe->run != RecipeRun::Complete)
+            err << "quillora-render: note: the picture's recipe describes its last run only\n";
+    }
     if (o.style && *o.style != studio.currentStyle()) {
         step([&] {
             studio.panel().list("comboStyleSelector").choose(styleIndex(*o.style));
@@ -386,7 +418,10 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     if (!o.png && !o.svg && !o.save) return 0;
 
     step([&] { studio.DrawOrStop(); });
-    if (o.png) writePng(studio.canvas().bitmap, *o.png);
+    // What a renderer killed outright while writing these names left behind.
+    if (o.png) removeStaleTemporaries(*o.png);
+    if (o.svg) removeStaleTemporaries(svgBase(*o.svg) + ".svg");
+    if (o.png) writePng(studio.canvas().bitmap, *o.png, recipeText(studio.pictureRecipe()));
     if (o.svg) {
         if (studio.svg().polygons.size() < 2) {
             err << "quillora-render: the drawing has a single step, so there is no SVG document to write\n";
@@ -433,6 +468,16 @@ int runRenderCli(const std::vector<std::string>& args, const std::string& exeDir
     } catch (const std::exception& e) {
         if (*e.what()) err << "quillora-render: " << escapeControls(e.what()) << "\n";
         return 1;
+    }
+}
+
+int checkRenderArgs(const std::vector<std::string>& args, std::ostream& err) {
+    try {
+        parseArgs(args);
+        return 0;
+    } catch (const UsageError& e) {
+        err << "quillora-render: " << escapeControls(e.what()) << "\n";
+        return 2;
     }
 }
 

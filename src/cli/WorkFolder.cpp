@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -21,6 +23,7 @@ namespace quill {
 namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr const char* kFolderPrefix = "quillora-render-";
 
 // What the signal handler needs, in storage it can read at any moment.
 char g_folder[PATH_MAX];
@@ -62,9 +65,12 @@ extern "C" void onStopSignal(int sig) {
 }  // namespace
 
 WorkFolder::WorkFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "quillora-render-XXXXXX").string();
+    std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(kFolderPrefix) + "XXXXXX")).string();
     if (tmpl.size() >= PATH_MAX || !::mkdtemp(tmpl.data())) throw FileError(ioErrorText(tmpl, errno));
     path_ = tmpl;
+    // The lock tells removeStale() of other renderers that this folder is in use.
+    lock_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock_ >= 0) ::flock(lock_, LOCK_EX | LOCK_NB);
     std::memcpy(g_folder, path_.c_str(), path_.size() + 1);
     g_active = true;
     struct sigaction action {};
@@ -75,11 +81,40 @@ WorkFolder::WorkFolder() {
 }
 
 WorkFolder::~WorkFolder() {
-    // Signals first: the handler must not remove a folder that is half gone.
+    // The signals wait while the folder goes: a signal now would find it half removed, and
+    // one that came after the handler was given back would leave it.
+    sigset_t stops, old;
+    sigemptyset(&stops);
+    for (int sig : kSignals) sigaddset(&stops, sig);
+    ::sigprocmask(SIG_BLOCK, &stops, &old);
     if (g_active.exchange(false)) {
-        for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &g_previous[i], nullptr);
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &g_previous[i], nullptr);
+    }
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+    if (lock_ >= 0) ::close(lock_);
+}
+
+void WorkFolder::removeStale() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path tmp = fs::temp_directory_path(ec);
+    if (ec) return;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(tmp, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != std::strlen(kFolderPrefix) + 6 || name.rfind(kFolderPrefix, 0) != 0) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        // A folder just made may not be locked yet.
+        std::error_code tec;
+        const auto changed = fs::last_write_time(it->path(), tec);
+        if (tec || now - changed < std::chrono::seconds(10)) continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) fs::remove_all(it->path(), tec);
+        ::close(fd);
     }
 }
 

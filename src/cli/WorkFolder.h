@@ -16,6 +16,10 @@ public:
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
 
+    // Removes the work folders of renderers that were killed outright (SIGKILL, a power cut):
+    // folders of this user, older than a few seconds, whose lock no process holds.
+    static void removeStale();
+
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
@@ -25,6 +29,7 @@ public:
 
 private:
     std::string path_;
+    int lock_ = -1;  // the folder, open and locked while the run lives
 };
 
 }  // namespace quill

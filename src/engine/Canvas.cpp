@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 #include "base/Errors.h"
 #include "engine/PixelConversion.h"
@@ -17,19 +22,51 @@ int clampSide(int v) {
 
 }  // namespace
 
+void PixelAccumulator::Free::operator()(double* p) const {
+    if (bytes > 0)
+        munmap(p, bytes);
+    else
+        std::free(p);
+}
+
+PixelAccumulator::Plane PixelAccumulator::allocatePlane(std::size_t cells) {
+    const std::size_t bytes = cells * sizeof(double);
+    if (bytes >= (std::size_t{8} << 20)) {
+        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+        madvise(p, bytes, MADV_HUGEPAGE);  // a hint; without it the pages are simply small
+#endif
+        return Plane(static_cast<double*>(p), Free{bytes});
+    }
+    auto* p = static_cast<double*>(std::calloc(cells, sizeof(double)));
+    if (!p) throw std::bad_alloc();
+    return Plane(p, Free{0});
+}
+
 void PixelAccumulator::resize(int w, int h) {
     w = clampSide(w);
     h = clampSide(h);
     if (w != width_ || h != height_) {
         const int keepW = std::min(w, width_);
         const int keepH = std::min(h, height_);
+        const std::size_t cells = static_cast<std::size_t>(w) * h;
         for (auto& plane : planes_) {
-            std::vector<double> grown(static_cast<std::size_t>(w) * h, 0.0);
+            Plane grown = allocatePlane(cells);
             // Row 0 is the bottom in both sizes, so the overlap is the lower-left corner.
             for (int y = 0; y < keepH; ++y)
-                std::memcpy(grown.data() + static_cast<std::size_t>(y) * w,
-                            plane.data() + static_cast<std::size_t>(y) * width_, sizeof(double) * keepW);
-            plane.swap(grown);
+                std::memcpy(grown.get() + static_cast<std::size_t>(y) * w,
+                            plane.get() + static_cast<std::size_t>(y) * width_, sizeof(double) * keepW);
+            plane = std::move(grown);
+        }
+        // New cells are 0: a store of one level stays so if that level is 0 or nothing was
+        // added; a store that held nothing is now all 0.
+        const bool added = w > keepW || h > keepH;
+        if (width_ == 0 || height_ == 0) {
+            uniform_ = true;
+            uniformLevel_ = 0;
+        } else if (added && !(uniform_ && uniformLevel_ == 0 && !std::signbit(uniformLevel_))) {
+            uniform_ = false;
         }
         width_ = w;
         height_ = h;
@@ -38,7 +75,10 @@ void PixelAccumulator::resize(int w, int h) {
 }
 
 void PixelAccumulator::fill(double v) {
-    for (auto& plane : planes_) std::fill(plane.begin(), plane.end(), v);
+    const std::size_t cells = static_cast<std::size_t>(width_) * height_;
+    for (auto& plane : planes_) std::fill(plane.get(), plane.get() + cells, v);
+    uniform_ = true;
+    uniformLevel_ = v;
     markAll();
 }
 
@@ -70,11 +110,19 @@ void Canvas::setDimensions(int w, int h) {
 }
 
 void Canvas::convertRows(int low, int high) {
+    const PixelAccumulator& cells = store;
     const int w = width();
     const int h = height();
-    const double* red = store.plane(0);
-    const double* green = store.plane(1);
-    const double* blue = store.plane(2);
+    if (low > high) return;
+    if (cells.uniform()) {
+        // One level everywhere: every pixel of these rows gets the same three bytes.
+        const std::uint8_t level = levelByte(cells.uniformLevel());
+        std::memset(bitmap.row(h - 1 - high), level, static_cast<std::size_t>(high - low + 1) * w * 3);
+        return;
+    }
+    const double* red = cells.plane(0);
+    const double* green = cells.plane(1);
+    const double* blue = cells.plane(2);
     for (int y = low; y <= high; ++y) {
         const std::size_t at = static_cast<std::size_t>(y) * w;
         convertPixels(red + at, green + at, blue + at, bitmap.row(h - 1 - y), w);
@@ -96,9 +144,10 @@ std::pair<int, int> Canvas::drawArrayOnImage() {
     if (!store.hasDirtyRows()) return {0, -1};
     const int w = width();
     const int h = height();
-    const double* red = store.plane(0);
-    const double* green = store.plane(1);
-    const double* blue = store.plane(2);
+    const PixelAccumulator& cells = store;
+    const double* red = cells.plane(0);
+    const double* green = cells.plane(1);
+    const double* blue = cells.plane(2);
     convertRows(store.wholeLow(), store.wholeHigh());
     for (const std::uint32_t cell : store.dirtyPixels()) {
         const int y = static_cast<int>(cell / static_cast<std::uint32_t>(w));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -30,10 +31,21 @@ public:
     // Keeps every element inside both the old and the new size; new elements are 0.
     void resize(int w, int h);
     void fill(double v);
-    double* plane(int p) { return planes_[p].data(); }
-    const double* plane(int p) const { return planes_[p].data(); }
-    double& at(int p, int x, int y) { return planes_[p][static_cast<std::size_t>(y) * width_ + x]; }
+    // Writable access may change a cell, so the store no longer counts as one level.
+    double* plane(int p) {
+        uniform_ = false;
+        return planes_[p].get();
+    }
+    const double* plane(int p) const { return planes_[p].get(); }
+    double& at(int p, int x, int y) {
+        uniform_ = false;
+        return planes_[p][static_cast<std::size_t>(y) * width_ + x];
+    }
     double at(int p, int x, int y) const { return planes_[p][static_cast<std::size_t>(y) * width_ + x]; }
+    // Whether every cell of every plane holds the same level (after a fill, or new cells
+    // of a fresh store), and which; showing such a store needs no conversion per cell.
+    bool uniform() const { return uniform_; }
+    double uniformLevel() const { return uniformLevel_; }
 
     // Store rows changed since the picture was last shown (the band of every mark).
     void markRow(int y) {
@@ -72,9 +84,20 @@ private:
         if (y < dirtyLow_) dirtyLow_ = y;
         if (y > dirtyHigh_) dirtyHigh_ = y;
     }
+    // Zeroed by the system on allocation: a large store is not written twice (zeroed,
+    // then filled white), and untouched pages cost nothing. Large planes are mapped in
+    // huge pages where the system offers them, so filling one takes few page faults.
+    struct Free {
+        std::size_t bytes;  // mapped size; 0 for the heap
+        void operator()(double* p) const;
+    };
+    using Plane = std::unique_ptr<double[], Free>;
+    static Plane allocatePlane(std::size_t cells);
     int width_ = 0;
     int height_ = 0;
-    std::vector<double> planes_[3];
+    Plane planes_[3];
+    bool uniform_ = true;
+    double uniformLevel_ = 0;
     int dirtyLow_ = kMaxSide;
     int dirtyHigh_ = -1;
     int wholeLow_ = kMaxSide;

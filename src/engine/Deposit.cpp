@@ -15,15 +15,27 @@ int depositRepetitions(double limit) {
     return static_cast<int>(std::nearbyint(std::clamp(limit, -1000.0, 1000.0))) + 1;
 }
 
-std::array<double, 3> channelWeights(const ColourState& s, int i, int n, int j, int p) {
-    if (!s.alternate) return {1, 1, 1};
+double stepAngleA(const ColourState& s, int i, int n) {
     const long double phi = s.phase;
     const long long stepTurns = 2LL * s.stepMultiplier * i;
-    const long long thetaTurns = 2LL * s.thetaMultiplier * j;
-    const double a = static_cast<double>(stepTurns * kPi / n + 2 * phi);
-    const double b = static_cast<double>(thetaTurns * kPi / p + phi);
+    return static_cast<double>(stepTurns * kPi / n + 2 * phi);
+}
+
+double vertexAngleB(double phase, int thetaMultiplier, int j, int p) {
+    const long double phi = phase;
+    const long long thetaTurns = 2LL * thetaMultiplier * j;
+    return static_cast<double>(thetaTurns * kPi / p + phi);
+}
+
+std::array<double, 3> alternateWeights(double phase, double a, double b) {
+    const long double phi = phase;
     return {static_cast<double>(1 - std::cos(phi - a + b)), static_cast<double>(1 - std::sin(phi + a - b)),
             static_cast<double>(1 - std::cos(phi + a + b))};
+}
+
+std::array<double, 3> channelWeights(const ColourState& s, int i, int n, int j, int p) {
+    if (!s.alternate) return {1, 1, 1};
+    return alternateWeights(s.phase, stepAngleA(s, i, n), vertexAngleB(s.phase, s.thetaMultiplier, j, p));
 }
 
 double lowerPlain(double v, long double ac, long double threshold, double floor, long long times) {
@@ -84,44 +96,59 @@ double lowerValue(double v, long double ac, long double threshold, double floor,
     return v;
 }
 
-
 namespace {
 
-struct Lowering {
-    double v;
-    long double ac;
-    long double threshold;
-    double floor;
-};
+// Equal operands give equal results; a NaN is never taken as known.
+bool sameBits(long double a, long double b) {
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+bool sameBits(double a, double b) {
+    return a == b && std::signbit(a) == std::signbit(b);
+}
 
 }  // namespace
 
 VertexColour addColorToPixels(Canvas& canvas, const ColourState& s, int i, int n, double x, double y,
                               double limit, int j, int p) {
+    return depositWeighted(canvas, s, channelWeights(s, i, n, j, p), x, y, limit);
+}
+
+VertexColour depositWeighted(Canvas& canvas, const ColourState& s, const std::array<double, 3>& weight, double x,
+                             double y, double limit, WhiteSampleMemo* memo) {
     const long long k = depositRepetitions(limit);
-    const std::array<double, 3> weight = channelWeights(s, i, n, j, p);
+    const long long times = 2 * k * k;
     // The mapping is the same for every repetition, so one conversion (and at most one
     // report of a coordinate that cannot be converted) stands for all of them.
     const int px = canvas.getPixelFromReal("x", x);
     const int py = canvas.getPixelFromReal("y", y);
     const bool onCanvas = canvas.pixelOnCanvas(px, py);
+    long double ac[3];
+    for (int plane = 0; plane < 3; ++plane) ac[plane] = static_cast<long double>(s.amount) * weight[plane];
     // The vertex colour's three channels first (a white sample), then the pixel's.
-    Lowering values[6];
+    double sample[3];
+    bool known = memo && memo->valid && memo->times == times;
+    for (int plane = 0; known && plane < 3; ++plane)
+        known = sameBits(memo->ac[plane], ac[plane]) && sameBits(memo->floor[plane], s.colour[plane]);
+    const auto lower = s.plainDeposit ? lowerPlain : lowerValue;
     for (int plane = 0; plane < 3; ++plane) {
-        const long double ac = static_cast<long double>(s.amount) * weight[plane];
         const double floor = s.colour[plane];
-        values[plane] = {255.0, ac, ac + floor, floor};
-        if (onCanvas) values[3 + plane] = {canvas.store.at(plane, px, py), ac, ac + floor, floor};
+        sample[plane] = known ? memo->v[plane] : lower(255.0, ac[plane], ac[plane] + floor, floor, times);
+        if (onCanvas) {
+            double& cell = canvas.store.at(plane, px, py);
+            cell = lower(cell, ac[plane], ac[plane] + floor, floor, times);
+        }
     }
-    for (int q = 0; q < (onCanvas ? 6 : 3); ++q) {
-        Lowering& l = values[q];
-        l.v = lowerValue(l.v, l.ac, l.threshold, l.floor, 2 * k * k);
+    if (memo && !known) {
+        memo->valid = true;
+        for (int plane = 0; plane < 3; ++plane) {
+            memo->ac[plane] = ac[plane];
+            memo->floor[plane] = s.colour[plane];
+            memo->v[plane] = sample[plane];
+        }
+        memo->times = times;
     }
-    if (onCanvas) {
-        for (int plane = 0; plane < 3; ++plane) canvas.store.at(plane, px, py) = values[3 + plane].v;
-        canvas.store.markPixel(px, py);
-    }
-    return {levelByte(values[0].v), levelByte(values[1].v), levelByte(values[2].v)};
+    if (onCanvas) canvas.store.markPixel(px, py);
+    return {levelByte(sample[0]), levelByte(sample[1]), levelByte(sample[2])};
 }
 
 }  // namespace quill

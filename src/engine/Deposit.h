@@ -17,6 +17,7 @@ struct ColourState {
     int stepMultiplier = 1;
     int thetaMultiplier = 1;
     double phase = 0.0;
+    bool plainDeposit = false;  // walk every pass: the reference the benchmarks compare with
 };
 
 // Red, green, blue bytes.
@@ -29,6 +30,10 @@ int depositRepetitions(double limit);
 // The weights (cR, cG, cB): all 1 in normal colouring; in alternate colouring they turn
 // with the step i of N, the vertex j of P and the frame phase.
 std::array<double, 3> channelWeights(const ColourState& s, int i, int n, int j, int p);
+// Its parts: A of step i, B of vertex j, and the weights of A and B.
+double stepAngleA(const ColourState& s, int i, int n);
+double vertexAngleB(double phase, int thetaMultiplier, int j, int p);
+std::array<double, 3> alternateWeights(double phase, double a, double b);
 
 // The subtractive step applied up to `times` times to v: while threshold < v, v becomes
 // max(v - ac, floor), the difference formed in long double and stored as a double. Once a
@@ -41,6 +46,20 @@ double lowerValue(double v, long double ac, long double threshold, double floor,
 // the outline's nominal vertex count. Returns the vertex colour.
 VertexColour addColorToPixels(Canvas& canvas, const ColourState& s, int i, int n, double x, double y,
                               double limit, int j, int p);
+
+// The vertex colour is the deposit on a white sample, the same for the same amount, floor,
+// weight and repetitions; a step that keeps them keeps it.
+struct WhiteSampleMemo {
+    bool valid = false;
+    long double ac[3]{};
+    double floor[3]{};
+    long long times = 0;
+    double v[3]{};
+};
+
+// The same deposit with the channel weights given (those of channelWeights).
+VertexColour depositWeighted(Canvas& canvas, const ColourState& s, const std::array<double, 3>& weight, double x,
+                             double y, double limit, WhiteSampleMemo* memo = nullptr);
 
 inline std::uint32_t packColour(const VertexColour& c) {
     return static_cast<std::uint32_t>(c[0]) * 65536u + static_cast<std::uint32_t>(c[1]) * 256u + c[2];

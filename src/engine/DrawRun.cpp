@@ -4,6 +4,7 @@
 
 #include "base/Constants.h"
 #include "engine/Canvas.h"
+#include "engine/StepTables.h"
 
 namespace quill {
 
@@ -55,7 +56,7 @@ struct RunningGuard {
 };
 
 void drawStep(Canvas& canvas, const DrawParameters& p, const FrameValues& frame, RunHooks& hooks,
-              const RunValues& v, int i, const EllipseFactors& factors) {
+              const RunValues& v, int i, const EllipseFactors& factors, StepTables* tables) {
     const LiveSettings live = hooks.liveSettings();
     ColourState colour;
     colour.colour = {v.colour[0].current, v.colour[1].current, v.colour[2].current};
@@ -64,6 +65,7 @@ void drawStep(Canvas& canvas, const DrawParameters& p, const FrameValues& frame,
     colour.stepMultiplier = live.stepColorMultiplier;
     colour.thetaMultiplier = live.thetaColorMultiplier;
     colour.phase = frame.phase;
+    colour.plainDeposit = tables == nullptr;
     const StepContext ctx{canvas,
                           colour,
                           live,
@@ -73,7 +75,8 @@ void drawStep(Canvas& canvas, const DrawParameters& p, const FrameValues& frame,
                           factors.width,
                           factors.height,
                           hooks.recorder(),
-                          [&hooks](const std::string& text) { hooks.showMessage(text); }};
+                          [&hooks](const std::string& text) { hooks.showMessage(text); },
+                          tables};
     StepInputs in;
     in.style = p.style;
     in.i = i;
@@ -112,8 +115,10 @@ EllipseFactors ellipseFactors(int i, int n, double a, double b, const FrameValue
 }
 
 void runDraw(Canvas& canvas, const DrawParameters& params, const FrameValues& frame, RunState& state,
-             RunHooks& hooks) {
+             RunHooks& hooks, const RunOptions& options) {
     RunningGuard guard{state};
+    StepTables tables;
+    StepTables* const shared = options.reference ? nullptr : &tables;
     const int n = params.n;
     RunValues values(params);
     const double scaleDelta = ramp(params.scaleStart, params.scaleEnd, n).delta;
@@ -123,7 +128,7 @@ void runDraw(Canvas& canvas, const DrawParameters& params, const FrameValues& fr
         hooks.advanceProgress();
         canvas.currentScale = static_cast<double>(LD(canvas.currentScale) + scaleDelta);
         const EllipseFactors factors = ellipseFactors(i, n, params.ellipseA, params.ellipseB, frame);
-        if (i != n) drawStep(canvas, params, frame, hooks, values, i, factors);
+        if (i != n) drawStep(canvas, params, frame, hooks, values, i, factors, shared);
         if (hooks.drawEachStep() || i == 0) hooks.showPicture();
         hooks.processEvents();
         if (i > params.stopIndex || state.stopRequest) break;

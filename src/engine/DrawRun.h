@@ -64,10 +64,17 @@ public:
     virtual void showMessage(const std::string& text) = 0;
 };
 
+// How a run computes, not what it draws: every choice gives the same bytes.
+struct RunOptions {
+    // Take every sine and cosine afresh and walk every pass of the deposit: the code the
+    // faster paths replaced, kept for the tests and benchmarks to compare with.
+    bool reference = false;
+};
+
 // Steps i = 0 ... N (step N draws nothing), the picture shown after step 0, after every
 // step when asked and at the end. Leaves after the step past the stop index or the step
 // during which a stop was requested; clears the running flag when it ends.
 void runDraw(Canvas& canvas, const DrawParameters& params, const FrameValues& frame, RunState& state,
-             RunHooks& hooks);
+             RunHooks& hooks, const RunOptions& options = {});
 
 }  // namespace quill

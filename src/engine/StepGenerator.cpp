@@ -1,10 +1,12 @@
 #include "engine/StepGenerator.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 
 #include "base/Constants.h"
 #include "engine/Canvas.h"
+#include "engine/StepTables.h"
 
 namespace quill {
 
@@ -98,22 +100,56 @@ StepSetup setUpStep(const StepContext& ctx, const StepInputs& in) {
     return s;
 }
 
-// The wobble term k of the style at angle theta.
-double wobble(int style, double theta, double beta, double delta) {
-    if (style == 2) {
-        const LD arg = -LD(theta) * beta;
-        return static_cast<double>(std::sin(arg) / std::cos(arg) / delta);
+// The sines and cosines of one vertex: c and z of theta, the wobble's sine (and for
+// "Tan Thing" its cosine) and the style's own terms. Taken afresh or read from the tables;
+// the formulas below are the same either way.
+struct VertexTrig {
+    double c = 0, z = 0;
+    LD ws = 0, wc = 0;
+    LD e1 = 0, e2 = 0, e3 = 0;
+};
+
+VertexTrig takeTrig(const StepContext& ctx, const StepInputs& in, double theta) {
+    VertexTrig t;
+    t.c = static_cast<double>(std::cos(LD(theta)));
+    t.z = static_cast<double>(std::sin(LD(theta)));
+    if (in.style == 2) {
+        const LD arg = -LD(theta) * in.bumps;
+        t.ws = std::sin(arg);
+        t.wc = std::cos(arg);
+    } else {
+        t.ws = std::sin(LD(theta) * in.bumps);  // beta theta for "Line": the same product
     }
-    if (style == 3) return static_cast<double>(std::sin(LD(beta) * theta) / (delta / 2.0L));
-    return static_cast<double>(std::sin(LD(theta) * beta) / delta);
+    const int w = ctx.live.ellipseWidth;
+    const int h = ctx.live.ellipseHeight;
+    if (in.style == 6) {
+        t.e1 = std::sin(LD(w) * theta + in.lissaPhase);
+        t.e2 = std::sin(LD(h) * theta);
+    } else if (in.style == 7) {
+        const double D = static_cast<double>(LD(ctx.live.lissaDelta) + 1 + ctx.frame.lissaOffset);
+        t.e1 = std::cos((LD(w) + ctx.frame.ellipseWidthOffset) * theta / D);
+        t.e2 = std::sin(LD(w) * theta / D);
+    } else if (in.style == 8) {
+        t.e1 = std::cos(LD(w) * theta);
+        t.e2 = std::sin(LD(w) * theta);
+        t.e3 = std::sin(LD(h) * theta);
+    }
+    return t;
+}
+
+// The wobble term k of the style.
+double wobble(int style, const VertexTrig& t, double delta) {
+    if (style == 2) return static_cast<double>(t.ws / t.wc / delta);
+    if (style == 3) return static_cast<double>(t.ws / (delta / 2.0L));
+    return static_cast<double>(t.ws / delta);
 }
 
 // The shape point of the style table, before the outline is turned.
-kCoord shapePoint(const StepContext& ctx, const StepInputs& in, kCoord C, double theta, double c, double z) {
+kCoord shapePoint(const StepContext& ctx, const StepInputs& in, kCoord C, const VertexTrig& t) {
     const LD r = in.radius;
-    const double k = wobble(in.style, theta, in.bumps, in.smooth);
-    const int w = ctx.live.ellipseWidth;
-    const int h = ctx.live.ellipseHeight;
+    const double c = t.c;
+    const double z = t.z;
+    const double k = wobble(in.style, t, in.smooth);
     const int L = ctx.live.lissaDelta;
     auto out = [](LD x, LD y) { return kCoord{static_cast<double>(x), static_cast<double>(y)}; };
     switch (in.style) {
@@ -134,36 +170,79 @@ kCoord shapePoint(const StepContext& ctx, const StepInputs& in, kCoord C, double
             return out(C.X + r * ctx.widthFactor * c * (2 - LD(k)) / 2,
                        C.Y + r * ctx.heightFactor * z * (2 - LD(k)) / 2);
         case 6:
-            return out(C.X + std::sin(LD(w) * theta + in.lissaPhase) * r * 0.75L * (2 - LD(k)) / 2,
-                       C.Y + std::sin(LD(h) * theta) * r * 0.75L * (2 - LD(k)) / 2);
+            return out(C.X + t.e1 * r * 0.75L * (2 - LD(k)) / 2, C.Y + t.e2 * r * 0.75L * (2 - LD(k)) / 2);
         case 7: {
-            const double D = static_cast<double>(LD(L) + 1 + ctx.frame.lissaOffset);
-            const double a =
-                static_cast<double>(std::cos((LD(w) + ctx.frame.ellipseWidthOffset) * theta / D));
-            const double b = static_cast<double>(std::sin(LD(w) * theta / D));
+            const double a = static_cast<double>(t.e1);
+            const double b = static_cast<double>(t.e2);
             return out(C.X + (r + k) * (LD(c) + a) / 2, C.Y + (r + k) * (LD(z) + b) / 2);
         }
         default: {  // 8
-            const double a = static_cast<double>(std::cos(LD(w) * theta) / (L + 1));
-            const double b = static_cast<double>(std::sin(LD(w) * theta) / (L + 1));
+            const double a = static_cast<double>(t.e1 / (L + 1));
+            const double b = static_cast<double>(t.e2 / (L + 1));
             return out(C.X + (LD(a) + r + k) * c, C.Y + (LD(b) + r + k) * z);
         }
     }
 }
 
-// The pivot of vertex theta: the rotation centre, wobbling on a circle (or, with cb31,
+// The pivot of the vertex: the rotation centre, wobbling on a circle (or, with cb31,
 // along a diagonal) of half the radius; style 8 shifts it by sin(h theta).
-kCoord pivot(const StepContext& ctx, const StepInputs& in, kCoord rho, double theta, double c, double z) {
+kCoord pivot(const StepContext& ctx, const StepInputs& in, kCoord rho, const VertexTrig& t) {
     kCoord q = rho;
     if (ctx.live.wobbleRotation) {
-        q.X = static_cast<double>(rho.X + LD(in.radius) * c / 2);
-        q.Y = static_cast<double>(rho.Y + LD(in.radius) * (ctx.live.use31 ? c : z) / 2);
+        q.X = static_cast<double>(rho.X + LD(in.radius) * t.c / 2);
+        q.Y = static_cast<double>(rho.Y + LD(in.radius) * (ctx.live.use31 ? t.c : t.z) / 2);
     }
     if (in.style == 8) {
-        const LD shift = std::sin(LD(ctx.live.ellipseHeight) * theta);
+        const LD shift = t.e3;
         q = {static_cast<double>(q.X + shift), static_cast<double>(q.Y + shift)};
     }
     return q;
+}
+
+// Places, deposits and records vertex j.
+void emitVertex(const StepContext& ctx, const StepInputs& in, const StepSetup& s, const Turn& turn,
+                const VertexTrig& t, int j, const std::array<double, 3>* weights) {
+    const kCoord q = pivot(ctx, in, s.rotation, t);
+    const kCoord shape = shapePoint(ctx, in, s.centre, t);
+    const kCoord v = turn.apply(shape.X, shape.Y, q.X, q.Y);
+    // Such a vertex (smooth 0 from the frame batch, say) has no place in the picture
+    // or the document; it is skipped and keeps its index.
+    if (!std::isfinite(v.X) || !std::isfinite(v.Y)) return;
+    const VertexColour colour =
+        weights ? depositWeighted(ctx.canvas, ctx.colour, *weights, v.X, v.Y, in.limit, &ctx.tables->memo)
+                : addColorToPixels(ctx.canvas, ctx.colour, in.i, in.n, v.X, v.Y, in.limit, j, s.p);
+    if (ctx.recorder) ctx.recorder->recordVertex(in.i, j, v.X, v.Y, packColour(colour));
+}
+
+// The vertex loop with every sine and cosine read from the run's tables.
+void drawFromTables(const StepContext& ctx, const StepInputs& in, const StepSetup& s, const Turn& turn,
+                    double dTheta) {
+    StepTables& tables = *ctx.tables;
+    const StepTables::Angles& angles = tables.angles(dTheta);
+    const StepTables::Wobble& wob = tables.wobble(angles, in.style == 2, in.bumps);
+    const StepTables::Extra* extra =
+        tables.extra(angles, in.style, ctx.live.ellipseWidth, ctx.live.ellipseHeight, ctx.live.lissaDelta,
+                     in.lissaPhase, ctx.frame.lissaOffset, ctx.frame.ellipseWidthOffset);
+    const std::size_t count = angles.theta.size();
+    static const std::array<double, 3> kPlain{1, 1, 1};
+    const StepTables::Weights* weights =
+        ctx.colour.alternate
+            ? &tables.weights(stepAngleA(ctx.colour, in.i, in.n), ctx.colour.phase, ctx.colour.thetaMultiplier, s.p,
+                              count)
+            : nullptr;
+    for (std::size_t j = 0; j < count; ++j) {
+        VertexTrig t;
+        t.c = angles.c[j];
+        t.z = angles.z[j];
+        t.ws = wob.s[j];
+        if (wob.tan) t.wc = wob.c[j];
+        if (extra) {
+            t.e1 = extra->e1[j];
+            t.e2 = extra->e2[j];
+            if (!extra->e3.empty()) t.e3 = extra->e3[j];
+        }
+        emitVertex(ctx, in, s, turn, t, static_cast<int>(j), weights ? &weights->w[j] : &kPlain);
+    }
 }
 
 }  // namespace
@@ -182,20 +261,13 @@ void DrawByParameters(const StepContext& ctx, const StepInputs& in) {
         return;
     }
     const Turn turn(s.iota);
+    if (ctx.tables) {
+        drawFromTables(ctx, in, s, turn, *dTheta);
+        return;
+    }
     double theta = 0;
     for (int j = 0; theta < kTwoPi; ++j) {
-        const double c = static_cast<double>(std::cos(LD(theta)));
-        const double z = static_cast<double>(std::sin(LD(theta)));
-        const kCoord q = pivot(ctx, in, s.rotation, theta, c, z);
-        const kCoord shape = shapePoint(ctx, in, s.centre, theta, c, z);
-        const kCoord v = turn.apply(shape.X, shape.Y, q.X, q.Y);
-        // Such a vertex (smooth 0 from the frame batch, say) has no place in the picture
-        // or the document; it is skipped and keeps its index.
-        if (std::isfinite(v.X) && std::isfinite(v.Y)) {
-            const VertexColour colour =
-                addColorToPixels(ctx.canvas, ctx.colour, in.i, in.n, v.X, v.Y, in.limit, j, s.p);
-            if (ctx.recorder) ctx.recorder->recordVertex(in.i, j, v.X, v.Y, packColour(colour));
-        }
+        emitVertex(ctx, in, s, turn, takeTrig(ctx, in, theta), j, nullptr);
         const double next = static_cast<double>(LD(theta) + *dTheta);
         if (next == theta) break;
         theta = next;

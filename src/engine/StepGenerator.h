@@ -13,6 +13,7 @@
 namespace quill {
 
 class Canvas;
+class StepTables;
 
 // The controls the generator reads at the start of every step. Nothing can change inside
 // a step (events run between steps), so one reading serves all its vertices.
@@ -56,6 +57,8 @@ struct StepContext {
     double heightFactor = 1.0;
     VertexRecorder* recorder = nullptr;
     std::function<void(const std::string&)> showMessage;
+    // The run's tables of sines and cosines; without them every one is taken afresh.
+    StepTables* tables = nullptr;
 };
 
 // The run's current values for step i.

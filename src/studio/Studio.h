@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/FileLocations.h"
 #include "engine/RunState.h"
+#include "output/Recipe.h"
 #include "panel/ControlPanel.h"
 #include "studio/Host.h"
 
@@ -112,6 +114,7 @@ public:
     void Image1ContextPopup();
     void btnResetPathClick();
     void btnResetRotateClick();
+    // The pointer over the view; a recipe's pointer while one is pinned (see applyRecipe).
     int getXMouse();
     int getYMouse();
     int LastStrokeX = -10;
@@ -135,6 +138,39 @@ public:
     void DisableThings();
     void EnableThings();
     void DoWeDisplayFrames();
+
+    // ---- where "Save" writes ----
+    // The folder chosen with "Save to folder..." ("" for the program's folder). remember
+    // writes it to the settings file ("saveFolder" of "start") for the next start.
+    const std::string& saveFolder() const { return saveFolder_; }
+    void setSaveFolder(const std::string& folder, bool remember);
+
+    // ---- export and recipes (StudioRecipe.cpp) ----
+    // The recipe the controls and path give now, as a run started now would take them.
+    Recipe currentRecipe();
+    // The recipe of the picture as it stands: the last run's, "complete" only while the
+    // picture is that one run, drawn from white to its end with nothing changed during it
+    // or since; with no run since the picture was last whitened, the settings of the moment.
+    Recipe pictureRecipe();
+    // Switches to the recipe's style, restores every control (the end grain after the
+    // start), the path and the pointer, and gives a fresh white picture; the recipe's
+    // settings replace the stored ones of its style, whose previous section is first kept
+    // in a snapshot file beside the settings file. Returns that file's name ("" when the
+    // style had no stored section). A recipe naming no known style is refused unchanged.
+    std::string applyRecipe(const Recipe& recipe);
+    // File > Open: a PNG that carries a recipe, a path file (.curve) or a settings file
+    // (.ini, its current style). Anything else, or a PNG without a recipe, is refused with
+    // a message and changes nothing. Sets the status line.
+    void openFile(const std::string& path);
+    // The canvas bitmap at full size with the picture's recipe; the status line names the
+    // file and says when the recipe describes the last run only.
+    void exportPng(const std::string& path);
+    // The last run's document as "Save" writes it (".svg" added when missing).
+    void exportSvg(const std::string& path);
+    // Pins the pointer the runs read (nullopt: the real one again).
+    void pinPointer(std::optional<std::pair<int, int>> at) { pinnedPointer_ = at; }
+    // The picture changed outside a run (whitened, a path dot, a stroke marker).
+    void notePictureEdited() { ++pictureEdits_; }
 
 private:
     Host& host_;
@@ -169,6 +205,17 @@ private:
     // The stamp of a save; a frame of the batch never repeats the stamp of the save before it.
     std::string stampForSave();
     std::string lastSaveStamp_;
+    std::string saveFolder_;
+
+    // ---- recipes' private members ----
+    friend class RunWatch;
+    std::optional<Recipe> lastRun_;  // the recipe of the last run, as its run state left it
+    long pictureEdits_ = 0;          // changes to the picture outside runs
+    long lastRunEdits_ = 0;          // pictureEdits_ when the last run ended
+    long pathSetups_ = 0;            // SetUpBezier calls, to see a path changed during a run
+    std::optional<std::pair<int, int>> pinnedPointer_;
+    void applySettingsText(const std::string& settings, const std::string& style);
+    std::string keepStoredSection(const std::string& style);
 };
 
 }  // namespace quill

@@ -13,8 +13,11 @@ namespace quill {
 FileLocations Studio::files() const {
     Host& host = const_cast<Host&>(host_);
     const SaveNames program = saveNamesFor(host.programPath());
-    FileLocations where = environment_ ? locateFiles(program.folder, program.name, *environment_)
-                                       : portableFiles(program.folder, program.name);
+    // "Save to folder..." wins while the folder is there; a gone one falls back (the save says so).
+    std::error_code ec;
+    const std::string chosen = !saveFolder_.empty() && std::filesystem::is_directory(saveFolder_, ec) ? saveFolder_ : "";
+    FileLocations where = environment_ ? locateFiles(program.folder, program.name, *environment_, chosen)
+                                       : portableFiles(program.folder, program.name, chosen);
     // A host that saves elsewhere than beside the program (the renderer's --out) names the
     // saves' full name itself.
     const std::string savePath = host.savePath();

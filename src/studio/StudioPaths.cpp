@@ -80,6 +80,7 @@ void markPointer(Studio& studio) {
         canvas.setBitmapPixel(bx, by, 0, 0, 255);
     else
         canvas.setBitmapPixel(bx, by, 255, 255, 0);
+    studio.notePictureEdited();
     studio.host().showPicture(canvas.bitmap, by, by);
 }
 
@@ -127,6 +128,7 @@ void Studio::SetUpBezier() {
     plain_ = buildSmoother(*path_, false);
     variable_ = buildSmoother(*path_, true);
     StrokeMoved = false;
+    ++pathSetups_;
 }
 
 void Studio::comboPathSelecterChange() {
@@ -162,6 +164,7 @@ void Studio::displayPathCreation(double x, double y) {
         const int row = py < 0 ? -1 : canvas_->bitmap.height - 1 - py;
         if (!canvas_->pixelOnCanvas(px, row)) return;
         canvas_->setBitmapPixel(px, row, 0, 0, 255);
+        notePictureEdited();
         host_.showPicture(canvas_->bitmap, row, row);
     } catch (const std::exception& e) {
         host_.showMessage(describeError(e));
@@ -185,6 +188,8 @@ void Studio::loadPathFile(const std::string& file) {
 }
 
 void Studio::Image1MouseDown(MouseButtons held) {
+    // The right button edits at the real pointer, never at a recipe's.
+    if (held.right) pinnedPointer_.reset();
     if (!strokeMayRun(*this, held)) return;
     LastStrokeX = -10;
     LastStrokeY = -10;
@@ -192,6 +197,8 @@ void Studio::Image1MouseDown(MouseButtons held) {
 }
 
 void Studio::Image1MouseMove(MouseButtons held) {
+    // A recipe's pointer holds until the user moves the real one over the picture.
+    pinnedPointer_.reset();
     if (!strokeMayRun(*this, held)) return;
     const int x = getXMouse();
     const int y = getYMouse();

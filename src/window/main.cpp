@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "base/FileLocations.h"
+#include "base/FileIo.h"
 #include "base/Version.h"
 #include "studio/Studio.h"
 #include "window/QtHost.h"
@@ -50,6 +51,8 @@ bool answeredWithoutWindow(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (answeredWithoutWindow(argc, argv)) return 0;
     QApplication app(argc, argv);
+    // Stopped by a signal, the window leaves no temporary file of a settings write behind.
+    quill::removeTemporaryFilesOnSignals();
     QApplication::setApplicationVersion(QString::fromUtf8(quill::programVersion().data(),
                                                           static_cast<qsizetype>(quill::programVersion().size())));
     // One look on every desktop, so that the fixed layout of the column holds.

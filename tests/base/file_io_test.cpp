@@ -125,5 +125,21 @@ TEST_F(AtomicWrite, TemporaryFilesCanBeRemovedAtOnce) {
     EXPECT_EQ(entries(), 0);
 }
 
+// What a killed writer left is removed; a live writer's file and other names are not.
+TEST_F(AtomicWrite, StaleTemporariesOfATargetAreRemoved) {
+    put(target, "kept");
+    const std::string dead = dir.file(".out.png.AbCdEf12.tmp");
+    put(dead, "half");
+    put(dir.file(".out.png.notmine.tmp"), "x");
+    put(dir.file(".other.png.AbCdEf12.tmp"), "x");
+    AtomicFile live(target);
+    ASSERT_EQ(live.open(), 0);
+    removeStaleTemporaries(target);
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(live.temporary()));
+    EXPECT_EQ(entries(), 4);
+    EXPECT_EQ(contents(target), "kept");
+}
+
 }  // namespace
 }  // namespace quill

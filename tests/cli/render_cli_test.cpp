@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "output/PngFile.h"
+#include "studio/Studio.h"
 #include "cli_support.h"
 
 namespace fs = std::filesystem;
@@ -142,7 +143,7 @@ TEST(RenderCli, SaveWritesTheThreeFilesIntoTheOutputFolder) {
     EXPECT_EQ(svg, 1);
     EXPECT_EQ(curve, 1);
     EXPECT_EQ(snapshot, 1);
-    EXPECT_NE(r.err.find("Saved quillora"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Saved " + dir.file("out/quillora")), std::string::npos) << r.err;
 }
 
 TEST(RenderCli, FramesWriteEveryFramesFilesAndPictures) {
@@ -158,6 +159,42 @@ TEST(RenderCli, FramesWriteEveryFramesFilesAndPictures) {
     int svgs = 0;
     for (const auto& entry : fs::directory_iterator(dir.file("out"))) svgs += entry.path().extension() == ".svg";
     EXPECT_EQ(svgs, 3);
+}
+
+
+// A picture exported by the window (cb31 ticked, the end grain apart from the start, a
+// Bezier path) drawn again from its recipe alone.
+TEST(RenderCli, APicturesRecipeDrawsTheSamePixels) {
+    TempDir dir;
+    test::FakeHost host(dir.file("quillora"));
+    Studio studio(host);
+    studio.FormCreate();
+    ControlPanel& p = studio.panel();
+    p.checkBox("cb31").setChecked(true);
+    p.trackBar("tbSteps").setPosition(14);
+    p.trackBar("tbGrainStart").setPosition(25);
+    p.trackBar("tbGrainEnd").setPosition(60);
+    studio.btnMakePathEpitrochoidClick();
+    p.radio("rbUseBezier").setChecked(true);
+    ASSERT_TRUE(studio.guarded([&] { studio.DrawOrStop(); }));
+    ASSERT_TRUE(studio.guarded([&] { studio.exportPng(dir.file("made.png")); }));
+
+    const RunResult r = runRenderer({"--settings", dir.file("made.png"), "--png", dir.file("again.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readPng(dir.file("again.png")).pixels, studio.canvas().bitmap.pixels);
+    EXPECT_EQ(readPngRecipe(dir.file("again.png")), readPngRecipe(dir.file("made.png")));
+}
+
+TEST(RenderCli, APictureWithoutARecipeIsRefused) {
+    TempDir dir;
+    const std::string ini = writeFile(dir, "my.ini", "[start]\r\nstyle=sine\r\n");
+    ASSERT_EQ(runRenderer({"--settings", ini, "--png", dir.file("a.png")}).exitCode, 0);
+    Bitmap plain = readPng(dir.file("a.png"));
+    writePng(plain, dir.file("plain.png"));
+    const RunResult r = runRenderer({"--settings", dir.file("plain.png"), "--png", dir.file("b.png")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("carries no QuIlLora recipe"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir.file("b.png")));
 }
 
 }  // namespace

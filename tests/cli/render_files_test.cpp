@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -106,6 +107,24 @@ TEST(RendererFiles, APlantedLinkIsNotFollowed) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(slurp(victim), "precious");
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file("a.png"))));
+}
+
+// What renderers killed outright left (their work folders, a temporary file of the picture)
+// goes at the next run; a folder just made, maybe by a renderer starting now, stays.
+TEST(RendererFiles, LeftoversOfKilledRunsAreRemoved) {
+    TempDir dir, tmp;
+    const std::string ini = put(dir.file("my.ini"), "[start]\r\nstyle=sine\r\n[sine]\r\nsteps=10\r\n");
+    const std::string stale = tmp.file("quillora-render-AbC123"), fresh = tmp.file("quillora-render-XyZ789");
+    fs::create_directory(stale);
+    fs::create_directory(fresh);
+    put(stale + "/quillora.ini", "old");
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const std::string temp = put(dir.file(".a.png.AbCdEf12.tmp"), "half");
+    const RunResult r = runRenderer({"--settings", ini, "--png", dir.file("a.png")}, {{"TMPDIR", tmp.path().string()}});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_FALSE(fs::exists(temp));
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+#include "engine/StepTables.h"
+
+#include <bit>
+#include <cmath>
+
+#include "base/Constants.h"
+#include "engine/Deposit.h"
+
+namespace quill {
+
+namespace {
+
+using LD = long double;
+
+// Keys compare bit for bit: the same bits give the same arguments, whatever they hold.
+bool same(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+}  // namespace
+
+const StepTables::Angles& StepTables::angles(double dTheta) {
+    if (anglesValid_ && same(angles_.dTheta, dTheta)) return angles_;
+    ++builds;
+    angles_.dTheta = dTheta;
+    angles_.theta.clear();
+    angles_.c.clear();
+    angles_.z.clear();
+    double theta = 0;
+    while (theta < kTwoPi) {
+        angles_.theta.push_back(theta);
+        angles_.c.push_back(static_cast<double>(std::cos(LD(theta))));
+        angles_.z.push_back(static_cast<double>(std::sin(LD(theta))));
+        const double next = static_cast<double>(LD(theta) + dTheta);
+        if (next == theta) break;
+        theta = next;
+    }
+    anglesValid_ = true;
+    wobbleValid_ = extraValid_ = weightsValid_ = false;
+    return angles_;
+}
+
+const StepTables::Wobble& StepTables::wobble(const Angles& a, bool tan, double beta) {
+    if (wobbleValid_ && wobble_.tan == tan && same(wobble_.beta, beta) && same(wobble_.dTheta, a.dTheta))
+        return wobble_;
+    ++builds;
+    wobble_.dTheta = a.dTheta;
+    wobble_.beta = beta;
+    wobble_.tan = tan;
+    wobble_.s.resize(a.theta.size());
+    wobble_.c.resize(tan ? a.theta.size() : 0);
+    for (std::size_t j = 0; j < a.theta.size(); ++j) {
+        if (tan) {
+            const LD arg = -LD(a.theta[j]) * beta;
+            wobble_.s[j] = std::sin(arg);
+            wobble_.c[j] = std::cos(arg);
+        } else {
+            wobble_.s[j] = std::sin(LD(a.theta[j]) * beta);
+        }
+    }
+    wobbleValid_ = true;
+    return wobble_;
+}
+
+const StepTables::Extra* StepTables::extra(const Angles& a, int style, int w, int h, int L, double lissaPhase,
+                                           double lissaOffset, double widthOffset) {
+    if (style < 6 || style > 8) return nullptr;
+    Extra& x = extra_;
+    if (extraValid_ && x.style == style && x.w == w && x.h == h && x.L == L && same(x.dTheta, a.dTheta) &&
+        same(x.lissaPhase, lissaPhase) && same(x.lissaOffset, lissaOffset) && same(x.widthOffset, widthOffset))
+        return &x;
+    ++builds;
+    x.style = style;
+    x.w = w;
+    x.h = h;
+    x.L = L;
+    x.dTheta = a.dTheta;
+    x.lissaPhase = lissaPhase;
+    x.lissaOffset = lissaOffset;
+    x.widthOffset = widthOffset;
+    const std::size_t n = a.theta.size();
+    x.e1.resize(n);
+    x.e2.resize(n);
+    x.e3.resize(style == 8 ? n : 0);
+    const double D = static_cast<double>(LD(L) + 1 + lissaOffset);
+    for (std::size_t j = 0; j < n; ++j) {
+        const double theta = a.theta[j];
+        if (style == 6) {
+            x.e1[j] = std::sin(LD(w) * theta + lissaPhase);
+            x.e2[j] = std::sin(LD(h) * theta);
+        } else if (style == 7) {
+            x.e1[j] = std::cos((LD(w) + widthOffset) * theta / D);
+            x.e2[j] = std::sin(LD(w) * theta / D);
+        } else {
+            x.e1[j] = std::cos(LD(w) * theta);
+            x.e2[j] = std::sin(LD(w) * theta);
+            x.e3[j] = std::sin(LD(h) * theta);
+        }
+    }
+    extraValid_ = true;
+    return &x;
+}
+
+const StepTables::Weights& StepTables::weights(double a, double phase, int thetaMultiplier, int p,
+                                               std::size_t count) {
+    Weights& g = weights_;
+    if (weightsValid_ && same(g.a, a) && same(g.phase, phase) && g.thetaMultiplier == thetaMultiplier &&
+        g.p == p && g.count == count)
+        return g;
+    ++builds;
+    g.a = a;
+    g.phase = phase;
+    g.thetaMultiplier = thetaMultiplier;
+    g.p = p;
+    g.count = count;
+    g.w.resize(count);
+    for (std::size_t j = 0; j < count; ++j)
+        g.w[j] = alternateWeights(phase, a, vertexAngleB(phase, thetaMultiplier, static_cast<int>(j), p));
+    weightsValid_ = true;
+    return g;
+}
+
+}  // namespace quill
