@@ -10,7 +10,10 @@ packages=(
   libpng-dev
   clang libclang-rt-dev
   xvfb xauth librsvg2-bin libxml2-utils
+  ffmpeg
   fonts-dejavu-core fonts-dejavu-extra
+  help2man desktop-file-utils appstream man-db file dpkg-dev
+  python3 libxtst6 x11-utils imagemagick
 )
 
 missing=()

@@ -7,7 +7,10 @@ namespace quill {
 ConversionError::ConversionError(const std::string& text)
     : QuillError("'" + text + "' is not a valid floating point value") {}
 
-WriteError::WriteError(const std::string& path) : QuillError("Unable to write to " + path) {}
+WriteError::WriteError(const std::string& path, int error)
+    : QuillError("Unable to write to " + path + (error ? " (" + std::string(std::strerror(error)) + ")" : "")),
+      path_(path),
+      error_(error) {}
 
 std::string describeError(const std::exception& e) {
     const auto* q = dynamic_cast<const QuillError*>(&e);

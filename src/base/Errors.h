@@ -19,11 +19,19 @@ public:
     const char* kind() const noexcept override { return "EConvertError"; }
 };
 
-// A settings file that cannot be written: "Unable to write to <path>".
+// A settings file that cannot be written: "Unable to write to <path>", followed by the
+// system's reason when there is one: "Unable to write to <path> (No space left on device)".
+// error() is that errno, 0 when unknown.
 class WriteError : public QuillError {
 public:
-    explicit WriteError(const std::string& path);
+    explicit WriteError(const std::string& path, int error = 0);
     const char* kind() const noexcept override { return "EIniFileException"; }
+    const std::string& path() const noexcept { return path_; }
+    int error() const noexcept { return error_; }
+
+private:
+    std::string path_;
+    int error_ = 0;
 };
 
 // Any other file failure; the text is the I/O error's own.

@@ -1,12 +1,20 @@
 #include "base/FileIo.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <csignal>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace quill {
@@ -50,6 +58,58 @@ bool writeAll(int fd, std::string_view content) {
     return true;
 }
 
+constexpr std::size_t kMaxStem = 200;  // keeps the temporary name within NAME_MAX
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string randomLetters() {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[8];
+    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        static std::atomic<unsigned long long> counter{0};
+        unsigned long long v = static_cast<unsigned long long>(
+                                   std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                               (static_cast<unsigned long long>(::getpid()) << 32) ^ (counter++ * 0x9E3779B97F4A7C15ull);
+        for (unsigned char& b : bytes) {
+            b = static_cast<unsigned char>(v);
+            v = (v >> 8) | (v << 56);
+        }
+    }
+    std::string s;
+    for (unsigned char b : bytes) s += kLetters[b % (sizeof kLetters - 1)];
+    return s;
+}
+
+// The temporary files being written, for removeTemporaryFilesNow(): fixed storage and
+// lock-free flags, so that a signal handler may read them at any moment.
+constexpr int kSlotFree = 0, kSlotFilling = 1, kSlotReady = 2;
+struct TempSlot {
+    std::atomic<int> state{kSlotFree};
+    char path[PATH_MAX];
+};
+TempSlot g_slots[16];
+
+int registerTemporary(const std::string& path) {
+    if (path.size() >= PATH_MAX) return -1;
+    for (int i = 0; i < 16; ++i) {
+        int expected = kSlotFree;
+        if (!g_slots[i].state.compare_exchange_strong(expected, kSlotFilling)) continue;
+        std::memcpy(g_slots[i].path, path.c_str(), path.size() + 1);
+        g_slots[i].state.store(kSlotReady);
+        return i;
+    }
+    return -1;
+}
+
+void releaseTemporary(int slot) {
+    if (slot >= 0) g_slots[slot].state.store(kSlotFree);
+}
+
 }  // namespace
 
 ReadOutcome readRegularFile(const std::string& path, std::string& out, int& err) {
@@ -83,7 +143,10 @@ ReadOutcome readRegularFile(const std::string& path, std::string& out, int& err)
 std::string linkTarget(const std::string& path) {
     std::error_code ec;
     if (!fs::is_symlink(path, ec)) return path;
-    const fs::path target = fs::weakly_canonical(path, ec);
+    // Only a link to an existing regular file is followed: a dangling link, or one to a
+    // folder or device, is not a file the user asked to have written through.
+    if (!fs::is_regular_file(path, ec)) return path;
+    const fs::path target = fs::canonical(path, ec);
     return ec ? path : target.string();
 }
 
@@ -93,16 +156,165 @@ mode_t newFileMode() {
     return static_cast<mode_t>(0666 & ~mask);
 }
 
-int replaceWith(const std::string& target, mode_t mode, std::string_view content) {
-    std::string tmp = target + ".tmpXXXXXX";
-    Descriptor fd(::mkstemp(tmp.data()));
-    if (fd.get() < 0) return errno;
-    const bool written = ::fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), content) && ::fsync(fd.get()) == 0;
-    int err = written ? 0 : errno;
-    if (!fd.close() && !err) err = errno;
-    if (!err && ::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
-    if (err) ::unlink(tmp.c_str());
+bool writablePath(const std::string& path) {
+    if (::geteuid() != 0) return ::access(path.c_str(), W_OK) == 0;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {}
+
+AtomicFile::~AtomicFile() { discard(); }
+
+int AtomicFile::open() {
+    target_ = linkTarget(target_);
+    struct stat st {};
+    mode_t mode = newFileMode();
+    // A dangling link is not followed (linkTarget left it): the new file takes its place.
+    if (::stat(target_.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return EISDIR;
+        if (!S_ISREG(st.st_mode)) return EINVAL;
+        if (!writablePath(target_)) return EACCES;
+        mode = static_cast<mode_t>(st.st_mode & 07777);
+    } else if (errno != ENOENT) {
+        return errno;
+    }
+    const std::string folder = folderOf(target_);
+    struct stat fst {};
+    if (::stat(folder.c_str(), &fst) != 0) return errno;
+    if (!S_ISDIR(fst.st_mode)) return ENOTDIR;
+    if (!writablePath(folder)) return EACCES;
+    return create(mode);
+}
+
+int AtomicFile::open(mode_t mode) { return create(mode); }
+
+int AtomicFile::create(mode_t mode) {
+    discard();
+    const std::size_t slash = target_.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string name = target_.substr(nameStart);
+    if (name.empty()) return EISDIR;
+    const std::string prefix = target_.substr(0, nameStart) + "." + name.substr(0, kMaxStem) + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temp = prefix + randomLetters() + ".tmp";
+        // O_EXCL: the name is ours alone; O_NOFOLLOW: a link planted at it is never followed.
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return errno;
+        }
+        // Held until the file is closed: removeStaleTemporaries() leaves a live writer's file.
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        fd_ = fd;
+        temp_ = std::move(temp);
+        slot_ = registerTemporary(temp_);
+        // The mode is set on the descriptor, so the umask has no say and the bits are exact.
+        if (::fchmod(fd_, mode) != 0) {
+            const int err = errno;
+            discard();
+            return err;
+        }
+        return 0;
+    }
+    return EEXIST;
+}
+
+int AtomicFile::write(std::string_view bytes) {
+    if (fd_ < 0) return EBADF;
+    if (!writeAll(fd_, bytes)) return errno;
+    return 0;
+}
+
+int AtomicFile::commit() {
+    if (fd_ < 0) return EBADF;
+    int err = 0;
+    if (::fsync(fd_) != 0) err = errno;
+    if (::close(fd_) != 0 && !err) err = errno;
+    fd_ = -1;
+    if (!err && ::rename(temp_.c_str(), target_.c_str()) != 0) err = errno;
+    if (err) {
+        discard();
+        return err;
+    }
+    releaseTemporary(slot_);
+    slot_ = -1;
+    temp_.clear();
+    // The rename is only durable once the folder is: a crash could otherwise bring back the
+    // old file, or no file, after the program reported success.
+    const int dir = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        if (::fsync(dir) != 0 && errno == EIO) err = EIO;
+        ::close(dir);
+    }
     return err;
+}
+
+void AtomicFile::discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+    releaseTemporary(slot_);
+    slot_ = -1;
+}
+
+int replaceWith(const std::string& target, mode_t mode, std::string_view content) {
+    AtomicFile file(target);
+    if (const int err = file.open(mode)) return err;
+    if (const int err = file.write(content)) return err;
+    return file.commit();
+}
+
+int writeFileAtomically(const std::string& path, std::string_view content) {
+    AtomicFile file(path);
+    if (const int err = file.open()) return err;
+    if (const int err = file.write(content)) return err;
+    return file.commit();
+}
+
+void removeTemporaryFilesNow() noexcept {
+    for (TempSlot& slot : g_slots)
+        if (slot.state.load() == kSlotReady) ::unlink(slot.path);
+}
+
+namespace {
+
+extern "C" void removeTemporariesAndStop(int sig) {
+    removeTemporaryFilesNow();
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+}  // namespace
+
+void removeTemporaryFilesOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = removeTemporariesAndStop;
+    sigemptyset(&action.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &action, nullptr);
+}
+
+void removeStaleTemporaries(const std::string& target) {
+    const std::string resolved = linkTarget(target);
+    const std::size_t slash = resolved.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string prefix = "." + resolved.substr(nameStart).substr(0, kMaxStem) + ".";
+    const std::string folder = folderOf(resolved);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // Exactly the names create() makes: prefix, 8 letters, ".tmp".
+        if (name.size() != prefix.size() + 12 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - 4, 4, ".tmp") != 0)
+            continue;
+        const std::string path = it->path().string();
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+        ::close(fd);
+    }
 }
 
 }  // namespace quill

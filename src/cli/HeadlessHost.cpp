@@ -6,18 +6,23 @@
 #include <cstdio>
 #include <ctime>
 
+#include "cli/MessageText.h"
 #include "panel/ControlPanel.h"
 
 namespace quill {
 
 void HeadlessHost::processEvents() {
-    if (!showProgress || !panel) return;
+    if ((!showProgress && !progressLines) || !panel) return;
     // A terminal line redrawn at most ten times a second costs nothing next to a step.
     const auto now = std::chrono::steady_clock::now();
-    if (drawn_ && now - lastDraw_ < std::chrono::milliseconds(100)) return;
+    if ((drawn_ || progressLines) && now - lastDraw_ < std::chrono::milliseconds(100)) return;
     lastDraw_ = now;
-    drawn_ = true;
     const ProgressBar& steps = panel->progressBar("pbSteps");
+    if (progressLines) {
+        std::fprintf(stderr, "progress %d %d\n", steps.position(), steps.max());
+        return;
+    }
+    drawn_ = true;
     const ProgressBar& frames = panel->progressBar("pbAnimationFrames");
     const int max = steps.max() > 0 ? steps.max() : 1;
     const int width = 40;
@@ -40,7 +45,8 @@ void HeadlessHost::finishProgress() {
 void HeadlessHost::showMessage(const std::string& text) {
     finishProgress();
     messages.push_back(text);
-    std::fprintf(stderr, "quillora-render: %s\n", text.c_str());
+    // A message may quote a file's contents: control characters never reach the terminal.
+    std::fprintf(stderr, "quillora-render: %s\n", escapeControls(text).c_str());
 }
 
 LocalTime HeadlessHost::localTime() {

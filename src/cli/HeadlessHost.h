@@ -20,6 +20,7 @@ public:
     std::pair<int, int> pointerInView() override { return pointer; }
     std::optional<std::string> openFile(const FileDialogRequest&) override { return std::nullopt; }
     std::string programPath() override { return program; }
+    std::string savePath() override { return saveTo.empty() ? program : saveTo; }
     LocalTime localTime() override;
     char decimalSeparator() override { return separator; }
     void lowerPriority() override;
@@ -28,10 +29,13 @@ public:
     void finishProgress();
 
     std::string program;
+    std::string saveTo;  // where "Save" puts its files, when not beside the program
     std::pair<int, int> pointer{300, 300};
     char separator = '.';
     const ControlPanel* panel = nullptr;  // for the progress bars
     bool showProgress = false;
+    // Progress as "progress STEP STEPS" lines, for the sweep that runs this renderer.
+    bool progressLines = false;
     std::vector<std::string> messages;
 
 private:

@@ -12,4 +12,8 @@ namespace quill {
 int runRenderCli(const std::vector<std::string>& args, const std::string& exeDir, std::ostream& out,
                  std::ostream& err);
 
+// Only reads the arguments, as runRenderCli does before it starts: 0 when they are sound,
+// 2 with the message on err when they are not. Nothing is drawn or written.
+int checkRenderArgs(const std::vector<std::string>& args, std::ostream& err);
+
 }  // namespace quill

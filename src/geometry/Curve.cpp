@@ -1,7 +1,5 @@
 #include "geometry/Curve.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -93,10 +91,7 @@ void kCurve::Spam(const std::string& fileName, char decimalSeparator) const {
         text += "\r\n";
     }
     // Written beside the name and renamed over it: a failed write never leaves half a path.
-    const std::string target = linkTarget(name);
-    struct stat st {};
-    const mode_t mode = ::stat(target.c_str(), &st) == 0 ? static_cast<mode_t>(st.st_mode & 07777) : newFileMode();
-    if (const int err = replaceWith(target, mode, text)) throw FileError(ioErrorText(name, err));
+    if (const int err = writeFileAtomically(name, text)) throw FileError(ioErrorText(name, err));
 }
 
 }  // namespace quill

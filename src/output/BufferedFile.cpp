@@ -10,17 +10,8 @@
 namespace quill {
 
 BufferedFile::BufferedFile(std::string path)
-    : path_(std::move(path)), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
-    file_ = std::fopen(path_.c_str(), "wb");
-    if (!file_) throw FileError(ioErrorText(path_, errno));
-    // Our own buffer is the only one; the stream's would be a second copy of every byte.
-    std::setvbuf(file_, nullptr, _IONBF, 0);
-}
-
-BufferedFile::~BufferedFile() {
-    if (!file_) return;
-    std::fclose(file_);
-    std::remove(path_.c_str());
+    : path_(std::move(path)), file_(path_), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
+    if (const int err = file_.open()) fail(err);
 }
 
 char* BufferedFile::reserve(std::size_t n) {
@@ -40,21 +31,13 @@ void BufferedFile::write(std::string_view text) {
 
 void BufferedFile::flush() {
     if (used_ == 0) return;
-    errno = 0;
-    if (std::fwrite(buffer_.get(), 1, used_, file_) != used_) fail(errno != 0 ? errno : EIO);
+    if (const int err = file_.write(std::string_view(buffer_.get(), used_))) fail(err);
     used_ = 0;
 }
 
 void BufferedFile::close() {
     flush();
-    std::FILE* f = file_;
-    file_ = nullptr;
-    errno = 0;
-    if (std::fclose(f) != 0) {
-        const int err = errno != 0 ? errno : EIO;
-        std::remove(path_.c_str());
-        throw FileError(ioErrorText(path_, err));
-    }
+    if (const int err = file_.commit()) fail(err);
 }
 
 void BufferedFile::fail(int err) {

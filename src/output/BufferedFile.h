@@ -1,11 +1,13 @@
 #pragma once
 // A file written through one large buffer, so that a long document goes out in a few big
-// writes. Failures throw FileError with the I/O error's text.
+// writes. It is an AtomicFile underneath: the document appears under its name only when
+// close() succeeds. Failures throw FileError with the I/O error's text.
 #include <cstddef>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "base/FileIo.h"
 
 namespace quill {
 
@@ -13,10 +15,11 @@ class BufferedFile {
 public:
     static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 
-    // Creates the file, replacing any file of that name.
+    // Starts the file; close() puts it in place of any file of that name.
     explicit BufferedFile(std::string path);
-    // A file that was not closed successfully is incomplete: it is closed and removed.
-    ~BufferedFile();
+    // A file that was not closed successfully is incomplete: its temporary file is removed
+    // and a file of that name keeps its contents.
+    ~BufferedFile() = default;
     BufferedFile(const BufferedFile&) = delete;
     BufferedFile& operator=(const BufferedFile&) = delete;
 
@@ -25,7 +28,7 @@ public:
     char* reserve(std::size_t n);
     void commit(char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
     void write(std::string_view text);
-    // Writes what is buffered and closes the file.
+    // Writes what is buffered and puts the file in place.
     void close();
 
 private:
@@ -33,7 +36,7 @@ private:
     [[noreturn]] void fail(int err);
 
     std::string path_;
-    std::FILE* file_ = nullptr;
+    AtomicFile file_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
 };

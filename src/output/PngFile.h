@@ -1,17 +1,32 @@
 #pragma once
-// The one place that knows how pictures become PNG files.
+// The one place that knows how pictures become PNG files, and how a picture carries its
+// recipe (one iTXt chunk, keyword kRecipeKeyword, see output/Recipe.h).
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/Canvas.h"
 
 namespace quill {
 
-// Writes the bitmap, byte for byte, as an 8-bit RGB PNG. The file appears under its name
-// only when complete (written beside it, then renamed). Throws FileError on failure.
-void writePng(const Bitmap& bitmap, const std::string& path);
+// Writes the bitmap, byte for byte, as an 8-bit RGB PNG, with the recipe text in an iTXt
+// chunk before the pixels when one is given. The file is written through the program's one
+// safe replacement (base/FileIo), so it appears under its name only when complete. Throws
+// FileError on failure.
+void writePng(const Bitmap& bitmap, const std::string& path, std::string_view recipe = {});
+
+// The PNG file's bytes as writePng writes them.
+std::string encodePng(const Bitmap& bitmap, std::string_view recipe = {});
 
 // Reads an 8-bit RGB PNG back into a bitmap (blue, green, red rows from the top).
 // Throws FileError when the file cannot be read or is not such a PNG.
 Bitmap readPng(const std::string& path);
+
+// The recipe text a PNG file carries; nullopt when it carries none (any kind of PNG).
+// Throws FileError when the file cannot be read or is not a PNG file at all.
+std::optional<std::string> readPngRecipe(const std::string& path);
+
+// True when the bytes begin with the PNG signature.
+bool looksLikePng(std::string_view bytes);
 
 }  // namespace quill

@@ -132,6 +132,14 @@ void ListControl::typeText(std::string t) {
     if (onChange) onChange();
 }
 
+void ListControl::restore(int itemIndex, std::string text) {
+    if (itemIndex < -1 || itemIndex >= static_cast<int>(items_.size())) itemIndex = -1;
+    if (itemIndex_ == itemIndex && text_ == text) return;
+    itemIndex_ = itemIndex;
+    text_ = std::move(text);
+    changed();
+}
+
 EditField::EditField(ControlPanel& panel, std::string name, std::string text)
     : Control(panel, std::move(name), ControlKind::Edit), text_(std::move(text)) {}
 

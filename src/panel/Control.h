@@ -114,6 +114,8 @@ public:
     // The user typed into the list: an entry of that exact text is selected, otherwise
     // nothing is; the change handler runs.
     void typeText(std::string t);
+    // Puts back an earlier selection and text exactly (undo); no handler.
+    void restore(int itemIndex, std::string text);
     std::function<void()> onChange;
 
 private:

@@ -219,6 +219,15 @@ void IniFile::writeBool(std::string_view section, std::string_view key, bool val
     writeString(section, key, value ? "1" : "0");
 }
 
+std::optional<std::string> IniFile::sectionText(std::string_view section) const {
+    const auto it = index_.find(fold(section));
+    if (it == index_.end()) return std::nullopt;
+    const Section& s = sections_[it->second];
+    std::string out = s.header + newline_;
+    for (const std::string& line : s.lines) out.append(line).append(newline_);
+    return out;
+}
+
 std::string IniFile::text() const {
     std::size_t size = kByteOrderMark.size();
     for (const Section& s : sections_) {

@@ -37,6 +37,10 @@ public:
     void writeInteger(std::string_view section, std::string_view key, int value);
     void writeBool(std::string_view section, std::string_view key, bool value);
 
+    // One section as it stands in the document: its "[name]" line and every line up to the
+    // next section, each ended as the document ends its lines; nullopt when there is none.
+    std::optional<std::string> sectionText(std::string_view section) const;
+
     // The whole document: the byte-order mark if it had one, every line ended the way the
     // parsed text ended its lines (CR LF for a new document).
     std::string text() const;

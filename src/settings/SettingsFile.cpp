@@ -12,6 +12,8 @@ namespace {
 
 constexpr const char* kStartSection = "start";
 constexpr const char* kDefaultStyle = "sine";
+// The window's own key, not one of the table's: snapshots never carry it.
+constexpr const char* kSaveFolderKey = "saveFolder";
 
 const std::string& sectionOf(const KeyDef& def, const std::string& style) {
     static const std::string start = kStartSection;
@@ -189,6 +191,16 @@ std::string ReadIniCurrentStyle(const std::string& iniPath) {
 void WriteIniCurrentStyle(const std::string& iniPath, const std::string& style) {
     IniFile ini = IniFile::parse(readFileForRewrite(iniPath));
     ini.writeString(kStartSection, "style", style);
+    replaceFile(iniPath, ini.text());
+}
+
+std::string ReadIniSaveFolder(const std::string& iniPath) {
+    return readDocument(iniPath).readString(kStartSection, kSaveFolderKey, "");
+}
+
+void WriteIniSaveFolder(const std::string& iniPath, const std::string& folder) {
+    IniFile ini = IniFile::parse(readFileForRewrite(iniPath));
+    ini.writeString(kStartSection, kSaveFolderKey, folder);
     replaceFile(iniPath, ini.text());
 }
 

@@ -16,6 +16,10 @@ std::string settingsFileName(const std::string& programPath, const std::string& 
 std::string ReadIniCurrentStyle(const std::string& iniPath);
 // Writes "style" of section "start". Throws WriteError when the file cannot be written.
 void WriteIniCurrentStyle(const std::string& iniPath, const std::string& style);
+// "saveFolder" of section "start": where "Save" writes; "" when none was chosen.
+std::string ReadIniSaveFolder(const std::string& iniPath);
+// Writes "saveFolder" of section "start". Throws WriteError when the file cannot be written.
+void WriteIniSaveFolder(const std::string& iniPath, const std::string& folder);
 // Loads "start" and the style's section into the controls, in the loading order.
 void ReadIniFile(ControlPanel& panel, const std::string& iniPath, const std::string& style);
 // Saves the controls as "start" plus the style's section: one write, replaced atomically.

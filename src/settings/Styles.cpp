@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "base/Errors.h"
 #include "settings/SettingsFile.h"
 #include "panel/ControlPanel.h"
 
@@ -64,8 +65,16 @@ void IsRockerVisible(ControlPanel& panel, int position) {
 }
 
 void StyleChanger(ControlPanel& panel, const std::string& iniPath, std::string& currentStyle,
-                  const std::string& name) {
-    if (currentStyle != name) WriteIniFile(panel, iniPath, currentStyle);
+                  const std::string& name, const SettingsNotSaved& notSaved) {
+    auto write = [&](const std::string& style, const std::function<void()>& writer) {
+        if (!notSaved) return writer();
+        try {
+            writer();
+        } catch (const WriteError& e) {
+            notSaved(style, e);
+        }
+    };
+    if (currentStyle != name) write(currentStyle, [&] { WriteIniFile(panel, iniPath, currentStyle); });
     currentStyle = name;
     // The range comes before the load, so a stored delta is clamped into this style's range.
     if (name == "lissajous")
@@ -75,7 +84,7 @@ void StyleChanger(ControlPanel& panel, const std::string& iniPath, std::string& 
     setCommonRanges(panel);
     procDisplayPathStuff(panel);
     ReadIniFile(panel, iniPath, name);
-    WriteIniCurrentStyle(iniPath, name);
+    write(name, [&] { WriteIniCurrentStyle(iniPath, name); });
     const int position = panel.list("comboStyleSelector").itemIndex();
     if (position <= 2) {
         showAll(panel, {"comboEllipseWidth", "comboEllipseHeight"}, false);
@@ -86,11 +95,12 @@ void StyleChanger(ControlPanel& panel, const std::string& iniPath, std::string& 
     IsRockerVisible(panel, position);
 }
 
-void comboStyleSelectorChange(ControlPanel& panel, const std::string& iniPath, std::string& currentStyle) {
+void comboStyleSelectorChange(ControlPanel& panel, const std::string& iniPath, std::string& currentStyle,
+                              const SettingsNotSaved& notSaved) {
     const int position = panel.list("comboStyleSelector").itemIndex();
     const auto& styles = styleList();
     if (position < 0 || position >= static_cast<int>(styles.size())) return;
-    StyleChanger(panel, iniPath, currentStyle, styles[static_cast<std::size_t>(position)].internal);
+    StyleChanger(panel, iniPath, currentStyle, styles[static_cast<std::size_t>(position)].internal, notSaved);
     // "Circles" draws nothing with the delta, so it is hidden there like for "Ellipses".
     if (position >= 3) showDelta(panel, position >= 5);
 }

@@ -2,11 +2,17 @@
 // The eight drawing styles, the current style name and switching between styles: the style
 // list's handler, StyleChanger, the start-up variant, and the controls that depend on style.
 #include <array>
+#include <functional>
 #include <string>
 
 namespace quill {
 
 class ControlPanel;
+class WriteError;
+
+// Told when the settings file could not be written during a switch, with the style whose
+// settings were not kept; the switch then goes on.
+using SettingsNotSaved = std::function<void(const std::string& style, const WriteError& error)>;
 
 struct StyleEntry {
     const char* caption;   // the list's entry
@@ -19,11 +25,13 @@ const std::array<StyleEntry, 8>& styleList();
 int styleIndex(const std::string& internalName);
 
 // The list's change handler: switches to the chosen style, if any.
-void comboStyleSelectorChange(ControlPanel& panel, const std::string& iniPath, std::string& currentStyle);
+void comboStyleSelectorChange(ControlPanel& panel, const std::string& iniPath, std::string& currentStyle,
+                              const SettingsNotSaved& notSaved = {});
 // Saves the style being left (when it is another one), loads `name` and records it as
-// current. A failed save throws WriteError and leaves the current style and the controls.
+// current. Without notSaved, a failed save throws WriteError and leaves the current style
+// and the controls; with it, a failed write is told and the switch goes on.
 void StyleChanger(ControlPanel& panel, const std::string& iniPath, std::string& currentStyle,
-                  const std::string& name);
+                  const std::string& name, const SettingsNotSaved& notSaved = {});
 // Start-up: selects the style's entry and prepares the style-dependent controls, without
 // saving or loading.
 void setupFormStyle(ControlPanel& panel, const std::string& name);

@@ -1,8 +1,5 @@
 #include "settings/TextFile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <filesystem>
 
@@ -20,14 +17,6 @@ std::string fullPath(const std::string& path) {
     if (p.is_absolute()) return path;
     const fs::path abs = fs::absolute(p, ec);
     return ec ? path : abs.string();
-}
-
-// access() lets root write anything; the program still honours a file or folder that has
-// been made read-only, as it would for anyone else.
-bool writable(const std::string& path) {
-    if (::geteuid() != 0) return ::access(path.c_str(), W_OK) == 0;
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
 }  // namespace
@@ -50,19 +39,11 @@ std::string readFileForRewrite(const std::string& path) {
         case ReadOutcome::Unreadable:
             break;
     }
-    throw WriteError(fullPath(path));
+    throw WriteError(fullPath(path), err);
 }
 
 void replaceFile(const std::string& path, const std::string& content) {
-    const std::string target = linkTarget(path);
-    struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && (!S_ISREG(st.st_mode) || !writable(target))) throw WriteError(fullPath(path));
-    const fs::path folder = fs::path(target).parent_path();
-    if (!writable(folder.empty() ? "." : folder.string())) throw WriteError(fullPath(path));
-
-    const mode_t mode = exists ? static_cast<mode_t>(st.st_mode & 07777) : newFileMode();
-    if (replaceWith(target, mode, content) != 0) throw WriteError(fullPath(path));
+    if (const int err = writeFileAtomically(path, content)) throw WriteError(fullPath(path), err);
 }
 
 }  // namespace quill

@@ -12,9 +12,9 @@ std::optional<std::string> readTextFile(const std::string& path);
 // exists but cannot be read throws WriteError, so that rewriting it never drops content.
 std::string readFileForRewrite(const std::string& path);
 
-// Writes the content to a temporary file beside path and renames it over path, keeping an
-// existing file's permission bits. A read-only file or folder, or a failed write, throws
-// WriteError("Unable to write to " + full path) and leaves the old file and no temporary.
+// Writes the content through an AtomicFile, keeping an existing file's permission bits. A
+// read-only file or folder, or a failed write, throws WriteError("Unable to write to " +
+// full path + " (" + reason + ")") and leaves the old file and no temporary.
 void replaceFile(const std::string& path, const std::string& content);
 
 }  // namespace quill

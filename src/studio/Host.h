@@ -37,6 +37,9 @@ public:
     virtual std::optional<std::string> openFile(const FileDialogRequest& request) = 0;
     // The running program file's full path.
     virtual std::string programPath() = 0;
+    // The path "Save" names its files after (folder, base and stamp): the program file's own,
+    // unless the host sends the saved files elsewhere.
+    virtual std::string savePath() { return programPath(); }
     virtual LocalTime localTime() = 0;
     // The locale's decimal separator.
     virtual char decimalSeparator() = 0;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/Errors.h"
+#include "base/FileIo.h"
 #include "engine/Canvas.h"
 #include "geometry/Bezier.h"
 #include "geometry/Curve.h"
@@ -53,12 +54,6 @@ void Studio::returnToIdle() {
     host_.repaint();
 }
 
-std::string Studio::settingsPath(const std::string& suffix) const {
-    return settingsFileName(const_cast<Host&>(host_).programPath(), suffix);
-}
-
-void Studio::saveCurrentSettings() { WriteIniFile(panel_, settingsPath(), currentStyle_); }
-
 void Studio::TabControl1Change() {
     static const char* const kTabPanels[] = {"panelFunction", "panelColors", "panelStartEnd",
                                              "panelPoints",   "panelSVG",    "panelPaths"};
@@ -83,8 +78,11 @@ void Studio::FormCreate() {
 
     // A path file beside the program is the path to start with. A bad one is reported and
     // start-up goes on, so that the settings still load.
-    const std::string curveFile = settingsFileName(host_.programPath(), "");
-    const std::string curvePath = curveFile.substr(0, curveFile.size() - 4) + ".curve";
+    const FileLocations where = files();
+    const std::string curvePath = where.pathFile;
+    // A program killed while it rewrote its files left their temporary files behind.
+    removeStaleTemporaries(where.settingsFile);
+    removeStaleTemporaries(curvePath);
     std::error_code ec;
     if (std::filesystem::exists(curvePath, ec)) {
         guarded([&] {
@@ -95,6 +93,7 @@ void Studio::FormCreate() {
     frame_.phase = 0;
 
     currentStyle_ = ReadIniCurrentStyle(settingsPath());
+    saveFolder_ = ReadIniSaveFolder(settingsPath());
     setupFormStyle(currentStyle_);
     ReadIniFile(panel_, settingsPath(), currentStyle_);
     SetImageDimensions();
@@ -108,8 +107,8 @@ void Studio::FormCreate() {
 namespace quill {
 
 // The image pixel under the pointer, read when asked, never from an event's coordinates.
-int Studio::getXMouse() { return host_.pointerInView().first; }
-int Studio::getYMouse() { return host_.pointerInView().second; }
+int Studio::getXMouse() { return pinnedPointer_ ? pinnedPointer_->first : host_.pointerInView().first; }
+int Studio::getYMouse() { return pinnedPointer_ ? pinnedPointer_->second : host_.pointerInView().second; }
 
 }  // namespace quill
 

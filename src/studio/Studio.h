@@ -3,9 +3,14 @@
 // The Qt window and the command-line renderer forward to it; tests drive it directly.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "base/FileLocations.h"
 #include "engine/RunState.h"
+#include "output/Recipe.h"
 #include "panel/ControlPanel.h"
 #include "studio/Host.h"
 
@@ -15,6 +20,7 @@ class Canvas;
 class kCurve;
 class kBezier;
 class kSVG;
+class WriteError;
 struct SvgWriteOptions;
 
 struct MouseButtons {
@@ -40,6 +46,16 @@ public:
     // nothing while a run is still going (a handler failed inside its event pass).
     void returnToIdle();
 
+    // ---- controls changed by name ----
+    // The window's own handler for a user's change of this control, if it has one (the
+    // tabs, the style list, the path generator list, the transparency and white boxes).
+    void afterUserChange(const Control& c);
+    // Sets the setting named by its inventory name or settings key (any letter case) from
+    // text, as the user's change in the window: the control's rules and handlers run, then
+    // afterUserChange. Throws SettingError naming the control and what it takes, or for an
+    // unknown name, the closest names. Returns the control set.
+    Control& setControlFromText(std::string_view name, std::string_view value);
+
     // ---- start-up ----
     void FormCreate();
     void TabControl1Change();
@@ -47,9 +63,15 @@ public:
     // ---- settings and styles ----
     const std::string& currentStyle() const { return currentStyle_; }
     void setCurrentStyle(std::string name) { currentStyle_ = std::move(name); }
-    // The settings file beside the program; with a suffix, a snapshot's name.
+    // Where the settings file, the start-up path file and the saves live. Beside the
+    // program, as the tests and the renderer's workspace want, until the front end asks to
+    // look for an installation with the process's environment.
+    void lookForInstallation(const Environment& env) { environment_ = env; }
+    FileLocations files() const;
+    // The main settings file; with a suffix, the name of a save's settings snapshot.
     std::string settingsPath(const std::string& suffix = "") const;
-    // WriteIniFile of the current style into the main settings file.
+    // WriteIniFile of the current style into the main settings file. A file that cannot be
+    // written does not stop the handler: the status line says so, once, and the file stays.
     void saveCurrentSettings();
     void comboStyleSelectorChange();
     void StyleChanger(const std::string& name);
@@ -73,6 +95,7 @@ public:
 
     // ---- paths and the mouse ----
     kCurve& CurrentPath() { return *path_; }
+    const kCurve& CurrentPath() const { return *path_; }
     const kBezier& PlainSmoother() const { return *plain_; }
     const kBezier& VariableSpeedSmoother() const { return *variable_; }
     void SetUpBezier();
@@ -83,12 +106,15 @@ public:
     void btnMakePathEpitrochoidClick();
     void displayPathCreation(double x, double y);
     void btnLoadPathFromFileClick();
+    // Loads a path file as "Load path from file" does with the file chosen.
+    void loadPathFile(const std::string& file);
     void Image1MouseDown(MouseButtons held);
     void Image1MouseMove(MouseButtons held);
     void Image1MouseUp();
     void Image1ContextPopup();
     void btnResetPathClick();
     void btnResetRotateClick();
+    // The pointer over the view; a recipe's pointer while one is pinned (see applyRecipe).
     int getXMouse();
     int getYMouse();
     int LastStrokeX = -10;
@@ -113,6 +139,39 @@ public:
     void EnableThings();
     void DoWeDisplayFrames();
 
+    // ---- where "Save" writes ----
+    // The folder chosen with "Save to folder..." ("" for the program's folder). remember
+    // writes it to the settings file ("saveFolder" of "start") for the next start.
+    const std::string& saveFolder() const { return saveFolder_; }
+    void setSaveFolder(const std::string& folder, bool remember);
+
+    // ---- export and recipes (StudioRecipe.cpp) ----
+    // The recipe the controls and path give now, as a run started now would take them.
+    Recipe currentRecipe();
+    // The recipe of the picture as it stands: the last run's, "complete" only while the
+    // picture is that one run, drawn from white to its end with nothing changed during it
+    // or since; with no run since the picture was last whitened, the settings of the moment.
+    Recipe pictureRecipe();
+    // Switches to the recipe's style, restores every control (the end grain after the
+    // start), the path and the pointer, and gives a fresh white picture; the recipe's
+    // settings replace the stored ones of its style, whose previous section is first kept
+    // in a snapshot file beside the settings file. Returns that file's name ("" when the
+    // style had no stored section). A recipe naming no known style is refused unchanged.
+    std::string applyRecipe(const Recipe& recipe);
+    // File > Open: a PNG that carries a recipe, a path file (.curve) or a settings file
+    // (.ini, its current style). Anything else, or a PNG without a recipe, is refused with
+    // a message and changes nothing. Sets the status line.
+    void openFile(const std::string& path);
+    // The canvas bitmap at full size with the picture's recipe; the status line names the
+    // file and says when the recipe describes the last run only.
+    void exportPng(const std::string& path);
+    // The last run's document as "Save" writes it (".svg" added when missing).
+    void exportSvg(const std::string& path);
+    // Pins the pointer the runs read (nullopt: the real one again).
+    void pinPointer(std::optional<std::pair<int, int>> at) { pinnedPointer_ = at; }
+    // The picture changed outside a run (whitened, a path dot, a stroke marker).
+    void notePictureEdited() { ++pictureEdits_; }
+
 private:
     Host& host_;
     ControlPanel panel_;
@@ -124,6 +183,14 @@ private:
     std::unique_ptr<kBezier> plain_;
     std::unique_ptr<kBezier> variable_;
     std::unique_ptr<kSVG> svg_;
+
+    // ---- files' private members ----
+    std::optional<Environment> environment_;
+    std::string settingsFailureShown_;  // the status text of the last failure, until a write works
+    // The settings file, its folder created when missing (an installed program's first run).
+    std::string settingsFileForWriting();
+    void settingsNotSaved(const WriteError& error, const std::string& style);
+    void settingsSaved() { settingsFailureShown_.clear(); }
 
     // ---- engine's private members ----
     bool mappingErrorShown_ = false;  // reset by the outermost guarded(), so once per click
@@ -138,6 +205,17 @@ private:
     // The stamp of a save; a frame of the batch never repeats the stamp of the save before it.
     std::string stampForSave();
     std::string lastSaveStamp_;
+    std::string saveFolder_;
+
+    // ---- recipes' private members ----
+    friend class RunWatch;
+    std::optional<Recipe> lastRun_;  // the recipe of the last run, as its run state left it
+    long pictureEdits_ = 0;          // changes to the picture outside runs
+    long lastRunEdits_ = 0;          // pictureEdits_ when the last run ended
+    long pathSetups_ = 0;            // SetUpBezier calls, to see a path changed during a run
+    std::optional<std::pair<int, int>> pinnedPointer_;
+    void applySettingsText(const std::string& settings, const std::string& style);
+    std::string keepStoredSection(const std::string& style);
 };
 
 }  // namespace quill

@@ -1,5 +1,6 @@
 // "Save", the transparency box and the frame batch ("Make Frames").
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -7,6 +8,7 @@
 #include "geometry/Curve.h"
 #include "output/FrameBatch.h"
 #include "output/SaveSet.h"
+#include "output/SaveSetWriter.h"
 #include "output/Svg.h"
 #include "settings/SettingsFile.h"
 #include "studio/Studio.h"
@@ -94,14 +96,42 @@ std::string Studio::stampForSave() {
 }
 
 void Studio::buttonSaveImageClick() {
-    const SaveNames names = saveNamesFor(host_.programPath());
+    const FileLocations where = files();
+    // A chosen folder that has gone: say so, and save where the program would otherwise.
+    std::string note;
+    std::error_code ec;
+    if (!saveFolder_.empty() && !std::filesystem::is_directory(saveFolder_, ec))
+        note = " (the save folder " + saveFolder_ + " is gone, so the files went to " + where.saveFolder + ")";
+    // An installed program's pictures folder is made on the first save.
+    if (!where.saveFolder.empty() && !std::filesystem::exists(where.saveFolder, ec))
+        std::filesystem::create_directories(where.saveFolder, ec);
+    std::string base = where.saveBase();
+    const std::filesystem::path full = std::filesystem::absolute(base, ec);
+    if (!ec) base = full.lexically_normal().string();
     const std::string stamp = stampForSave();
-    const std::string stamped = names.base + stamp;
-    // A failure stops the save at that file; the status text then keeps what it said.
-    svg_->WriteToFile(stamped, svgWriteOptions());
-    path_->Spam(stamped + ".curve", host_.decimalSeparator());
-    WriteIniFile(panel_, settingsPath(stamp), currentStyle_);
-    panel_.label("StatusBar1").setCaption("Saved " + names.name + stamp);
+    const std::string stamped = base + stamp;
+    // A save is all or nothing: when a file fails, the files this save already wrote are
+    // removed, and the error (which names the file and the reason) is reported. Each file
+    // appears whole under its name or not at all; the status text keeps what it said.
+    std::string written;
+    std::string skipped;
+    SaveSetWriter set;
+    set.write(stamped + ".svg", [&] { svg_->WriteToFile(stamped, svgWriteOptions()); });
+    if (svg_->polygons.size() >= 2) written = stamped + ".svg, ";
+    else skipped += "; no SVG file, as there is no run to save";
+    set.write(stamped + ".curve", [&] { path_->Spam(stamped + ".curve", host_.decimalSeparator()); });
+    if (path_->GetLength() >= 2) written += stamped + ".curve, ";
+    else if (path_->GetLength() == 0) skipped += "; no path file, as the path is empty";
+    else skipped += "; no path file, as the path has a single point";
+    set.write(stamped + ".ini", [&] { WriteIniFile(panel_, stamped + ".ini", currentStyle_); });
+    set.keep();
+    written += stamped + ".ini";
+    panel_.label("StatusBar1").setCaption("Saved " + written + skipped + note);
+}
+
+void Studio::setSaveFolder(const std::string& folder, bool remember) {
+    if (remember) WriteIniSaveFolder(settingsPath(), folder);
+    saveFolder_ = folder;
 }
 
 void Studio::cbTransparentClick() {

@@ -80,6 +80,7 @@ void markPointer(Studio& studio) {
         canvas.setBitmapPixel(bx, by, 0, 0, 255);
     else
         canvas.setBitmapPixel(bx, by, 255, 255, 0);
+    studio.notePictureEdited();
     studio.host().showPicture(canvas.bitmap, by, by);
 }
 
@@ -127,6 +128,7 @@ void Studio::SetUpBezier() {
     plain_ = buildSmoother(*path_, false);
     variable_ = buildSmoother(*path_, true);
     StrokeMoved = false;
+    ++pathSetups_;
 }
 
 void Studio::comboPathSelecterChange() {
@@ -162,6 +164,7 @@ void Studio::displayPathCreation(double x, double y) {
         const int row = py < 0 ? -1 : canvas_->bitmap.height - 1 - py;
         if (!canvas_->pixelOnCanvas(px, row)) return;
         canvas_->setBitmapPixel(px, row, 0, 0, 255);
+        notePictureEdited();
         host_.showPicture(canvas_->bitmap, row, row);
     } catch (const std::exception& e) {
         host_.showMessage(describeError(e));
@@ -172,15 +175,21 @@ void Studio::btnLoadPathFromFileClick() {
     const FileDialogRequest request{"Load an Ulvex path", ".", "Ulvex paths (.curve)", "*.curve"};
     const std::optional<std::string> chosen = host_.openFile(request);
     if (!chosen) return;
+    loadPathFile(*chosen);
+}
+
+void Studio::loadPathFile(const std::string& file) {
     std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(*chosen, ec);
-    const std::string name = ec ? *chosen : full.string();
+    const std::filesystem::path full = std::filesystem::absolute(file, ec);
+    const std::string name = ec ? file : full.string();
     path_->Load(name, host_.decimalSeparator());
     SetUpBezier();
     setStatus(*this, "Loaded " + name);
 }
 
 void Studio::Image1MouseDown(MouseButtons held) {
+    // The right button edits at the real pointer, never at a recipe's.
+    if (held.right) pinnedPointer_.reset();
     if (!strokeMayRun(*this, held)) return;
     LastStrokeX = -10;
     LastStrokeY = -10;
@@ -188,6 +197,8 @@ void Studio::Image1MouseDown(MouseButtons held) {
 }
 
 void Studio::Image1MouseMove(MouseButtons held) {
+    // A recipe's pointer holds until the user moves the real one over the picture.
+    pinnedPointer_.reset();
     if (!strokeMayRun(*this, held)) return;
     const int x = getXMouse();
     const int y = getYMouse();

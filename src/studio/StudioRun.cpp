@@ -8,6 +8,7 @@
 #include "geometry/Bezier.h"
 #include "geometry/Curve.h"
 #include "output/Svg.h"
+#include "studio/RunWatch.h"
 #include "studio/Studio.h"
 
 namespace quill {
@@ -34,7 +35,8 @@ private:
 // What a run asks of the window, answered from the Studio's controls and Host.
 class StudioRunHooks : public RunHooks {
 public:
-    explicit StudioRunHooks(Studio& s) : s_(s), curve_(s.PlainSmoother(), s.VariableSpeedSmoother()) {}
+    StudioRunHooks(Studio& s, RunWatch& watch)
+        : s_(s), watch_(watch), curve_(s.PlainSmoother(), s.VariableSpeedSmoother()) {}
 
     LiveSettings liveSettings() override {
         ControlPanel& p = s_.panel();
@@ -57,6 +59,7 @@ public:
         l.startScalePosition = p.trackBar("tbStartScale").position();
         l.stepColorMultiplier = p.stepColorMultiplier;
         l.thetaColorMultiplier = p.thetaColorMultiplier;
+        watch_.stepReads(l);
         return l;
     }
     int pathPoints() override { return s_.CurrentPath().GetLength(); }
@@ -81,6 +84,7 @@ public:
 
 private:
     Studio& s_;
+    RunWatch& watch_;
     SmootherPair curve_;
 };
 
@@ -216,8 +220,10 @@ void Studio::btnByParametersClick() {
         SetupProgressBar(stepCount(panel_.trackBar("tbSteps").position()));
         if (!run_.frameBatch) clearFrameOffsets(frame_);
         const DrawParameters params = readDrawParameters(*this);
-        StudioRunHooks hooks(*this);
+        RunWatch watch(*this);
+        StudioRunHooks hooks(*this, watch);
         runDraw(*canvas_, params, frame_, run_, hooks);
+        watch.finish();
     } catch (...) {
         // An abandoned run leaves no running flag behind; the handler's guard does the rest.
         run_.running = false;
@@ -263,6 +269,7 @@ void Studio::MakeBitmap() {
 
 void Studio::MakePictureBlack() {
     // cbWhite is always ticked (loading ticks it again), so the background is white.
+    notePictureEdited();
     canvas_->store.fill(255);
     const auto [first, last] = canvas_->drawArrayOnImage();
     host_.showPicture(canvas_->bitmap, first, last);

@@ -6,11 +6,24 @@
 namespace quill {
 
 void Studio::comboStyleSelectorChange() {
-    quill::comboStyleSelectorChange(panel_, settingsPath(), currentStyle_);
+    bool failed = false;
+    quill::comboStyleSelectorChange(panel_, settingsFileForWriting(), currentStyle_,
+                                    [&](const std::string& style, const WriteError& e) {
+                                        // The first write that fails names the style not kept.
+                                        if (!failed) settingsNotSaved(e, style);
+                                        failed = true;
+                                    });
+    if (!failed) settingsSaved();
 }
 
 void Studio::StyleChanger(const std::string& name) {
-    quill::StyleChanger(panel_, settingsPath(), currentStyle_, name);
+    bool failed = false;
+    quill::StyleChanger(panel_, settingsFileForWriting(), currentStyle_, name,
+                        [&](const std::string& style, const WriteError& e) {
+                            if (!failed) settingsNotSaved(e, style);
+                            failed = true;
+                        });
+    if (!failed) settingsSaved();
 }
 
 void Studio::setupFormStyle(const std::string& name) {

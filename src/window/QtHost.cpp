@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLocale>
-#include <QMessageBox>
 
 #include "window/ImageView.h"
+#include "window/MessageBoxes.h"
 
 namespace quill {
 namespace {
@@ -42,7 +42,7 @@ void QtHost::repaint() {
 }
 
 void QtHost::showMessage(const std::string& text) {
-    QMessageBox::information(window_, QStringLiteral("QuIlLora"), QString::fromStdString(text));
+    showPlainMessage(window_, QString::fromStdString(text));
 }
 
 std::pair<int, int> QtHost::pointerInView() {
@@ -58,6 +58,24 @@ std::optional<std::string> QtHost::openFile(const FileDialogRequest& request) {
                                                         fromNative(request.folder), filter);
     if (chosen.isEmpty()) return std::nullopt;
     return toNative(chosen);
+}
+
+std::optional<std::string> QtHost::saveFile(const SaveDialogRequest& request) {
+    const QString chosen = QFileDialog::getSaveFileName(window_, request.title, request.suggested, request.filter);
+    if (chosen.isEmpty()) return std::nullopt;
+    return toNative(chosen);
+}
+
+std::optional<std::string> QtHost::chooseFolder(const QString& title, const QString& start) {
+    const QString chosen = QFileDialog::getExistingDirectory(window_, title, start);
+    if (chosen.isEmpty()) return std::nullopt;
+    return toNative(chosen);
+}
+
+void QtHost::showInformation(const QString& title, const QString& richText) {
+    QMessageBox box(QMessageBox::Information, title, richText, QMessageBox::Ok, window_);
+    box.setTextFormat(Qt::RichText);
+    box.exec();
 }
 
 std::string QtHost::programPath() {

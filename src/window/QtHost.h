@@ -10,6 +10,13 @@ namespace quill {
 
 class ImageView;
 
+// A save dialog: where it starts, the name it suggests and the one kind of file it writes.
+struct SaveDialogRequest {
+    QString title;
+    QString suggested;  // a full path: the folder to start in and the file name
+    QString filter;     // "PNG pictures (*.png)"
+};
+
 class QtHost : public Host {
 public:
     // The window and its image view; the host does nothing with them until attached.
@@ -25,6 +32,14 @@ public:
     LocalTime localTime() override;
     char decimalSeparator() override;
     void lowerPriority() override;
+
+    // The window's own dialogs, beyond what the core asks (tests answer them instead).
+    // A save dialog; nullopt when cancelled.
+    virtual std::optional<std::string> saveFile(const SaveDialogRequest& request);
+    // A folder chooser; nullopt when cancelled.
+    virtual std::optional<std::string> chooseFolder(const QString& title, const QString& start);
+    // A box of information in rich text (About, the keyboard shortcuts).
+    virtual void showInformation(const QString& title, const QString& richText);
 
 protected:
     QWidget* window() const { return window_; }

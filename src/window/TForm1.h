@@ -1,12 +1,19 @@
 #pragma once
-// The program's one window: the picture, the control column with its tabs and the action
-// panel, the progress bar and the status line. It owns the Studio, builds a widget for
-// every control of the panel (named after it) and binds the two.
+// The program's one window: the menu bar, and under it the client area of 790 x 636 with
+// the picture, the control column with its tabs and the action panel, the progress bar and
+// the status line. It owns the Studio, builds a widget for every control of the panel
+// (named after it) and binds the two.
 #include <QWidget>
 #include <memory>
+#include <string>
+
+#include "window/MenuActions.h"
+
+class QMenuBar;
 
 namespace quill {
 
+class ControlAids;
 class ImageView;
 class QtHost;
 class Studio;
@@ -30,21 +37,58 @@ public:
     Studio& studio() { return *studio_; }
     ImageView* image() const { return image_; }
     WidgetBinding& binding() { return *binding_; }
+    // Tooltips, swatch dialogs, field marks, the picture overlay and undo/redo.
+    ControlAids& aids() { return *aids_; }
     // Places the window at the centre of its screen.
     void centreOnScreen();
 
+    // The menu bar, its menus and their actions, for the commands that join them later.
+    QMenuBar* menuBar() const { return menuBar_; }
+    const MainMenus& menus() const { return menus_; }
+    const MenuActions& menuActions() const { return actions_; }
+    // Everything under the menu bar: always 790 x 636.
+    QWidget* clientArea() const { return client_; }
+
+    // The commands behind the menu (MenuCommands.cpp); each reports through the Studio.
+    void openWithDialog();
+    // Opens one file as File > Open does (a dropped file too). False when it was refused.
+    bool openPath(const std::string& path);
+    void saveToFolderWithDialog();
+    void exportPngWithDialog();
+    void exportSvgWithDialog();
+    void showShortcuts();
+    void showAbout();
+    // View > Raster / Vector preview.
+    void showVectorPreview(bool on);
+    bool vectorPreviewShown() const { return vectorShown_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    void buildMenus();
+    // Where a save dialog starts: the folder of the last export, else the save folder,
+    // else the home folder.
+    QString dialogFolder() const;
     void buildBlocks();
     void buildColumn(QWidget* panel3);
     void connectPicture();
 
+    QtHost& host_;
     std::unique_ptr<Studio> studio_;
+    QMenuBar* menuBar_ = nullptr;
+    MainMenus menus_;
+    MenuActions actions_;
+    QWidget* client_ = nullptr;
+    QString lastExportFolder_;
+    bool vectorShown_ = false;
     ImageView* image_ = nullptr;
     TabRows* tabs_ = nullptr;
     std::unique_ptr<WidgetBinding> binding_;
+    // Last, so it goes first: no signal reaches it once the studio is gone.
+    std::unique_ptr<ControlAids> aids_;
 };
 
 }  // namespace quill

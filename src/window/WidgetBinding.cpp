@@ -25,15 +25,6 @@ struct NamedHandler {
     Handler handler;
 };
 
-// The window's handlers that run when the user (not the program) changes these controls.
-constexpr NamedHandler kAfterUserChange[] = {
-    {"TabControl1", &Studio::TabControl1Change},
-    {"comboStyleSelector", &Studio::comboStyleSelectorChange},
-    {"comboPathSelecter", &Studio::comboPathSelecterChange},
-    {"cbTransparent", &Studio::cbTransparentClick},
-    {"cbWhite", &Studio::cbWhiteClick},
-};
-
 constexpr NamedHandler kButtons[] = {
     {"btnByParameters", &Studio::DrawOrStop},
     {"btnClear", &Studio::btnClearClick},
@@ -202,23 +193,29 @@ void WidgetBinding::refresh(Control& c) {
     refreshKind(c, w);
     w->setEnabled(c.enabled());
     w->setVisible(c.visible());
+    if (afterRefresh) afterRefresh(c, w);
 }
 
 void WidgetBinding::userChange(Control& c, const std::function<void()>& change) {
-    const Handler after = handlerFor(kAfterUserChange, c.name());
+    if (beforeUserChange) beforeUserChange(c);
     studio_.guarded([&] {
         change();
-        if (after) (studio_.*after)();
+        studio_.afterUserChange(c);
     });
     refresh(c);
+    if (afterUserChange) afterUserChange(c);
 }
 
 void WidgetBinding::connectButton(Control& c, QWidget* w) {
     auto* button = qobject_cast<QAbstractButton*>(w);
     const Handler handler = handlerFor(kButtons, c.name());
     if (!button || !handler) return;
-    QObject::connect(button, &QAbstractButton::clicked, &context_,
-                     [this, handler] { studio_.guarded([this, handler] { (studio_.*handler)(); }); });
+    Control* control = &c;
+    QObject::connect(button, &QAbstractButton::clicked, &context_, [this, handler, control] {
+        if (beforeUserChange) beforeUserChange(*control);
+        studio_.guarded([this, handler] { (studio_.*handler)(); });
+        if (afterUserChange) afterUserChange(*control);
+    });
 }
 
 void WidgetBinding::connectUser(Control& c, QWidget* w) {

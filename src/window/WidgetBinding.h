@@ -29,6 +29,12 @@ public:
     // One widget from its control.
     void refresh(Control& c);
 
+    // Told around every change the user makes through a widget (buttons included), and
+    // after every refresh of a widget from its control.
+    std::function<void(Control&)> beforeUserChange;
+    std::function<void(Control&)> afterUserChange;
+    std::function<void(Control&, QWidget*)> afterRefresh;
+
 private:
     void connectUser(Control& c, QWidget* w);
     void connectButton(Control& c, QWidget* w);

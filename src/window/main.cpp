@@ -1,20 +1,28 @@
 // The program: the application, its one window, start-up, the event loop.
 #include <QApplication>
+#include <QFile>
 #include <QStyleFactory>
 #include <cstring>
 #include <iostream>
 
+#include "base/FileLocations.h"
+#include "base/FileIo.h"
 #include "base/Version.h"
+#include "studio/Studio.h"
 #include "window/QtHost.h"
 #include "window/TForm1.h"
 
 namespace {
 
 const char* const kUsage =
-    R"(Usage: quillora [Qt options]
+    R"(Usage: quillora [Qt options] [FILE.curve]
 
 Opens the QuIlLora window: generative line art, drawn by sweeping an outline along a path.
-The window keeps its settings in quillora.ini beside the program.
+A path file given is loaded as "Load path from file" loads it.
+A copy run from a folder of its own keeps its settings (quillora.ini), its start-up
+path (quillora.curve) and its saves beside the program. An installed copy keeps them in
+$XDG_CONFIG_HOME/QuIlLora/ (~/.config/QuIlLora/) and saves into the pictures folder's
+QuIlLora/ folder; "quillora-render --where" shows which.
 
   -h, --help     show this help and exit
   --version      show the version and exit
@@ -43,13 +51,24 @@ bool answeredWithoutWindow(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (answeredWithoutWindow(argc, argv)) return 0;
     QApplication app(argc, argv);
+    // Stopped by a signal, the window leaves no temporary file of a settings write behind.
+    quill::removeTemporaryFilesOnSignals();
     QApplication::setApplicationVersion(QString::fromUtf8(quill::programVersion().data(),
                                                           static_cast<qsizetype>(quill::programVersion().size())));
     // One look on every desktop, so that the fixed layout of the column holds.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
     quill::QtHost host;
     quill::TForm1 form(host);
+    // Installed, the settings and the saves go to the user's own folders.
+    form.studio().lookForInstallation(quill::Environment::fromProcess());
     form.create();
+    // A path file given on the command line (as the desktop opens one) is loaded as
+    // "Load path from file" loads it.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1) {
+        const std::string file = QFile::encodeName(arguments.at(1)).toStdString();
+        form.studio().guarded([&] { form.studio().loadPathFile(file); });
+    }
     form.centreOnScreen();
     form.show();
     return QApplication::exec();

@@ -1,12 +1,15 @@
 #pragma once
 // Runs the real quillora-render program and collects what it printed.
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/FakeHost.h"
@@ -26,7 +29,9 @@ inline std::string slurp(const std::string& path) {
     return s.str();
 }
 
-inline RunResult runRenderer(const std::vector<std::string>& args) {
+// env: variables set for the renderer only, such as PATH.
+inline RunResult runRenderer(const std::vector<std::string>& args,
+                             const std::vector<std::pair<std::string, std::string>>& env = {}) {
     TempDir tmp;
     const std::string outFile = tmp.file("stdout"), errFile = tmp.file("stderr");
     std::vector<std::string> argv{QUILL_RENDER_EXE};
@@ -40,6 +45,7 @@ inline RunResult runRenderer(const std::vector<std::string>& args) {
         const int e = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(o, 1);
         ::dup2(e, 2);
+        for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
         ::execv(cargv[0], cargv.data());
         ::_exit(127);
     }

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "output/PngFile.h"
+#include "studio/Studio.h"
 #include "cli_support.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +22,9 @@ TEST(RenderCli, HelpDocumentsEveryOptionWithExamples) {
     const RunResult r = runRenderer({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     for (const char* option : {"--settings", "--style", "--dump-settings", "--path", "--make-path", "--mouse",
-                               "--png", "--svg", "--save", "--frames", "--frames-png", "--out", "--version", "Examples"})
+                               "--png", "--svg", "--save", "--frames", "--frames-png", "--out", "--version", "Examples", "--set",
+                               "--size", "--list-settings", "--quiet", "--video", "--fps", "--sweep", "--jobs",
+                               "--sweep-commands"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -35,7 +38,14 @@ TEST(RenderCli, BadArgumentsExitWithTwoAndSayWhy) {
         {{"--png"}, "needs a value"},
         {{"--mouse", "3;4", "--png", "x.png"}, "--mouse takes two whole numbers"},
         {{"--make-path", "spiral", "--png", "x.png"}, "--make-path takes"},
-        {{"--style", "Sine", "--png", "x.png"}, "unknown style 'Sine'"},
+        {{"--style", "Sinus"}, "unknown style 'Sinus'; the styles are sine, tan, line"},
+        {{"--set", "tbSteps", "--png", "x.png"}, "--set takes NAME=VALUE"},
+        {{"--set", "tbStpes=5", "--png", "x.png"}, "--set tbStpes=5: unknown setting 'tbStpes'; did you mean tbSteps"},
+        {{"--set", "steps=0", "--png", "x.png"}, "tbSteps takes a whole number from 1 to 200, not '0'"},
+        {{"--set", "cb31=2", "--png", "x.png"}, "cb31 takes 0, 1, true or false, not '2'"},
+        {{"--set", "style=tan", "--png", "x.png"}, "the style is chosen with --style"},
+        {{"--size", "800", "--png", "x.png"}, "--size takes WIDTHxHEIGHT"},
+        {{"--size", "800x650", "--png", "x.png"}, "--size 800x650: the heights offered are 400 500"},
         {{"--settings", "/no/such/file.ini", "--png", "x.png"}, "no settings file"},
         {{"--path", "/no/such/file.curve", "--png", "x.png"}, "no path file"},
         {{"--frames-png", "d", "--png", "x.png"}, "--frames-png goes with --frames"},
@@ -59,6 +69,32 @@ TEST(RenderCli, DumpSettingsShowsTheLoadedValuesAndLeavesTheFileAlone) {
                              "fixRadius=1", "grainStart=30", "grainEnd=30", "ellipseWidth=-1"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     EXPECT_EQ(slurp(ini), text);
+}
+
+TEST(RenderCli, SetChangesControlsAsTheUserDoesAndListSettingsShowsThem) {
+    TempDir dir;
+    const std::string ini = writeFile(dir, "my.ini", "[start]\r\nstyle=sine\r\n[sine]\r\nfixRadius=1\r\n");
+    const RunResult r = runRenderer({"--settings", ini, "--style", "Sine Wobble", "--set", "tbGrainStart=40", "--set",
+                                     "GRAINEND=80", "--set", "cb31=1", "--set", "StartRadius=30", "--size", "800x1900",
+                                     "--list-settings", "--dump-settings"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* line : {"tbGrainStart\tgrainStart\ttrackbar\t2..200\t40\n", "tbGrainEnd\tgrainEnd\ttrackbar\t2..200\t80\n",
+                             "cb31\t-\tcheckbox\t0/1\t1\n", "tbEndRadius\tEndRadius\ttrackbar\t1..200\t30\n",
+                             "cbImageWidth\timageWidth\tlist\t", "grainStart=40", "grainEnd=80", "imageWidth=4", "imageHeight=15"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(RenderCli, SetGivesTheSamePictureAsTheSettingsFile) {
+    TempDir dir;
+    const std::string plain = writeFile(dir, "plain.ini", "[start]\r\nstyle=tan\r\n");
+    const std::string stored = writeFile(dir, "stored.ini",
+                                         "[start]\r\nstyle=tan\r\n[tan]\r\nsteps=12\r\nStartBumps=5\r\ncolor2=0\r\n");
+    ASSERT_EQ(runRenderer({"--settings", stored, "--png", dir.file("a.png")}).exitCode, 0);
+    const RunResult r = runRenderer({"--settings", plain, "--set", "steps=12", "--set", "tbStartBumps=5", "--set",
+                                     "cbNewColor=false", "--png", dir.file("b.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(slurp(dir.file("a.png")), slurp(dir.file("b.png")));
 }
 
 TEST(RenderCli, StyleSwitchesAsTheStyleListDoes) {
@@ -107,7 +143,7 @@ TEST(RenderCli, SaveWritesTheThreeFilesIntoTheOutputFolder) {
     EXPECT_EQ(svg, 1);
     EXPECT_EQ(curve, 1);
     EXPECT_EQ(snapshot, 1);
-    EXPECT_NE(r.err.find("Saved quillora"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Saved " + dir.file("out/quillora")), std::string::npos) << r.err;
 }
 
 TEST(RenderCli, FramesWriteEveryFramesFilesAndPictures) {
@@ -123,6 +159,42 @@ TEST(RenderCli, FramesWriteEveryFramesFilesAndPictures) {
     int svgs = 0;
     for (const auto& entry : fs::directory_iterator(dir.file("out"))) svgs += entry.path().extension() == ".svg";
     EXPECT_EQ(svgs, 3);
+}
+
+
+// A picture exported by the window (cb31 ticked, the end grain apart from the start, a
+// Bezier path) drawn again from its recipe alone.
+TEST(RenderCli, APicturesRecipeDrawsTheSamePixels) {
+    TempDir dir;
+    test::FakeHost host(dir.file("quillora"));
+    Studio studio(host);
+    studio.FormCreate();
+    ControlPanel& p = studio.panel();
+    p.checkBox("cb31").setChecked(true);
+    p.trackBar("tbSteps").setPosition(14);
+    p.trackBar("tbGrainStart").setPosition(25);
+    p.trackBar("tbGrainEnd").setPosition(60);
+    studio.btnMakePathEpitrochoidClick();
+    p.radio("rbUseBezier").setChecked(true);
+    ASSERT_TRUE(studio.guarded([&] { studio.DrawOrStop(); }));
+    ASSERT_TRUE(studio.guarded([&] { studio.exportPng(dir.file("made.png")); }));
+
+    const RunResult r = runRenderer({"--settings", dir.file("made.png"), "--png", dir.file("again.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readPng(dir.file("again.png")).pixels, studio.canvas().bitmap.pixels);
+    EXPECT_EQ(readPngRecipe(dir.file("again.png")), readPngRecipe(dir.file("made.png")));
+}
+
+TEST(RenderCli, APictureWithoutARecipeIsRefused) {
+    TempDir dir;
+    const std::string ini = writeFile(dir, "my.ini", "[start]\r\nstyle=sine\r\n");
+    ASSERT_EQ(runRenderer({"--settings", ini, "--png", dir.file("a.png")}).exitCode, 0);
+    Bitmap plain = readPng(dir.file("a.png"));
+    writePng(plain, dir.file("plain.png"));
+    const RunResult r = runRenderer({"--settings", dir.file("plain.png"), "--png", dir.file("b.png")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("carries no QuIlLora recipe"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir.file("b.png")));
 }
 
 }  // namespace

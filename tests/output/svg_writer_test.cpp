@@ -15,6 +15,7 @@
 #include "output/Svg.h"
 #include "output/SvgConsumers.h"
 #include "support/FakeHost.h"
+#include "support/FileSizeLimit.h"
 
 namespace quill {
 namespace {
@@ -353,16 +354,31 @@ TEST_F(SvgFile, AFolderThatCannotTakeTheFileThrowsTheIoErrorAndLeavesTheRestAlon
     EXPECT_EQ(readBytes(notAFolder), "keep");
 }
 
-TEST_F(SvgFile, AFailedWriteThrowsTheIoErrorAndRemovesTheIncompleteFile) {
-    std::filesystem::create_symlink("/dev/full", path());
+// A write that fails half-way keeps the file that was there and leaves no temporary file.
+TEST_F(SvgFile, AFailedWriteThrowsTheIoErrorAndKeepsTheOldFile) {
+    { std::ofstream(path()) << "old"; }
+    try {
+        test::FileSizeLimit limit(64 * 1024);
+        sweep(7, 15000).WriteToFile(base(), SvgWriteOptions{});
+        FAIL() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), ioErrorText(path(), EFBIG));
+    }
+    EXPECT_EQ(readBytes(path()), "old");
+    const auto parent = std::filesystem::path(path()).parent_path();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(parent), {}), 1);
+}
+
+// A folder where the document belongs is reported as one.
+TEST_F(SvgFile, AFolderUnderTheNameIsADirectory) {
+    std::filesystem::create_directory(path());
     try {
         sweep(7, 150).WriteToFile(base(), SvgWriteOptions{});
         FAIL() << "no error";
     } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), ioErrorText(path(), ENOSPC));
+        EXPECT_EQ(std::string(e.what()), ioErrorText(path(), EISDIR));
     }
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path())));
-    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+    EXPECT_TRUE(std::filesystem::is_directory(path()));
 }
 
 }  // namespace

@@ -151,3 +151,17 @@ TEST(IniFile, BinaryGarbageNeverBreaksReadingOrWriting) {
 
 }  // namespace
 }  // namespace quill
+
+namespace quill {
+namespace {
+
+// A section as it stands, first of duplicates, with the document's own line ends.
+TEST(IniFileSection, IsHandedOutAsItStands) {
+    const IniFile ini = IniFile::parse("[start]\nstyle=tan\n; note\n[Tan]\nsteps=7\n\n[tan]\nsteps=9\n");
+    EXPECT_EQ(ini.sectionText("TAN"), "[Tan]\nsteps=7\n\n");
+    EXPECT_EQ(ini.sectionText("start"), "[start]\nstyle=tan\n; note\n");
+    EXPECT_EQ(ini.sectionText("sine"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace quill

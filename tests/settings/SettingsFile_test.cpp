@@ -333,7 +333,7 @@ TEST_F(Settings, AReadOnlyFileIsReportedAndKept) {
         WriteIniFile(panel, ini, "sine");
         ADD_FAILURE() << "the write went through";
     } catch (const WriteError& e) {
-        EXPECT_STREQ(e.what(), ("Unable to write to " + ini).c_str());
+        EXPECT_STREQ(e.what(), WriteError(ini, EACCES).what());
     }
     EXPECT_EQ(contents(), "[sine]\nsteps=7\n");
     EXPECT_THROW(WriteIniCurrentStyle(ini, "tan"), WriteError);

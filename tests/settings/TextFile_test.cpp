@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -24,12 +26,13 @@ protected:
         ::stat(path.c_str(), &st);
         return st.st_mode & 07777;
     }
-    void expectRefused(const std::string& oldContents) {
+    // The message names the file and the system's reason.
+    void expectRefused(const std::string& oldContents, int err) {
         try {
             replaceFile(path, "new");
             ADD_FAILURE() << "the write went through";
         } catch (const WriteError& e) {
-            EXPECT_STREQ(e.what(), ("Unable to write to " + path).c_str());
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + path + " (" + std::strerror(err) + ")");
         }
         EXPECT_EQ(contents(), oldContents);
     }
@@ -59,21 +62,21 @@ TEST_F(ReplaceFile, KeepsTheOldFilesPermissionBitsAndLeavesNoTemporary) {
 TEST_F(ReplaceFile, ReadOnlyFileIsRefusedAndKept) {
     put("old");
     ::chmod(path.c_str(), 0444);
-    expectRefused("old");
+    expectRefused("old", EACCES);
     EXPECT_EQ(entries(), 1);
 }
 
 TEST_F(ReplaceFile, ReadOnlyFolderIsRefused) {
     put("old");
     ::chmod(dir.path().c_str(), 0555);
-    expectRefused("old");
+    expectRefused("old", EACCES);
     ::chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(entries(), 1);
 }
 
 TEST_F(ReplaceFile, MissingFolderIsRefused) {
     path = dir.file("gone/quillora.ini");
-    expectRefused("<missing>");
+    expectRefused("<missing>", ENOENT);
 }
 
 TEST_F(ReplaceFile, ASymbolicLinkStaysALink) {
@@ -100,7 +103,7 @@ TEST_F(ReplaceFile, ANamedPipeIsRefusedWithoutWaiting) {
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
     EXPECT_EQ(readTextFile(path), std::nullopt);
     EXPECT_THROW(readFileForRewrite(path), WriteError);
-    expectRefused("<missing>");
+    expectRefused("<missing>", EINVAL);
 }
 
 }  // namespace

@@ -43,6 +43,15 @@ protected:
     std::string saved(const std::string& ext, const std::string& stamp = kStamp) {
         return dir.file("draw" + stamp + ext);
     }
+    // What the status line says after a save: every file written with its full path, then
+    // what was not written.
+    std::string savedStatus(bool svg, bool curve, const std::string& stamp = kStamp,
+                            const std::string& program = "draw") {
+        const std::string base = dir.file(program + stamp);
+        return "Saved " + (svg ? base + ".svg, " : "") + (curve ? base + ".curve, " : "") + base + ".ini" +
+               (svg ? "" : "; no SVG file, as there is no run to save") +
+               (curve ? "" : "; no path file, as the path is empty");
+    }
     // Every file in the folder but the main settings file.
     std::set<std::string> written() {
         std::set<std::string> names;
@@ -90,7 +99,7 @@ TEST_P(SaveBeforeAnyRun, WritesNoDocumentButThePathAndTheSnapshot) {
     EXPECT_EQ(written(), GetParam().files);
     EXPECT_EQ(sections(saved(".ini")),
               (std::vector<std::string>{"[start]", "[" + studio.currentStyle() + "]"}));
-    EXPECT_EQ(status(), std::string("Saved draw") + kStamp);
+    EXPECT_EQ(status(), savedStatus(false, GetParam().path));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,7 +121,7 @@ TEST_F(OutputTest, SaveAfterARunWritesTheThreeFilesUnderOneStamp) {
                                                 "draw" + std::string(kStamp) + ".ini"}));
     EXPECT_TRUE(consumersAccept(saved(".svg")));
     EXPECT_NE(readBytes(saved(".svg")).find("fill-opacity: 100.000%;"), std::string::npos);
-    EXPECT_EQ(status(), std::string("Saved draw") + kStamp);
+    EXPECT_EQ(status(), savedStatus(true, true));
 }
 
 TEST_F(OutputTest, SaveAfterASingleStepRunWritesNoDocument) {
@@ -140,7 +149,7 @@ TEST_F(OutputTest, TwoSavesInOneMillisecondShareTheStampAndTheLaterWins) {
 TEST_F(OutputTest, TheStampFollowsTheClock) {
     host.clock = LocalTime{2025, 12, 1, 21, 5, 3, 7};
     ASSERT_TRUE(save());
-    EXPECT_EQ(status(), "Saved draw20251201_21_05_03__007");
+    EXPECT_EQ(status(), savedStatus(false, false, "20251201_21_05_03__007"));
     EXPECT_TRUE(fs::exists(saved(".ini", "20251201_21_05_03__007")));
 }
 
@@ -156,7 +165,7 @@ TEST_F(ProgramWithoutExtension, NamesTheFilesAfterTheProgramFileItself) {
     for (const char* ext : {".svg", ".curve", ".ini"}) {
         EXPECT_TRUE(fs::exists(dir.file("quillora" + std::string(kStamp) + ext))) << ext;
     }
-    EXPECT_EQ(status(), std::string("Saved quillora") + kStamp);
+    EXPECT_EQ(status(), savedStatus(true, true, kStamp, "quillora"));
 }
 
 struct FailedSaveCase {
@@ -181,7 +190,7 @@ TEST_P(SaveIntoAnUnusableFolder, ReportsTheFirstFileAndSavesNothing) {
     EXPECT_FALSE(save());
     const std::string failed = dir.file("plain") + "/draw" + kStamp + c.failingFile;
     const std::string expected =
-        std::string(c.failingFile) == ".ini" ? WriteError(failed).what() : ioErrorText(failed, ENOTDIR);
+        std::string(c.failingFile) == ".ini" ? WriteError(failed, ENOTDIR).what() : ioErrorText(failed, ENOTDIR);
     EXPECT_EQ(host.messages, std::vector<std::string>{expected});
     EXPECT_EQ(status(), "before");
     EXPECT_EQ(written(), before);
@@ -193,6 +202,29 @@ INSTANTIATE_TEST_SUITE_P(Stops, SaveIntoAnUnusableFolder,
                                            FailedSaveCase{"atThePath", false, true, ".curve"},
                                            FailedSaveCase{"atTheSnapshot", false, false, ".ini"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class SaveBlockedAtOneFile : public OutputTest, public ::testing::WithParamInterface<const char*> {};
+
+// A folder stands where one file of the set belongs: the files written before it are taken
+// away again, so a failed save leaves nothing of itself.
+TEST_P(SaveBlockedAtOneFile, LeavesNoPartOfTheSet) {
+    const std::string ext = GetParam();
+    twoPointPath();
+    draw();
+    fs::create_directory(saved(ext));
+    panel().label("StatusBar1").setCaption("before");
+    const auto before = written();
+
+    EXPECT_FALSE(save());
+    const std::string expected =
+        ext == ".ini" ? WriteError(saved(ext), EISDIR).what() : ioErrorText(saved(ext), EISDIR);
+    EXPECT_EQ(host.messages, std::vector<std::string>{expected});
+    EXPECT_EQ(status(), "before");
+    EXPECT_EQ(written(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, SaveBlockedAtOneFile, ::testing::Values(".svg", ".curve", ".ini"),
+                         [](const auto& info) { return std::string(info.param + 1); });
 
 TEST_F(OutputTest, TransparencyBoxShowsItsControlsAndSavesTheSettings) {
     for (bool ticked : {true, false}) {
@@ -306,7 +338,7 @@ TEST_P(MakeFrames, DrawsSavesAndClearsEveryFrameThenReturnsToIdle) {
         EXPECT_TRUE(consumersAccept(frameFile(f, ".svg")));
         EXPECT_TRUE(fs::exists(frameFile(f, ".ini")));
         expectedStatus.insert(expectedStatus.end(),
-                              {"Making Frame " + std::to_string(f), "", "Saved draw" + stamp, ""});
+                              {"Making Frame " + std::to_string(f), "", savedStatus(true, false, stamp), ""});
     }
     EXPECT_EQ(written().size(), 2u * c.frames);
     EXPECT_EQ(statusTexts, expectedStatus);
@@ -496,7 +528,7 @@ TEST_F(OutputTest, APlainSaveKeepsTheClocksStampEvenAfterAFrame) {
     panel().trackBar("tbFrames").setPosition(1);
     ASSERT_TRUE(studio.guarded([&] { studio.btnSecretButtonClick(); }));
     ASSERT_TRUE(save());
-    EXPECT_EQ(status(), std::string("Saved draw") + kStamp);
+    EXPECT_EQ(status(), savedStatus(true, false));
 }
 
 TEST_F(OutputTest, DisableAndEnableThingsTurnTheFourBatchControls) {
@@ -507,6 +539,50 @@ TEST_F(OutputTest, DisableAndEnableThingsTurnTheFourBatchControls) {
     studio.EnableThings();
     for (const char* name : names) EXPECT_TRUE(panel().find(name)->enabled()) << name;
     EXPECT_EQ(host.repaints, repaints + 2);
+}
+
+}  // namespace
+}  // namespace quill
+
+namespace quill {
+namespace {
+
+// "Save to folder...": the files go there from now on, and the next start remembers it.
+TEST_F(OutputTest, SaveWritesIntoTheChosenFolderRememberedAcrossStarts) {
+    const std::string art = dir.file("art");
+    fs::create_directory(art);
+    twoPointPath();
+    draw();
+    ASSERT_TRUE(studio.guarded([&] { studio.setSaveFolder(art, true); }));
+    ASSERT_TRUE(save());
+    const std::string base = art + "/draw" + kStamp;
+    EXPECT_EQ(status(), "Saved " + base + ".svg, " + base + ".curve, " + base + ".ini");
+    EXPECT_TRUE(fs::exists(base + ".svg"));
+    // The key is the window's own: snapshots and the style sections never carry it.
+    EXPECT_EQ(readBytes(base + ".ini").find("saveFolder"), std::string::npos);
+    EXPECT_NE(readBytes(dir.file("draw.ini")).find("saveFolder=" + art), std::string::npos);
+
+    FakeHost nextHost(dir.file("draw.exe"));
+    Studio next(nextHost);
+    next.FormCreate();
+    EXPECT_EQ(next.saveFolder(), art);
+}
+
+TEST_F(OutputTest, AFolderThatHasGoneIsSaidAndTheFilesGoBesideTheProgram) {
+    const std::string art = dir.file("art");
+    fs::create_directory(art);
+    ASSERT_TRUE(studio.guarded([&] { studio.setSaveFolder(art, true); }));
+    fs::remove(art);
+    ASSERT_TRUE(save());
+    EXPECT_TRUE(fs::exists(saved(".ini")));
+    EXPECT_EQ(status(), savedStatus(false, false) + " (the save folder " + art +
+                            " is gone, so the files went beside the program)");
+}
+
+TEST_F(OutputTest, ASinglePointPathIsSaidToo) {
+    studio.CurrentPath().AddPoint(1, 1);
+    ASSERT_TRUE(save());
+    EXPECT_NE(status().find("; no path file, as the path has a single point"), std::string::npos) << status();
 }
 
 }  // namespace

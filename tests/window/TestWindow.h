@@ -29,7 +29,29 @@ public:
         if (duringEvents) duringEvents(passes);
         QtHost::processEvents();
     }
+    // The dialogs answer what the test set, and remember what they were asked.
+    std::optional<std::string> openFile(const FileDialogRequest& request) override {
+        asked.push_back(QString::fromStdString(request.title));
+        return openAnswer;
+    }
+    std::optional<std::string> saveFile(const SaveDialogRequest& request) override {
+        asked.push_back(request.title);
+        lastSave = request;
+        return saveAnswer;
+    }
+    std::optional<std::string> chooseFolder(const QString& title, const QString&) override {
+        asked.push_back(title);
+        return folderAnswer;
+    }
+    void showInformation(const QString& title, const QString& text) override {
+        asked.push_back(title);
+        information.push_back(text);
+    }
 
+    std::optional<std::string> openAnswer, saveAnswer, folderAnswer;
+    QStringList asked;
+    SaveDialogRequest lastSave;
+    QStringList information;
     std::vector<std::string> messages;
     int passes = 0;
     std::function<void(int pass)> duringEvents;

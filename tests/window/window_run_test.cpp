@@ -97,7 +97,7 @@ private slots:
         QTest::newRow("second click on Draw") << QStringLiteral("btnByParameters") << true << QString();
         QTest::newRow("Clear") << QStringLiteral("btnClear") << false << QString();
         QTest::newRow("Save") << QStringLiteral("buttonSaveImage") << false
-                              << QStringLiteral("Saved ") + kSaved;
+                              << kSaved + QStringLiteral(".svg, ");
     }
     void clicksDuringARun() {
         QFETCH(QString, button);
@@ -114,7 +114,11 @@ private slots:
         QCOMPARE(w.host.passes >= kFullRun, !stops);
         QCOMPARE(w.widget<QPushButton>("btnByParameters")->text(), QStringLiteral("Draw"));
         QCOMPARE(w.widget<QProgressBar>("pbSteps")->value(), 0);
-        QCOMPARE(w.widget<QStatusBar>("StatusBar1")->currentMessage(), status);
+        const QString said = w.widget<QStatusBar>("StatusBar1")->currentMessage();
+        if (status.isEmpty())
+            QCOMPARE(said, status);
+        else
+            QVERIFY2(said.startsWith(QStringLiteral("Saved /")) && said.contains(status), qPrintable(said));
         QVERIFY(w.host.messages.empty());
     }
 
@@ -138,7 +142,9 @@ private slots:
                  QStringLiteral("Made new circle path"));
         click(w.widget<QPushButton>("btnByParameters"));
         click(w.widget<QPushButton>("buttonSaveImage"));
-        QCOMPARE(w.widget<QStatusBar>("StatusBar1")->currentMessage(), QStringLiteral("Saved ") + kSaved);
+        QCOMPARE(w.widget<QStatusBar>("StatusBar1")->currentMessage(),
+                 QStringLiteral("Saved ") + w.file(kSaved + ".svg") + ", " + w.file(kSaved + ".curve") + ", " +
+                     w.file(kSaved + ".ini"));
         for (const char* extension : {".svg", ".curve", ".ini"})
             QVERIFY2(QFileInfo(w.file(kSaved + extension)).size() > 0, extension);
         QVERIFY(w.host.messages.empty());

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QMenuBar>
 #include <QTest>
 
 #include "window/TestRegistry.h"
@@ -77,7 +78,12 @@ private slots:
     void frameIsFixed() {
         TestWindow w;
         QCOMPARE(w.form.windowTitle(), QStringLiteral("QuIlLora"));
-        QCOMPARE(w.form.size(), QSize(790, 636));
+        // The menu bar comes on top of the client area, which keeps its 790 x 636.
+        const int bar = w.form.menuBar()->height();
+        QVERIFY(bar > 0);
+        QCOMPARE(w.form.menuBar()->geometry(), QRect(0, 0, 790, bar));
+        QCOMPARE(w.form.clientArea()->geometry(), QRect(0, bar, 790, 636));
+        QCOMPARE(w.form.size(), QSize(790, 636 + bar));
         QCOMPARE(w.form.minimumSize(), w.form.maximumSize());
         QVERIFY(!(w.form.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(w.form.windowFlags() & Qt::WindowMinimizeButtonHint);

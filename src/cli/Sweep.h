@@ -1,0 +1,49 @@
+#pragma once
+// Sweeps: one or two settings stepped across a range, every combination rendered as its own
+// run of the renderer (a child process, so each picture is byte for byte the picture of
+// the same command run alone), into one folder with a contact sheet.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace quill {
+
+class Studio;
+
+// One --sweep NAME=FROM:TO:COUNT.
+struct SweepAxis {
+    std::string option;  // the option's text, for messages
+    std::string name;    // as given
+    std::string from, to;
+    int count = 0;
+    // Filled by planSweep: the control's own name and the COUNT values, as --set takes them.
+    std::string control;
+    std::vector<std::string> values;
+};
+
+// Parses NAME=FROM:TO:COUNT; throws OverrideError.
+SweepAxis parseSweep(const std::string& text);
+
+// Works out each axis's values for its control on the loaded Studio (whole numbers for
+// track bars, lists and boxes, reals for edit fields, evenly spaced, FROM and TO included)
+// and checks that the control takes every one of them, as --set would. Throws
+// OverrideError naming the control and what it takes.
+void planSweep(Studio& studio, std::vector<SweepAxis>& axes);
+
+struct SweepRun {
+    std::vector<std::string> baseArgs;  // the renderer's arguments without the sweep's own
+    std::vector<SweepAxis> axes;        // planned
+    std::string outDir;
+    int jobs = 1;
+    bool progress = false;              // a progress line on standard error
+    bool commandsOnly = false;          // print one command per variation, render nothing
+};
+
+// The picture's file name of one combination: "tbSteps=20_cb31=1.png".
+std::string sweepFileName(const std::vector<SweepAxis>& axes, const std::vector<std::size_t>& at);
+
+// Renders every combination (or prints their commands) and writes outDir/index.html.
+// Returns the exit status: 0 when every variation was drawn, 1 otherwise.
+int runSweep(const SweepRun& run, std::ostream& out, std::ostream& err);
+
+}  // namespace quill

@@ -1,0 +1,247 @@
+// Recipes: taking one from a run, putting one back, and the files that carry them (File >
+// Open, Export picture as PNG, Export SVG).
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <tuple>
+
+#include "base/Errors.h"
+#include "base/FileIo.h"
+#include "engine/Canvas.h"
+#include "geometry/Curve.h"
+#include "output/PngFile.h"
+#include "output/SaveSet.h"
+#include "output/Svg.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsFile.h"
+#include "settings/Styles.h"
+#include "settings/TextFile.h"
+#include "studio/RunWatch.h"
+#include "studio/Studio.h"
+
+namespace quill {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fullName(const std::string& path) {
+    std::error_code ec;
+    const fs::path full = fs::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
+}
+
+std::string extensionOf(const std::string& path) {
+    std::string ext = fs::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+// What the status line adds about a recipe that does not promise the same picture.
+std::string runNote(RecipeRun run) {
+    switch (run) {
+        case RecipeRun::Complete:
+            return "";
+        case RecipeRun::LastRunOnly:
+            return " (the recipe describes the last run only)";
+        case RecipeRun::None:
+            break;
+    }
+    return " (no run yet: the recipe holds the settings only)";
+}
+
+// The controls a step reads, the pointer counting only for the follow options.
+auto liveKey(const LiveSettings& l) {
+    const bool follows = l.followPath || l.followRotate;
+    return std::make_tuple(l.variableSpeedBezier, l.use31, l.wobbleRotation, l.ellipseWidth, l.ellipseHeight,
+                           l.lissaDelta, l.rocks, l.rockerStart, l.rockerEnd, l.followPath, l.bezierPath,
+                           l.followRotate, l.bezierRotate, follows ? l.mouseX : 0, follows ? l.mouseY : 0,
+                           l.startScalePosition, l.stepColorMultiplier, l.thetaColorMultiplier);
+}
+
+bool allWhite(const PixelAccumulator& store) {
+    const std::size_t cells = static_cast<std::size_t>(store.width()) * store.height();
+    for (int p = 0; p < 3; ++p) {
+        const double* plane = store.plane(p);
+        if (!std::all_of(plane, plane + cells, [](double v) { return v == 255.0; })) return false;
+    }
+    return true;
+}
+
+std::string styleCaption(const std::string& internal) {
+    const int i = styleIndex(internal);
+    return i < 0 ? internal : styleList()[static_cast<std::size_t>(i)].caption;
+}
+
+}  // namespace
+
+// ---- the run's recipe ----
+
+RunWatch::RunWatch(Studio& studio) : s_(studio) {
+    Recipe r = s_.currentRecipe();
+    r.run = RecipeRun::LastRunOnly;
+    s_.lastRun_ = std::move(r);
+    s_.lastRunEdits_ = s_.pictureEdits_;
+    startedWhite_ = allWhite(s_.canvas().store);
+    editsAtStart_ = s_.pictureEdits_;
+    setupsAtStart_ = s_.pathSetups_;
+}
+
+void RunWatch::stepReads(const LiveSettings& live) {
+    if (firstStep_) {
+        firstStep_ = false;
+        first_ = live;
+        s_.lastRun_->pointerX = live.mouseX;
+        s_.lastRun_->pointerY = live.mouseY;
+        return;
+    }
+    if (liveKey(live) != liveKey(first_)) changed_ = true;
+}
+
+void RunWatch::finish() {
+    const bool samePath = s_.pathSetups_ == setupsAtStart_ && s_.CurrentPath().Points.size() == s_.lastRun_->path.size() &&
+                          std::equal(s_.lastRun_->path.begin(), s_.lastRun_->path.end(), s_.CurrentPath().Points.begin(),
+                                     [](const kCoord& a, const kCoord& b) { return a.X == b.X && a.Y == b.Y; });
+    const bool whole = !s_.runState().stopRequest && !s_.runState().frameBatch;
+    const bool complete = startedWhite_ && whole && !changed_ && samePath && s_.pictureEdits_ == editsAtStart_;
+    s_.lastRun_->run = complete ? RecipeRun::Complete : RecipeRun::LastRunOnly;
+    s_.lastRunEdits_ = s_.pictureEdits_;
+}
+
+Recipe Studio::currentRecipe() {
+    Recipe r;
+    r.run = RecipeRun::None;
+    r.cb31 = panel_.checkBox("cb31").checked();
+    r.grainEnd = panel_.trackBar("tbGrainEnd").position();
+    r.pointerX = getXMouse();
+    r.pointerY = getYMouse();
+    r.path = path_->Points;
+    r.settings = settingsText(panel_, currentStyle_);
+    return r;
+}
+
+Recipe Studio::pictureRecipe() {
+    if (!lastRun_) return currentRecipe();
+    Recipe r = *lastRun_;
+    if (pictureEdits_ != lastRunEdits_) r.run = RecipeRun::LastRunOnly;
+    return r;
+}
+
+// ---- putting a recipe back ----
+
+// The stored section of a style (with "start"), kept in a file of its own beside the
+// settings file before something replaces it. A name already taken gets a number, so
+// that no earlier snapshot is replaced.
+std::string Studio::keepStoredSection(const std::string& style) {
+    const IniFile ini = IniFile::parse(readTextFile(settingsPath()).value_or(""));
+    const std::optional<std::string> section = ini.sectionText(style);
+    if (!section) return "";
+    const LocalTime t = host_.localTime();
+    const std::string stamp =
+        saveStamp(StampTime{t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond});
+    std::string name = settingsPath("_before_recipe_" + stamp);
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(name, ec)); ++n)
+        name = settingsPath("_before_recipe_" + stamp + "_" + std::to_string(n));
+    replaceFile(name, ini.sectionText("start").value_or("") + *section);
+    return name;
+}
+
+void Studio::applySettingsText(const std::string& settings, const std::string& style) {
+    panel_.list("comboStyleSelector").setItemIndex(styleIndex(style));
+    comboStyleSelectorChange();
+    loadSettings(panel_, IniFile::parse(settings), style);
+}
+
+std::string Studio::applyRecipe(const Recipe& recipe) {
+    const std::string style = IniFile::parse(recipe.settings).readString("start", "style", "sine");
+    if (styleIndex(style) < 0)
+        throw FileError("The recipe's style \"" + style + "\" is not one of QuIlLora's eight styles");
+    if (run_.running || run_.frameBatch) throw QuillError("Stop the drawing before opening a recipe.");
+    // The user's settings of the moment go where a style switch puts them, and the section
+    // the recipe replaces is kept first.
+    saveCurrentSettings();
+    const std::string keptIn = keepStoredSection(style);
+    applySettingsText(recipe.settings, style);
+    panel_.checkBox("cb31").setChecked(recipe.cb31);
+    panel_.trackBar("tbGrainEnd").setPosition(recipe.grainEnd);
+    path_->Points = recipe.path;
+    SetUpBezier();
+    // The follow options read the pointer; it stays where the recipe's run had it until the
+    // user moves it over the picture.
+    pinnedPointer_ = std::make_pair(recipe.pointerX, recipe.pointerY);
+    SetImageDimensions();
+    MakePictureBlack();
+    lastRun_.reset();
+    saveCurrentSettings();
+    return keptIn;
+}
+
+void Studio::openFile(const std::string& path) {
+    const std::string full = fullName(path);
+    std::string bytes;
+    int err = 0;
+    if (readRegularFile(full, bytes, err) != ReadOutcome::Read) throw FileError(ioErrorText(full, err));
+    Label& status = panel_.label("StatusBar1");
+
+    if (looksLikePng(bytes)) {
+        const std::optional<std::string> text = readPngRecipe(full);
+        if (!text)
+            throw FileError(full + " carries no QuIlLora recipe. Only pictures made with \"Export picture as PNG\" "
+                                   "or quillora-render --png carry one.");
+        Recipe recipe;
+        try {
+            recipe = parseRecipe(*text);
+        } catch (const FileError& e) {
+            throw FileError(std::string(e.what()) + ".\n" + full + " was not opened.");
+        }
+        const std::string keptIn = applyRecipe(recipe);
+        std::string said = "Opened the recipe of " + full + runNote(recipe.run);
+        if (!keptIn.empty()) said += "; your previous " + currentStyle_ + " settings are kept in " + keptIn;
+        status.setCaption(said);
+        return;
+    }
+    const std::string ext = extensionOf(full);
+    if (ext == ".curve") {
+        path_->Load(full, host_.decimalSeparator());
+        SetUpBezier();
+        status.setCaption("Loaded " + full);
+        return;
+    }
+    if (ext == ".ini") {
+        const IniFile ini = IniFile::parse(bytes);
+        const std::string style = ini.readString("start", "style", "sine");
+        if (styleIndex(style) < 0)
+            throw FileError(full + " names the style \"" + style + "\", which is not one of QuIlLora's eight styles.");
+        if (run_.running || run_.frameBatch) throw QuillError("Stop the drawing before opening a settings file.");
+        saveCurrentSettings();
+        const std::string keptIn = keepStoredSection(style);
+        applySettingsText(ini.sectionText("start").value_or("") + ini.sectionText(style).value_or(""), style);
+        saveCurrentSettings();
+        std::string said = "Opened the " + styleCaption(style) + " settings of " + full;
+        if (!keptIn.empty()) said += "; your previous " + style + " settings are kept in " + keptIn;
+        status.setCaption(said);
+        return;
+    }
+    throw FileError("QuIlLora opens PNG pictures that carry a recipe, path files (.curve) and settings files "
+                    "(.ini); " + full + " is none of these.");
+}
+
+// ---- export ----
+
+void Studio::exportPng(const std::string& path) {
+    const std::string full = fullName(path);
+    const Recipe recipe = pictureRecipe();
+    writePng(canvas_->bitmap, full, recipeText(recipe));
+    panel_.label("StatusBar1").setCaption("Exported " + full + runNote(recipe.run));
+}
+
+void Studio::exportSvg(const std::string& path) {
+    if (svg_->polygons.size() < 2)
+        throw QuillError("There is no drawing to export yet: the SVG document is made by a run of two steps or more.");
+    std::string base = fullName(path);
+    if (extensionOf(base) == ".svg") base.resize(base.size() - 4);
+    svg_->WriteToFile(base, svgWriteOptions());
+    panel_.label("StatusBar1").setCaption("Exported " + base + ".svg");
+}
+
+}  // namespace quill

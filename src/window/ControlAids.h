@@ -1,0 +1,67 @@
+#pragma once
+// What helps the user on top of the window's controls: a tooltip on every control, a colour
+// dialog behind each colour swatch, a red frame on a number field whose text is not a
+// number, the overlay over the picture, and undo/redo of the user's changes.
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "studio/UndoStack.h"
+
+class QLineEdit;
+class QWidget;
+
+namespace quill {
+
+class Control;
+class ImageView;
+class PathOverlay;
+class Studio;
+class WidgetBinding;
+
+class ControlAids : public QObject {
+    Q_OBJECT
+public:
+    ControlAids(Studio& studio, WidgetBinding& binding, QWidget& root, ImageView* view);
+    ~ControlAids() override;
+
+    PathOverlay* overlay() const { return overlay_; }
+    UndoStack& undoStack() { return stack_; }
+
+    // Edit menu and keys.
+    void undo();
+    void redo();
+    // Wraps a change made from the window (a menu command, a dialog) as one undo step.
+    void recordStep(const QString& what, const std::function<void()>& change);
+    // Opens the colour dialog of a swatch ("start" or "End") and sets the three bars.
+    void pickColour(const QString& which);
+
+    // Why the field's text is not a number; empty when it is.
+    static const char* invalidProperty() { return "quilloraInvalid"; }
+
+signals:
+    // Undo or Redo became possible or impossible, or their step changed.
+    void undoChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void markField(Control& c, QWidget* w);
+    void before(Control& c);
+    void after(Control& c);
+    void closeEdit();
+    void connectSliders();
+    void connectPicture(ImageView* view);
+
+    Studio& studio_;
+    WidgetBinding& binding_;
+    QWidget& root_;
+    PathOverlay* overlay_ = nullptr;
+    UndoStack stack_;
+    Control* openEdit_ = nullptr;  // a field being typed into: its step closes when typing ends
+    bool sliderOpen_ = false;
+    bool mouseOpen_ = false;
+};
+
+}  // namespace quill

@@ -1,0 +1,184 @@
+#include "window/PathOverlay.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+#include "base/NumberText.h"
+#include "geometry/Bezier.h"
+#include "geometry/Curve.h"
+#include "studio/Studio.h"
+
+namespace quill {
+namespace {
+
+constexpr int kViewSide = 600;
+constexpr int kCurveSamples = 400;
+const QColor kPathColour(200, 0, 120);
+const QColor kStrokeColour(255, 110, 0);
+const QColor kPathEndColour(0, 90, 220);
+const QColor kRotateEndColour(0, 150, 60);
+
+}  // namespace
+
+PathOverlay::PathOverlay(Studio& studio, QWidget* view) : QWidget(view->parentWidget()), studio_(studio) {
+    setObjectName(QStringLiteral("pathOverlay"));
+    setGeometry(view->geometry());
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TranslucentBackground);
+    raise();
+    // While a flash or the smoothed path is on screen, redraw until it has gone.
+    tick_.setInterval(60);
+    connect(&tick_, &QTimer::timeout, this, [this] {
+        update();
+        if (!flashing() && !smoothedShown()) tick_.stop();
+    });
+}
+
+void PathOverlay::setShowPath(bool on) {
+    showPath_ = on;
+    update();
+}
+
+void PathOverlay::strokePressed(bool right) {
+    stroking_ = right && !studio_.runState().running && studio_.panel().radio("rbSetBezier").checked();
+    if (stroking_) smoothedClock_.invalidate();
+    update();
+}
+
+void PathOverlay::strokeMoved() {
+    if (stroking_) update();
+}
+
+void PathOverlay::strokeReleased() {
+    if (!stroking_) return;
+    stroking_ = false;
+    smoothedClock_.start();
+    tick_.start();
+    update();
+}
+
+void PathOverlay::flash(QPointF at, const QString& label) {
+    flashAt_ = at;
+    flashLabel_ = label;
+    flashClock_.start();
+    tick_.start();
+    update();
+}
+
+bool PathOverlay::smoothedShown() const {
+    return smoothedClock_.isValid() && smoothedClock_.elapsed() < kSmoothedMs;
+}
+
+QPointF PathOverlay::toView(double x, double y) const {
+    const double s = studio_.panel().trackBar("tbStartScale").position() / 100.0;
+    return {(x + s) * kViewSide / (2 * s), (s - y) * kViewSide / (2 * s)};
+}
+
+bool PathOverlay::endpoint(const char* xField, const char* yField, QPointF& at) const {
+    const char sep = studio_.host().decimalSeparator();
+    const auto x = parseNumber(studio_.panel().edit(xField).text(), sep);
+    const auto y = parseNumber(studio_.panel().edit(yField).text(), sep);
+    if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) return false;
+    at = toView(*x, *y);
+    return std::abs(at.x()) < 1e6 && std::abs(at.y()) < 1e6;
+}
+
+void PathOverlay::paintPath(QPainter& p, bool smoothed) const {
+    const kCurve& curve = studio_.CurrentPath();
+    QPainterPath line;
+    if (smoothed) {
+        const kBezier& b = studio_.PlainSmoother();
+        if (curve.GetLength() == 0 || !b.IsReady()) return;
+        for (int i = 0; i <= kCurveSamples; ++i) {
+            const double t = double(i) / kCurveSamples;
+            const QPointF at = toView(b.XAt(t), b.YAt(t));
+            if (!std::isfinite(at.x()) || !std::isfinite(at.y())) continue;
+            if (line.elementCount() == 0)
+                line.moveTo(at);
+            else
+                line.lineTo(at);
+        }
+    } else {
+        for (const kCoord& c : curve.Points) {
+            const QPointF at = toView(c.X, c.Y);
+            if (line.elementCount() == 0)
+                line.moveTo(at);
+            else
+                line.lineTo(at);
+        }
+    }
+    // A pale halo under the line keeps it readable on dark and light work alike.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 255, 255, 170), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(line);
+    p.setPen(QPen(smoothed ? kPathColour : kStrokeColour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(line);
+}
+
+void PathOverlay::paintMark(QPainter& p, QPointF at, const QString& label, QColor colour, bool round) const {
+    p.setPen(QPen(Qt::white, 3));
+    p.setBrush(Qt::NoBrush);
+    const QRectF box(at.x() - 5, at.y() - 5, 10, 10);
+    if (round)
+        p.drawEllipse(box);
+    else
+        p.drawRect(box);
+    p.setPen(QPen(colour, 1.6));
+    if (round)
+        p.drawEllipse(box);
+    else
+        p.drawRect(box);
+    p.drawPoint(at);
+    const QPointF textAt(at.x() + 8, at.y() - 6);
+    QPainterPath text;
+    text.addText(textAt, font(), label);
+    p.setPen(QPen(QColor(255, 255, 255, 220), 3));
+    p.drawPath(text);
+    p.setPen(colour);
+    p.drawText(textAt, label);
+}
+
+void PathOverlay::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (stroking_)
+        paintPath(p, false);
+    else if (showPath_ || smoothedShown())
+        paintPath(p, true);
+    if (showPath_) {
+        struct End {
+            const char* x;
+            const char* y;
+            const char* label;
+            bool path;
+        };
+        static constexpr End kEnds[] = {
+            {"editRotateXStart", "editRotateYStart", "Rotate A", false},
+            {"editRotateXEnd", "editRotateYEnd", "Rotate B", false},
+            {"eXstart", "eYstart", "Path A", true},
+            {"eXend", "eYend", "Path B", true},
+        };
+        for (const End& e : kEnds) {
+            QPointF at;
+            if (endpoint(e.x, e.y, at))
+                paintMark(p, at, QString::fromLatin1(e.label), e.path ? kPathEndColour : kRotateEndColour,
+                          e.path);
+        }
+    }
+    if (flashing()) {
+        // A ring that widens and fades around the point just set.
+        const double f = flashClock_.elapsed() / double(kFlashMs);
+        QColor ring(255, 40, 0, int(255 * (1 - f)));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(ring, 2.5));
+        const double r = 6 + 14 * f;
+        p.drawEllipse(flashAt_, r, r);
+        p.drawEllipse(flashAt_, 3, 3);
+        p.setPen(ring);
+        p.drawText(flashAt_ + QPointF(10, 14), flashLabel_);
+    }
+}
+
+}  // namespace quill

@@ -1,0 +1,145 @@
+// The one way the program writes a file: a unique temporary file beside the target, renamed
+// over it when complete.
+#include "base/FileIo.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/FakeHost.h"
+#include "support/FileSizeLimit.h"
+
+namespace quill {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicWrite : public ::testing::Test {
+protected:
+    static void put(const std::string& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+    static std::string contents(const std::string& file) {
+        std::string out;
+        int err = 0;
+        return readRegularFile(file, out, err) == ReadOutcome::Read ? out : "<none>";
+    }
+    int entries() const { return static_cast<int>(std::distance(fs::directory_iterator(dir.path()), {})); }
+    static mode_t mode(const std::string& file) {
+        struct stat st {};
+        ::stat(file.c_str(), &st);
+        return st.st_mode & 07777;
+    }
+
+    test::TempDir dir;
+    std::string target = dir.file("out.png");
+};
+
+TEST_F(AtomicWrite, TheTargetChangesOnlyAtTheCommit) {
+    put(target, "old");
+    ::chmod(target.c_str(), 0640);
+    AtomicFile file(target);
+    ASSERT_EQ(file.open(), 0);
+    ASSERT_EQ(file.write("new contents"), 0);
+    // The temporary file is hidden, in the target's folder, and the target still old.
+    EXPECT_EQ(fs::path(file.temporary()).parent_path(), dir.path());
+    EXPECT_EQ(fs::path(file.temporary()).filename().string().rfind(".out.png.", 0), 0u);
+    EXPECT_EQ(contents(target), "old");
+    ASSERT_EQ(file.commit(), 0);
+    EXPECT_EQ(contents(target), "new contents");
+    EXPECT_EQ(mode(target), 0640u);
+    EXPECT_EQ(entries(), 1);
+}
+
+TEST_F(AtomicWrite, AnUncommittedFileLeavesNothing) {
+    put(target, "old");
+    std::string temp;
+    {
+        AtomicFile file(target);
+        ASSERT_EQ(file.open(), 0);
+        temp = file.temporary();
+        EXPECT_TRUE(fs::exists(temp));
+    }
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_EQ(contents(target), "old");
+    EXPECT_EQ(entries(), 1);
+}
+
+// Two writers of one name never share a temporary file.
+TEST_F(AtomicWrite, TemporaryNamesAreUnique) {
+    AtomicFile a(target), b(target);
+    ASSERT_EQ(a.open(), 0);
+    ASSERT_EQ(b.open(), 0);
+    EXPECT_NE(a.temporary(), b.temporary());
+}
+
+TEST_F(AtomicWrite, AFailedWriteKeepsTheOldFile) {
+    put(target, "old");
+    std::string big(256 * 1024, 'x');
+    {
+        test::FileSizeLimit limit(64 * 1024);
+        EXPECT_EQ(writeFileAtomically(target, big), EFBIG);
+    }
+    EXPECT_EQ(contents(target), "old");
+    EXPECT_EQ(entries(), 1);
+}
+
+TEST_F(AtomicWrite, RefusalsKeepTheSystemsReason) {
+    const std::string folder = dir.file("folder");
+    fs::create_directory(folder);
+    EXPECT_EQ(writeFileAtomically(folder, "x"), EISDIR);
+    EXPECT_EQ(writeFileAtomically(dir.file("missing/out.png"), "x"), ENOENT);
+    put(target, "old");
+    ::chmod(target.c_str(), 0444);
+    EXPECT_EQ(writeFileAtomically(target, "x"), EACCES);
+    EXPECT_EQ(contents(target), "old");
+    EXPECT_EQ(entries(), 2);
+}
+
+TEST_F(AtomicWrite, ALinkToAFileIsFollowedADanglingLinkIsReplaced) {
+    const std::string real = dir.file("real.png");
+    put(real, "old");
+    fs::create_symlink(real, target);
+    ASSERT_EQ(writeFileAtomically(target, "new"), 0);
+    EXPECT_TRUE(fs::is_symlink(target));
+    EXPECT_EQ(contents(real), "new");
+
+    // A link to nowhere is not a way to make a file somewhere else.
+    const std::string dangling = dir.file("dangling.png");
+    fs::create_symlink(dir.file("elsewhere.png"), dangling);
+    ASSERT_EQ(writeFileAtomically(dangling, "new"), 0);
+    EXPECT_FALSE(fs::is_symlink(dangling));
+    EXPECT_EQ(contents(dangling), "new");
+    EXPECT_FALSE(fs::exists(dir.file("elsewhere.png")));
+}
+
+// A signal handler can take away the temporary files of writes in progress.
+TEST_F(AtomicWrite, TemporaryFilesCanBeRemovedAtOnce) {
+    AtomicFile file(target);
+    ASSERT_EQ(file.open(), 0);
+    ASSERT_EQ(file.write("part"), 0);
+    removeTemporaryFilesNow();
+    EXPECT_EQ(entries(), 0);
+}
+
+// What a killed writer left is removed; a live writer's file and other names are not.
+TEST_F(AtomicWrite, StaleTemporariesOfATargetAreRemoved) {
+    put(target, "kept");
+    const std::string dead = dir.file(".out.png.AbCdEf12.tmp");
+    put(dead, "half");
+    put(dir.file(".out.png.notmine.tmp"), "x");
+    put(dir.file(".other.png.AbCdEf12.tmp"), "x");
+    AtomicFile live(target);
+    ASSERT_EQ(live.open(), 0);
+    removeStaleTemporaries(target);
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(live.temporary()));
+    EXPECT_EQ(entries(), 4);
+    EXPECT_EQ(contents(target), "kept");
+}
+
+}  // namespace
+}  // namespace quill

@@ -1,0 +1,145 @@
+// The recipe text and the PNG chunk that carries it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include "base/Errors.h"
+#include "output/PngFile.h"
+#include "output/Recipe.h"
+#include "support/FakeHost.h"
+
+namespace quill {
+namespace {
+
+using test::TempDir;
+
+const char* const kSettings = "[start]\r\nstyle=tan\r\nbezierSampling=30\r\n[tan]\r\nsteps=50\r\neXstart=\"  1,5 \"\r\n";
+
+Recipe sample() {
+    Recipe r;
+    r.run = RecipeRun::Complete;
+    r.cb31 = true;
+    r.grainEnd = 37;
+    r.pointerX = -12;
+    r.pointerY = 640;
+    // Doubles whose shortest text needs all 17 digits, the smallest and largest magnitudes.
+    r.path = {{0.1, -2.0 / 3.0},
+              {1e-310, -1.7976931348623157e308},
+              {123456.78901234567, 0.0},
+              {-0.0, 5e-324}};
+    r.settings = kSettings;
+    return r;
+}
+
+bool samePoints(const std::vector<kCoord>& a, const std::vector<kCoord>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::memcmp(&a[i].X, &b[i].X, sizeof(double)) != 0 || std::memcmp(&a[i].Y, &b[i].Y, sizeof(double)) != 0)
+            return false;
+    return true;
+}
+
+TEST(RecipeText, ReadsBackEveryFieldExactly) {
+    for (RecipeRun run : {RecipeRun::Complete, RecipeRun::LastRunOnly, RecipeRun::None}) {
+        Recipe r = sample();
+        r.run = run;
+        const Recipe back = parseRecipe(recipeText(r));
+        EXPECT_EQ(back.run, run);
+        EXPECT_EQ(back.cb31, true);
+        EXPECT_EQ(back.grainEnd, 37);
+        EXPECT_EQ(back.pointerX, -12);
+        EXPECT_EQ(back.pointerY, 640);
+        EXPECT_TRUE(samePoints(back.path, r.path));
+        EXPECT_EQ(back.settings, kSettings);
+        EXPECT_EQ(back.madeBy.rfind("QuIlLora ", 0), 0u);
+    }
+}
+
+// The points are written with '.' and no locale at all; the settings text stays byte for byte.
+TEST(RecipeText, PointsUseAPointAndTheSettingsComeLastVerbatim) {
+    const std::string text = recipeText(sample());
+    EXPECT_EQ(text.rfind("QuIlLora recipe 1\n", 0), 0u);
+    EXPECT_NE(text.find("\n0.1,-0.6666666666666666\n"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - std::string(kSettings).size()), kSettings);
+}
+
+TEST(RecipeText, LaterKeysAreSkipped) {
+    std::string text = recipeText(sample());
+    text.insert(text.find("points="), "palette=warm\n");
+    EXPECT_EQ(parseRecipe(text).grainEnd, 37);
+}
+
+struct Damage {
+    const char* name;
+    std::string (*make)(std::string);
+    const char* says;
+};
+
+const Damage kDamage[] = {
+    {"empty", [](std::string) { return std::string(); }, "does not begin"},
+    {"otherText", [](std::string) { return std::string("[start]\nstyle=sine\n"); }, "does not begin"},
+    {"newerVersion", [](std::string t) { return t.replace(16, 1, "2"); }, "version 2"},
+    {"cutInPath", [](std::string t) { return t.substr(0, t.find("points=") + 12); }, "damaged"},
+    {"cutInSettings", [](std::string t) { return t.substr(0, t.size() - 5); }, "bytes where"},
+    {"extraBytes", [](std::string t) { return t + "x"; }, "bytes where"},
+    {"badPoint", [](std::string t) { return t.replace(t.find("0.1,"), 4, "0;1,"); }, "path point 1"},
+    {"noPointer", [](std::string t) { return t.replace(t.find("pointer="), 7, "pointed"); }, "missing"},
+    {"badRun", [](std::string t) { return t.replace(t.find("complete"), 8, "finished"); }, "run=finished"},
+    {"hugeCount", [](std::string t) { return t.replace(t.find("points=4"), 8, "points=99999999999"); }, "points="},
+};
+
+TEST(RecipeText, ADamagedTextIsRefusedSayingWhatIsWrong) {
+    const std::string good = recipeText(sample());
+    for (const Damage& d : kDamage) {
+        try {
+            parseRecipe(d.make(good));
+            ADD_FAILURE() << d.name << " was read";
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(d.says), std::string::npos) << d.name << ": " << e.what();
+        }
+    }
+}
+
+Bitmap smallPicture() {
+    Bitmap b;
+    b.width = 3;
+    b.height = 2;
+    for (int i = 0; i < 18; ++i) b.pixels.push_back(static_cast<std::uint8_t>(i * 13));
+    return b;
+}
+
+TEST(PngRecipe, TheChunkTravelsWithThePicture) {
+    TempDir dir;
+    const std::string text = recipeText(sample());
+    writePng(smallPicture(), dir.file("a.png"), text);
+    EXPECT_EQ(readPngRecipe(dir.file("a.png")), text);
+    EXPECT_EQ(readPng(dir.file("a.png")).pixels, smallPicture().pixels);
+}
+
+TEST(PngRecipe, APictureWithoutOneHasNone) {
+    TempDir dir;
+    writePng(smallPicture(), dir.file("plain.png"));
+    EXPECT_EQ(readPngRecipe(dir.file("plain.png")), std::nullopt);
+}
+
+TEST(PngRecipe, AFileThatIsNoPngOrIsMissingThrows) {
+    TempDir dir;
+    {
+        std::ofstream(dir.file("text.png")) << "not a picture";
+    }
+    EXPECT_THROW(readPngRecipe(dir.file("text.png")), FileError);
+    EXPECT_THROW(readPngRecipe(dir.file("missing.png")), FileError);
+    // A PNG cut short in its pixels is damaged, not a picture without a recipe.
+    const std::string bytes = encodePng(smallPicture(), "x");
+    {
+        std::ofstream(dir.file("cut.png"), std::ios::binary) << bytes.substr(0, bytes.size() - 20);
+    }
+    EXPECT_THROW(readPngRecipe(dir.file("cut.png")), FileError);
+}
+
+}  // namespace
+}  // namespace quill

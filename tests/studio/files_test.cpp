@@ -1,0 +1,131 @@
+// Where the Studio keeps its files, and settings that cannot be written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "geometry/Curve.h"
+#include "settings/TextFile.h"
+#include "support/FakeHost.h"
+#include "studio/Studio.h"
+
+namespace quill {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FakeHost;
+using test::TempDir;
+
+constexpr const char* kStamp = "20240305_14_07_09__042";
+
+bool drewSomething(Studio& studio) {
+    const auto& px = studio.canvas().bitmap.pixels;
+    return std::any_of(px.begin(), px.end(), [](std::uint8_t v) { return v != 255; });
+}
+
+std::set<std::string> filesUnder(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) names.insert(e.path().string());
+    return names;
+}
+
+class ReadOnlySettings : public ::testing::Test {
+protected:
+    ReadOnlySettings() : host(dir.file("draw")), studio(host) {
+        std::ofstream(ini) << kContent;
+        ::chmod(ini.c_str(), 0444);
+        studio.FormCreate();
+    }
+    bool run(void (Studio::*handler)()) {
+        return studio.guarded([&] { (studio.*handler)(); });
+    }
+    const std::string& status() { return studio.panel().label("StatusBar1").caption(); }
+
+    static constexpr const char* kContent = "[start]\nstyle=sine\n[sine]\nsteps=2\ngrainStart=5\n[tan]\nsteps=7\n";
+    TempDir dir;
+    std::string ini = dir.file("draw.ini");
+    FakeHost host;
+    Studio studio;
+};
+
+TEST_F(ReadOnlySettings, TheRunDrawsAndTheStatusLineSaysWhyOnce) {
+    const std::string said = "Settings could not be saved to " + ini + ": Permission denied";
+    ASSERT_TRUE(run(&Studio::DrawOrStop));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(drewSomething(studio));
+    EXPECT_EQ(status(), said);
+    EXPECT_EQ(readTextFile(ini), kContent);
+
+    ASSERT_TRUE(run(&Studio::DrawOrStop));
+    EXPECT_EQ(status(), "");
+    ASSERT_TRUE(run(&Studio::btnClearClick));
+    EXPECT_EQ(status(), "");
+    EXPECT_FALSE(drewSomething(studio));
+
+    // Once it works again, the next failure is told again.
+    ::chmod(ini.c_str(), 0644);
+    ASSERT_TRUE(run(&Studio::btnClearClick));
+    EXPECT_NE(readTextFile(ini), kContent);
+    ::chmod(ini.c_str(), 0444);
+    ASSERT_TRUE(run(&Studio::btnClearClick));
+    EXPECT_EQ(status(), said);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(ReadOnlySettings, AStyleSwitchGoesOnAndNamesTheStyleNotKept) {
+    studio.panel().list("comboStyleSelector").choose(1);
+    ASSERT_TRUE(run(&Studio::comboStyleSelectorChange));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(studio.currentStyle(), "tan");
+    EXPECT_EQ(studio.panel().trackBar("tbSteps").position(), 7);
+    EXPECT_EQ(status(), "Settings of Sine Wobble could not be saved to " + ini + ": Permission denied");
+    EXPECT_EQ(readTextFile(ini), kContent);
+}
+
+// An installed program: prefix/bin/quillora beside prefix/share/quillora, an empty home.
+class Installed : public ::testing::Test {
+protected:
+    Installed() : host(dir.file("prefix/bin/quillora")), studio(host) {
+        fs::create_directories(dir.file("prefix/bin"));
+        fs::create_directories(dir.file("prefix/share/quillora"));
+        fs::create_directories(home);
+        studio.lookForInstallation(Environment{{}, home, {}});
+    }
+    TempDir dir;
+    std::string home = dir.file("home");
+    std::string config = home + "/.config/QuIlLora/";
+    FakeHost host;
+    Studio studio;
+};
+
+TEST_F(Installed, SettingsAndPathComeFromTheUsersFolderAndSavesGoToPictures) {
+    fs::create_directories(config);
+    std::ofstream(config + "quillora.ini") << "[start]\nstyle=tan\n[tan]\nsteps=2\ngrainStart=5\n";
+    std::ofstream(config + "quillora.curve") << "-1\n0\n1\n0.5\n";
+    const auto prefixBefore = filesUnder(dir.file("prefix"));
+
+    studio.FormCreate();
+    EXPECT_EQ(studio.currentStyle(), "tan");
+    EXPECT_EQ(studio.CurrentPath().GetLength(), 2);
+    ASSERT_TRUE(studio.guarded([&] { studio.DrawOrStop(); }));
+    ASSERT_TRUE(studio.guarded([&] { studio.buttonSaveImageClick(); })) << host.messages.back();
+
+    const std::string saved = home + "/Pictures/QuIlLora/quillora" + kStamp;
+    for (const char* ext : {".svg", ".curve", ".ini"}) EXPECT_TRUE(fs::exists(saved + ext)) << ext;
+    EXPECT_EQ(studio.panel().label("StatusBar1").caption(), std::string("Saved quillora") + kStamp);
+    EXPECT_EQ(filesUnder(dir.file("prefix")), prefixBefore);
+}
+
+TEST_F(Installed, AFirstRunMakesTheSettingsFolder) {
+    studio.FormCreate();
+    ASSERT_TRUE(studio.guarded([&] { studio.btnClearClick(); }));
+    EXPECT_TRUE(fs::is_regular_file(config + "quillora.ini"));
+    EXPECT_EQ(studio.panel().label("StatusBar1").caption(), "");
+    EXPECT_TRUE(filesUnder(dir.file("prefix/bin")).empty());
+}
+
+}  // namespace
+}  // namespace quill
