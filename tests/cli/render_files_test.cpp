@@ -120,7 +120,7 @@ TEST(RendererFiles, LeftoversOfKilledRunsAreRemoved) {
     put(stale + "/quillora.ini", "old");
     fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
     const std::string temp = put(dir.file(".a.png.AbCdEf12.tmp"), "half");
-    const RunResult r = runRenderer({"--settings", ini, "--png", dir.file("a.png")}, tmp.path().string());
+    const RunResult r = runRenderer({"--settings", ini, "--png", dir.file("a.png")}, {{"TMPDIR", tmp.path().string()}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(fresh));
