@@ -115,7 +115,8 @@ TEST_F(Installed, SettingsAndPathComeFromTheUsersFolderAndSavesGoToPictures) {
 
     const std::string saved = home + "/Pictures/QuIlLora/quillora" + kStamp;
     for (const char* ext : {".svg", ".curve", ".ini"}) EXPECT_TRUE(fs::exists(saved + ext)) << ext;
-    EXPECT_EQ(studio.panel().label("StatusBar1").caption(), std::string("Saved quillora") + kStamp);
+    EXPECT_EQ(studio.panel().label("StatusBar1").caption(),
+              "Saved " + saved + ".svg, " + saved + ".curve, " + saved + ".ini");
     EXPECT_EQ(filesUnder(dir.file("prefix")), prefixBefore);
 }
 
