@@ -1,9 +1,17 @@
-// Loading and saving a 50 MB path file, against reading and writing the same bytes.
+// Loading and saving a 50 MB path file, each against its yardstick on the same bytes,
+// interleaved: a load against a plain read of the file ("load_over_read", goal at most 10),
+// a save (through the safe writer) against a plain write, fsync and rename of the same
+// text to a fresh file ("save_over_write", goal at most 3). Times are the thread's CPU
+// plus the wall time spent waiting in fsync, measured as wall time.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "base/NumberText.h"
@@ -32,34 +40,87 @@ const std::string& bigPathFile() {
     return name;
 }
 
-void BM_ReadBytes(benchmark::State& state) {
-    std::string buffer(kFileBytes + (1u << 20), '\0');
-    for (auto _ : state) {
-        std::FILE* f = std::fopen(bigPathFile().c_str(), "rb");
-        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), f);
-        std::fclose(f);
-        benchmark::DoNotOptimize(got);
-    }
+double wallSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
-BENCHMARK(BM_ReadBytes)->Unit(benchmark::kMillisecond);
 
-void BM_LoadPath(benchmark::State& state) {
-    for (auto _ : state) {
-        quill::kCurve curve;
-        curve.Load(bigPathFile(), '.');
-        benchmark::DoNotOptimize(curve.GetLength());
-    }
+double readSeconds(std::string& buffer) {
+    const auto t0 = std::chrono::steady_clock::now();
+    std::FILE* f = std::fopen(bigPathFile().c_str(), "rb");
+    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), f);
+    std::fclose(f);
+    benchmark::DoNotOptimize(got);
+    return wallSince(t0);
 }
-BENCHMARK(BM_LoadPath)->Unit(benchmark::kMillisecond);
 
-void BM_SavePath(benchmark::State& state) {
+double loadSeconds() {
+    const auto t0 = std::chrono::steady_clock::now();
     quill::kCurve curve;
     curve.Load(bigPathFile(), '.');
-    const std::string out = bigPathFile() + ".out";
-    for (auto _ : state) curve.Spam(out, '.');
-    std::remove(out.c_str());
+    benchmark::DoNotOptimize(curve.GetLength());
+    return wallSince(t0);
 }
-BENCHMARK(BM_SavePath)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAgainstRead(benchmark::State& state) {
+    std::string buffer(kFileBytes + (1u << 20), '\0');
+    readSeconds(buffer);  // the file in the page cache for both
+    double read = 0, load = 0;
+    for (auto _ : state) {
+        read += readSeconds(buffer);
+        load += loadSeconds();
+    }
+    state.counters["read_ms"] = read * 1e3 / state.iterations();
+    state.counters["load_ms"] = load * 1e3 / state.iterations();
+    state.counters["load_over_read"] = load / read;
+}
+BENCHMARK(BM_LoadAgainstRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The yardstick: the same text written to a fresh temporary file, synced and renamed.
+double writeSeconds(const std::string& text, const std::string& target) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::string temp = target + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::fsync(fd);
+    ::close(fd);
+    std::rename(temp.c_str(), target.c_str());
+    return wallSince(t0);
+}
+
+double saveSeconds(const quill::kCurve& curve, const std::string& target) {
+    const auto t0 = std::chrono::steady_clock::now();
+    curve.Spam(target, '.');
+    return wallSince(t0);
+}
+
+void BM_SaveAgainstWrite(benchmark::State& state) {
+    quill::kCurve curve;
+    curve.Load(bigPathFile(), '.');
+    std::ifstream in(bigPathFile(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string bytes = text.str();
+    const std::string yard = bigPathFile() + ".yard";
+    const std::string out = bigPathFile() + ".out";
+    double write = 0, save = 0;
+    for (auto _ : state) {
+        std::remove(yard.c_str());
+        std::remove(out.c_str());
+        write += writeSeconds(bytes, yard);
+        save += saveSeconds(curve, out);
+    }
+    std::remove(yard.c_str());
+    std::remove(out.c_str());
+    state.counters["write_ms"] = write * 1e3 / state.iterations();
+    state.counters["save_ms"] = save * 1e3 / state.iterations();
+    state.counters["save_over_write"] = save / write;
+}
+BENCHMARK(BM_SaveAgainstWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -154,14 +154,26 @@ std::string formatPathNumber(double v, char decimalSeparator) {
 std::optional<double> parseNumber(std::string_view text, char decimalSeparator) {
     Scanned s;
     if (!scan(text, decimalSeparator, s)) return std::nullopt;
-    // Rebuild in the one form from_chars reads, whatever the separator.
-    std::string plain = s.whole.empty() ? std::string(1, '0') : std::string(s.whole);
-    plain += '.';
-    plain += s.fraction;
-    plain += s.exponentNegative ? "e-" : "e";
-    plain += std::to_string(s.exponent);
+    // Rebuild in the one form from_chars reads, whatever the separator: on the stack for
+    // every ordinary number (a path file holds millions), in a string for a long one.
+    char small[128];
+    std::string large;
+    char* plain = small;
+    const std::size_t need = s.whole.size() + s.fraction.size() + 32;
+    if (need > sizeof small) {
+        large.resize(need);
+        plain = large.data();
+    }
+    char* at = plain;
+    if (s.whole.empty()) *at++ = '0';
+    at = std::copy(s.whole.begin(), s.whole.end(), at);
+    *at++ = '.';
+    at = std::copy(s.fraction.begin(), s.fraction.end(), at);
+    *at++ = 'e';
+    if (s.exponentNegative) *at++ = '-';
+    at = std::to_chars(at, plain + need, s.exponent).ptr;
     double value = 0;
-    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    const auto result = std::from_chars(plain, at, value);
     if (result.ec == std::errc::result_out_of_range) {
         // Too small for a double is zero; too large is not a number we can hold.
         const bool large = leadingExponent(s) > 0;

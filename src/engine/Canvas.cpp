@@ -114,6 +114,7 @@ void Canvas::convertRows(int low, int high) {
     const int w = width();
     const int h = height();
     if (low > high) return;
+    bitmap.noteRows(h - 1 - high, h - 1 - low);
     if (cells.uniform()) {
         // One level everywhere: every pixel of these rows gets the same three bytes.
         const std::uint8_t level = levelByte(cells.uniformLevel());
@@ -133,6 +134,8 @@ void Canvas::makeBitmap() {
     bitmap.width = store.width();
     bitmap.height = store.height();
     bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width) * bitmap.height * 3);
+    bitmap.changes = BitmapChanges{};
+    bitmap.changes.kept = true;
     // A run that is refused after resizing must not leave a blank picture behind.
     convertRows(0, height() - 1);
     store.clearDirty();
@@ -153,6 +156,7 @@ std::pair<int, int> Canvas::drawArrayOnImage() {
         const int y = static_cast<int>(cell / static_cast<std::uint32_t>(w));
         const int x = static_cast<int>(cell % static_cast<std::uint32_t>(w));
         convertPixels(red + cell, green + cell, blue + cell, bitmap.row(h - 1 - y) + 3 * x, 1);
+        bitmap.notePixel(h - 1 - y, x);
     }
     const std::pair<int, int> rows{h - 1 - store.dirtyHigh(), h - 1 - store.dirtyLow()};
     store.clearDirty();
@@ -198,6 +202,7 @@ void Canvas::setBitmapPixel(int bx, int by, std::uint8_t r, std::uint8_t g, std:
     p[0] = b;
     p[1] = g;
     p[2] = r;
+    bitmap.notePixel(by, bx);
     if (pixelOnCanvas(bx, height() - 1 - by)) store.markPixel(bx, height() - 1 - by);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The picture: the pixel store behind it, the 24-bit bitmap the view shows, and the
 // mappings between the drawing plane and pixels.
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -11,6 +12,18 @@
 
 namespace quill {
 
+// Which pixels of a bitmap changed since a viewer last took note: single pixels
+// (row * W + column, rows from the top) and a band of whole rows. Only a bitmap that the
+// canvas keeps is noted (`kept`); past a cap, single pixels are noted as their rows, so
+// the note stays small when nobody takes it.
+struct BitmapChanges {
+    bool kept = false;
+    std::vector<std::uint32_t> cells;
+    int rowLow = 1 << 30;
+    int rowHigh = -1;
+    bool empty() const { return cells.empty() && rowLow > rowHigh; }
+};
+
 // W x H pixels, three bytes each (blue, green, red), rows from the top, no padding.
 struct Bitmap {
     int width = 0;
@@ -18,6 +31,28 @@ struct Bitmap {
     std::vector<std::uint8_t> pixels;
     std::uint8_t* row(int r) { return pixels.data() + static_cast<std::size_t>(r) * width * 3; }
     const std::uint8_t* row(int r) const { return pixels.data() + static_cast<std::size_t>(r) * width * 3; }
+
+    // Not part of the picture: a note for the view of what to rescale.
+    mutable BitmapChanges changes;
+    void noteRows(int low, int high) const {
+        if (low < changes.rowLow) changes.rowLow = low;
+        if (high > changes.rowHigh) changes.rowHigh = high;
+    }
+    void notePixel(int r, int c) const {
+        const std::size_t cap = std::max<std::size_t>(4096, static_cast<std::size_t>(width) * height / 16);
+        if (changes.cells.size() >= cap)
+            noteRows(r, r);
+        else
+            changes.cells.push_back(static_cast<std::uint32_t>(r) * static_cast<std::uint32_t>(width) +
+                                    static_cast<std::uint32_t>(c));
+    }
+    // The changes noted so far; the note starts again empty.
+    BitmapChanges takeChanges() const {
+        BitmapChanges taken = std::move(changes);
+        changes = BitmapChanges{};
+        changes.kept = taken.kept;
+        return taken;
+    }
 };
 
 // Three planes (red, green, blue) of W x H doubles; row 0 at the bottom; 255 is full.

@@ -1,8 +1,9 @@
 #include "engine/Deposit.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
-#include <limits>
 
 #include "base/Constants.h"
 #include "engine/Canvas.h"
@@ -48,9 +49,9 @@ double lowerPlain(double v, long double ac, long double threshold, double floor,
 // v - m u is a multiple of u, an even number of long double units (u / 2^11), so rounding
 // v - ac to long double subtracts r rounded to those units, the same for every v; rounding
 // that to double then subtracts m u or (m + 1) u, and on an exact half the even neighbour
-// wins, which depends on the parity of v / u - m. Following that parity through shows the
-// decrement is at most once different and then constant. So two equal decrements in a row
-// within the binade mean every later step in it takes the same decrement, and a run of s
+// wins, which depends on the parity of v / u - m. Following that parity through: with m
+// even the decrements run (m + 1,) m, m, ...; with m odd, (m,) m + 1, m + 1, ... So from the
+// second step within a binade on, every step takes the same decrement d, and a run of s
 // such steps is v - s d exactly, as long as each stays above the floor and the threshold.
 double lowerValue(double v, long double ac, long double threshold, double floor, long long times) {
     // Anything but a positive finite step on finite values: walk it.
@@ -69,25 +70,26 @@ double lowerValue(double v, long double ac, long double threshold, double floor,
         --left;
         v = v2;
         if (v2 == v1 || left == 0 || !(threshold < v2)) return v2;
-        const double d = v1 - v2;
-        if (!(v0 >= std::numeric_limits<double>::min()) || v0 - v1 != d) continue;
-        int e = 0;
-        std::frexp(v0, &e);  // v0 lies in [2^(e-1), 2^e), of unit 2^(e-53)
-        const double B = std::ldexp(1.0, e - 1);
-        const double u = std::ldexp(1.0, e - 53);
-        if (!(v2 >= B + u)) continue;  // a step left the binade (or came near its foot)
-        // In units of u: V the value now, D the decrement; every landing point at least B + u.
-        const long long V = static_cast<long long>(std::ldexp(v2, 53 - e));
-        const long long D = static_cast<long long>(std::ldexp(d, 53 - e));
-        const long long lowest = (1LL << 52) + 1;
-        long long s = std::min(left, (V - lowest) / D);
+        // v0 and v2 in one binade of positive normal doubles, v2 above its foot: then both
+        // steps stayed in it, and d = v1 - v2 is the decrement of every later step in it.
+        const std::uint64_t b0 = std::bit_cast<std::uint64_t>(v0);
+        const std::uint64_t b2 = std::bit_cast<std::uint64_t>(v2);
+        const std::uint64_t field2 = b2 & ((std::uint64_t{1} << 52) - 1);
+        if ((b0 >> 52) != (b2 >> 52) || (b0 >> 52) == 0 || (b0 >> 63) != 0 || field2 == 0) continue;
+        // In units of the binade: the decrement D; landing points keep a mantissa field of
+        // at least 1, so they stay above the foot and are b2 - k D as bits.
+        const std::int64_t D = static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(v1) - b2);
+        long long s = std::min<long long>(left, static_cast<long long>((field2 - 1) / static_cast<std::uint64_t>(D)));
         // Landing points must stay at or above the floor, and each value stepped from must
         // lie above the threshold; the quotients are near, the checks below exact.
+        const double d = v1 - v2;
         const long double aboveFloor = (static_cast<long double>(v2) - floor) / d;
         if (aboveFloor < static_cast<long double>(s)) s = static_cast<long long>(aboveFloor) + 1;
         const long double aboveThreshold = (static_cast<long double>(v2) - threshold) / d;
         if (aboveThreshold + 1 < static_cast<long double>(s)) s = static_cast<long long>(aboveThreshold) + 2;
-        const auto at = [&](long long k) { return std::ldexp(static_cast<double>(V - k * D), e - 53); };
+        const auto at = [&](long long k) {
+            return std::bit_cast<double>(b2 - static_cast<std::uint64_t>(k) * static_cast<std::uint64_t>(D));
+        };
         while (s > 0 && (at(s) < floor || !(threshold < at(s - 1)))) --s;
         if (s <= 0) continue;
         v = at(s);

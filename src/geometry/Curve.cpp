@@ -72,6 +72,7 @@ void kCurve::Load(const std::string& fileName, char decimalSeparator) {
     }
     const std::string_view text(bytes);
     Empty();
+    Points.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) / 2 + 1);
     std::size_t pos = 0;
     while (pos < text.size()) {
         const double x = lineToReal(nextLine(text, pos), decimalSeparator);
@@ -84,6 +85,7 @@ void kCurve::Spam(const std::string& fileName, char decimalSeparator) const {
     if (Points.size() < 2) return;
     const std::string name = fileNameOrDefault(fileName);
     std::string text;
+    text.reserve(Points.size() * 48);
     for (const kCoord& p : Points) {
         text += formatPathNumber(p.X, decimalSeparator);
         text += "\r\n";

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include "engine/Canvas.h"
 
@@ -23,16 +24,33 @@ ImageView::ImageView(QWidget* parent) : QWidget(parent) {
     // The view paints every pixel it owns itself; the part beside a non-square picture
     // is the window's own ground.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    pendingPaint_.setSingleShot(true);
+    connect(&pendingPaint_, &QTimer::timeout, this, [this] { update(); });
 }
 
 void ImageView::showPicture(const Bitmap& bitmap, int firstRow, int lastRow) {
     if (bitmap_ != &bitmap) scaled_.markAll();
     bitmap_ = &bitmap;
-    scaled_.markRows(firstRow, lastRow);
-    update();
+    // The canvas's bitmap notes its changed pixels itself; any other is told by rows.
+    if (!bitmap.changes.kept) scaled_.markRows(firstRow, lastRow);
+    requestPaint();
+}
+
+// One paint per screen frame at most: a run that shows every step faster than that has
+// its changes gathered and painted together.
+void ImageView::requestPaint() {
+    const QScreen* s = screen();
+    const double hz = s && s->refreshRate() > 1 ? s->refreshRate() : 60.0;
+    const auto frameMs = static_cast<qint64>(1000.0 / hz);
+    if (!sincePaint_.isValid() || sincePaint_.elapsed() >= frameMs) {
+        update();
+        return;
+    }
+    if (!pendingPaint_.isActive()) pendingPaint_.start(static_cast<int>(frameMs - sincePaint_.elapsed()));
 }
 
 void ImageView::paintEvent(QPaintEvent*) {
+    sincePaint_.restart();
     QPainter painter(this);
     const QImage& image = bitmap_ ? scaled_.update(*bitmap_) : scaled_.image();
     painter.drawImage(0, 0, image);

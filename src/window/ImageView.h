@@ -1,7 +1,9 @@
 #pragma once
 // Image1: shows the canvas bitmap scaled to fit from its top-left corner and turns the
-// mouse into the window's picture events. Showing marks rows and asks for one paint; the
-// paint rescales only what changed since the last one.
+// mouse into the window's picture events. Showing asks for a paint, at most one per screen
+// frame; the paint rescales only what changed since the last one.
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 #include "window/ScaledPicture.h"
@@ -39,7 +41,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void requestPaint();
+
     const Bitmap* bitmap_ = nullptr;
+    QElapsedTimer sincePaint_;
+    QTimer pendingPaint_;
     ScaledPicture scaled_{kViewSize};
     bool leftPressedInside_ = false;
 };

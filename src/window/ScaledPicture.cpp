@@ -27,6 +27,20 @@ void coverage(int len, int side, int view, std::vector<int>& start, std::vector<
     }
 }
 
+// For each bitmap cell, the first and last view cell that covers it.
+void viewCells(int len, const std::vector<int>& start, const std::vector<int>& end, std::vector<int>& first,
+               std::vector<int>& last) {
+    first.assign(static_cast<std::size_t>(len), -1);
+    last.assign(static_cast<std::size_t>(len), -2);
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        for (int c = start[i]; c < end[i] && c < len; ++c) {
+            const auto at = static_cast<std::size_t>(c);
+            if (first[at] < 0) first[at] = static_cast<int>(i);
+            last[at] = static_cast<int>(i);
+        }
+    }
+}
+
 }  // namespace
 
 QSize ScaledPicture::fitted(int w, int h, int viewSize) {
@@ -50,12 +64,29 @@ void ScaledPicture::resizeFor(const Bitmap& bitmap) {
     const int side = std::max(sourceW_, sourceH_);
     coverage(sourceW_, side, viewSize_, colStart_, colEnd_);
     coverage(sourceH_, side, viewSize_, rowStart_, rowEnd_);
+    viewCells(sourceW_, colStart_, colEnd_, firstViewCol_, lastViewCol_);
+    viewCells(sourceH_, rowStart_, rowEnd_, firstViewRow_, lastViewRow_);
     sums_.assign(static_cast<std::size_t>(size.width()) * 3, 0);
+    cellMarked_.assign(static_cast<std::size_t>(size.width()) * size.height(), 0);
+    markedCells_.clear();
     dirtyLow_ = 0;
     dirtyHigh_ = kAllRows;
 }
 
-const QImage& ScaledPicture::update(const Bitmap& bitmap) {
+void ScaledPicture::markPixel(std::uint32_t row, std::uint32_t col) {
+    if (row >= firstViewRow_.size() || col >= firstViewCol_.size()) return;
+    const int w = image_.width();
+    for (int vy = firstViewRow_[row]; vy <= lastViewRow_[row]; ++vy) {
+        for (int vx = firstViewCol_[col]; vx <= lastViewCol_[col]; ++vx) {
+            const std::size_t at = static_cast<std::size_t>(vy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(vx);
+            if (cellMarked_[at]) continue;
+            cellMarked_[at] = 1;
+            markedCells_.push_back(static_cast<std::uint32_t>(at));
+        }
+    }
+}
+
+const QImage& ScaledPicture::update(const Bitmap& bitmap, bool byRows) {
     const bool sizeOk = bitmap.width > 0 && bitmap.height > 0 &&
                         bitmap.pixels.size() >= static_cast<std::size_t>(bitmap.width) * bitmap.height * 3;
     if (!sizeOk) {
@@ -64,16 +95,55 @@ const QImage& ScaledPicture::update(const Bitmap& bitmap) {
         return image_;
     }
     if (bitmap.width != sourceW_ || bitmap.height != sourceH_) resizeFor(bitmap);
-    if (!hasChanges()) return image_;
+    if (bitmap.changes.kept && !byRows) {
+        const BitmapChanges changes = bitmap.takeChanges();
+        markRows(changes.rowLow, std::min(changes.rowHigh, sourceH_ - 1));
+        const auto w = static_cast<std::uint32_t>(sourceW_);
+        for (const std::uint32_t cell : changes.cells) markPixel(cell / w, cell % w);
+    }
+    if (!hasChanges() && markedCells_.empty()) return image_;
     const int low = std::max(0, dirtyLow_);
     const int high = std::min(sourceH_ - 1, dirtyHigh_);
-    for (int y = 0; y < image_.height(); ++y) {
+    const int viewW = image_.width();
+    std::vector<std::uint8_t> rowDone(static_cast<std::size_t>(image_.height()), 0);
+    for (int y = 0; y < image_.height() && low <= high; ++y) {
         const auto i = static_cast<std::size_t>(y);
-        if (rowEnd_[i] > low && rowStart_[i] <= high) scaleRow(bitmap, y);
+        if (rowEnd_[i] > low && rowStart_[i] <= high) {
+            scaleRow(bitmap, y);
+            rowDone[i] = 1;
+        }
     }
+    for (const std::uint32_t at : markedCells_) {
+        cellMarked_[at] = 0;
+        const int y = static_cast<int>(at / static_cast<std::uint32_t>(viewW));
+        const int x = static_cast<int>(at % static_cast<std::uint32_t>(viewW));
+        if (!rowDone[static_cast<std::size_t>(y)]) scaleCell(bitmap, x, y);
+    }
+    markedCells_.clear();
     dirtyLow_ = kAllRows;
     dirtyHigh_ = -1;
     return image_;
+}
+
+// The mean of the bitmap pixels under one view cell, as scaleRow works it out.
+void ScaledPicture::scaleCell(const Bitmap& bitmap, int viewCol, int viewRow) {
+    const auto vx = static_cast<std::size_t>(viewCol);
+    const auto vy = static_cast<std::size_t>(viewRow);
+    unsigned b = 0, g = 0, r = 0;
+    for (int sy = rowStart_[vy]; sy < rowEnd_[vy]; ++sy) {
+        const std::uint8_t* src = bitmap.row(sy);
+        for (int sx = colStart_[vx]; sx < colEnd_[vx]; ++sx) {
+            const std::uint8_t* p = src + static_cast<std::size_t>(sx) * 3;
+            b += p[0];
+            g += p[1];
+            r += p[2];
+        }
+    }
+    const unsigned n = static_cast<unsigned>(rowEnd_[vy] - rowStart_[vy]) *
+                       static_cast<unsigned>(colEnd_[vx] - colStart_[vx]);
+    auto* out = reinterpret_cast<QRgb*>(image_.scanLine(viewRow));
+    out[viewCol] = qRgb(static_cast<int>((r + n / 2) / n), static_cast<int>((g + n / 2) / n),
+                        static_cast<int>((b + n / 2) / n));
 }
 
 // Sums the covered bitmap pixels row by row (a linear walk through the bitmap), then

@@ -5,6 +5,7 @@
 // view rows that cover changed bitmap rows are recomputed, so a run that shows its
 // picture after every step at 3000 x 3000 pays for the rows it touched, not the frame.
 #include <QImage>
+#include <cstdint>
 #include <vector>
 
 namespace quill {
@@ -23,14 +24,18 @@ public:
     void markAll() { markRows(0, kAllRows); }
     bool hasChanges() const { return dirtyLow_ <= dirtyHigh_; }
     // Brings the cached image up to date with the bitmap and returns it (RGB32, ready
-    // to paint without conversion). A new bitmap size rebuilds the whole image.
-    const QImage& update(const Bitmap& bitmap);
+    // to paint without conversion). A new bitmap size rebuilds the whole image. The
+    // bitmap's note of changed pixels is taken here (byRows: ignore it and rescale whole
+    // rows, the way this was done before; kept for comparisons).
+    const QImage& update(const Bitmap& bitmap, bool byRows = false);
     const QImage& image() const { return image_; }
 
 private:
     static constexpr int kAllRows = 1 << 30;
     void resizeFor(const Bitmap& bitmap);
     void scaleRow(const Bitmap& bitmap, int viewRow);
+    void scaleCell(const Bitmap& bitmap, int viewCol, int viewRow);
+    void markPixel(std::uint32_t row, std::uint32_t col);
 
     int viewSize_;
     int sourceW_ = -1;
@@ -39,7 +44,13 @@ private:
     // Bitmap columns [colStart_[x], colEnd_[x]) and rows [rowStart_[y], rowEnd_[y]) that
     // view column x and view row y cover.
     std::vector<int> colStart_, colEnd_, rowStart_, rowEnd_;
+    // The view columns and rows that each bitmap column and row falls in, first and last
+    // (more than one when the bitmap is smaller than the view).
+    std::vector<int> firstViewCol_, lastViewCol_, firstViewRow_, lastViewRow_;
     std::vector<unsigned> sums_;
+    // View cells to recompute outside the dirty rows, once each.
+    std::vector<std::uint8_t> cellMarked_;
+    std::vector<std::uint32_t> markedCells_;
     int dirtyLow_ = 0;
     int dirtyHigh_ = kAllRows;
 };

@@ -101,6 +101,43 @@ private slots:
         }
     }
 
+    // The canvas notes the pixels it converts; the view recomputes just the cells over
+    // them, and matches a picture scaled afresh after every show.
+    void cellUpdatesFromTheCanvasMatchAFreshPicture_data() {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::newRow("1500 x 1500") << 1500 << 1500;
+        QTest::newRow("400 x 400") << 400 << 400;
+        QTest::newRow("1920 x 1100") << 1920 << 1100;
+        QTest::newRow("700 x 1300") << 700 << 1300;
+    }
+    void cellUpdatesFromTheCanvasMatchAFreshPicture() {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        Canvas canvas;
+        canvas.setDimensions(w, h);
+        canvas.store.fill(255);
+        canvas.drawArrayOnImage();
+        ScaledPicture kept(600);
+        kept.update(canvas.bitmap);
+        std::mt19937 gen(7);
+        for (int show = 0; show < 6; ++show) {
+            // A step's worth of single cells, then (once) a path dot on the bitmap alone.
+            for (int k = 0; k < 300; ++k) {
+                const int x = static_cast<int>(gen() % static_cast<unsigned>(w));
+                const int y = static_cast<int>(gen() % static_cast<unsigned>(h));
+                for (int p = 0; p < 3; ++p) canvas.store.at(p, x, y) = static_cast<double>(gen() % 256);
+                canvas.store.markPixel(x, y);
+            }
+            canvas.drawArrayOnImage();
+            if (show == 3) canvas.setBitmapPixel(w / 2, h / 3, 255, 0, 0);
+            QVERIFY(!canvas.bitmap.changes.empty());
+            ScaledPicture fresh(600);
+            QCOMPARE(kept.update(canvas.bitmap), fresh.update(canvas.bitmap, true));
+            QVERIFY(canvas.bitmap.changes.empty());
+        }
+    }
+
     void nothingMarkedChangesNothing() {
         Bitmap bm = filled(600, 600, 255, 255, 255);
         ScaledPicture picture(600);

@@ -134,8 +134,9 @@ private slots:
         s.guarded([&] { s.btnPathMakeCircleClick(); });
         const std::vector<std::uint8_t> before = s.canvas().bitmap.pixels;
         QApplication::processEvents();
-        const QImage shownBefore = w.form.image()->shownImage().copy();
+        // The grab paints whatever the view still had to show.
         const QImage screenOff = w.form.grab(QRect(0, 0, 600, 600)).toImage();
+        const QImage shownBefore = w.form.image()->shownImage().copy();
 
         w.form.aids().overlay()->setShowPath(true);
         QApplication::processEvents();

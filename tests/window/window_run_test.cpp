@@ -3,8 +3,10 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -72,14 +74,21 @@ private slots:
             captions << draw->text();
             progressSeen = std::max(progressSeen, w.widget<QProgressBar>("pbSteps")->value());
         };
+        QElapsedTimer clock;
+        clock.start();
         click(w.form.findChild<QWidget*>(starter));
+        const qint64 elapsedMs = clock.elapsed();
         QVERIFY(w.host.passes > 1);
         QVERIFY(captions.size() == w.host.passes &&
                 captions.count(QStringLiteral("Stop")) == captions.size());
         QVERIFY(progressSeen > 0);
-        // "Draw each step?" is ticked: one paint per pass of pending events, never more.
-        QVERIFY2(paints.count <= w.host.passes + 1 && paints.count >= w.host.passes - 1,
-                 qPrintable(QString("%1 paints in %2 passes").arg(paints.count).arg(w.host.passes)));
+        // "Draw each step?" is ticked: at most one paint per pass of pending events, and
+        // about one per frame of the screen (the window's own repaints of the button add a
+        // few).
+        const double hz = w.form.image()->screen() ? w.form.image()->screen()->refreshRate() : 60.0;
+        const qint64 frames = static_cast<qint64>(static_cast<double>(elapsedMs) * (hz > 1 ? hz : 60.0) / 1000.0);
+        QVERIFY2(paints.count >= 1 && paints.count <= w.host.passes + 1 && paints.count <= frames * 3 / 2 + 6,
+                 qPrintable(QString("%1 paints in %2 passes, %3 ms").arg(paints.count).arg(w.host.passes).arg(elapsedMs)));
         QCOMPARE(draw->text(), QStringLiteral("Draw"));
         QCOMPARE(w.widget<QProgressBar>("pbSteps")->value(), 0);
         const QImage shown = w.form.image()->grab().toImage();

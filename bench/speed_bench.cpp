@@ -1,0 +1,257 @@
+// Today's code against the faster paths, each pair interleaved in one process, with the
+// ratio the goal names:
+// - deposit: the heavy run's deposits (3000 x 3000, 200 steps, grain 200, limit 10)
+//   replayed on a white store, the plain loop against the jump ("plain_over_jump");
+// - trig: a 600 x 600 run of 200 steps, grain 200, limit 1, the reference run (every sine
+//   and cosine afresh, every pass walked) against the run with tables ("reference_over_fast");
+// - heavy: the heavy run itself, reference against fast;
+// - store: making a 3000 x 3000 store white and showing it, the old way (a zeroed vector,
+//   then a fill, then a conversion of every cell) against today's ("old_over_new").
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include <time.h>
+
+#include "engine/Canvas.h"
+#include "engine/Deposit.h"
+#include "engine/DrawRun.h"
+#include "engine/PixelConversion.h"
+#include "output/Svg.h"
+
+namespace {
+
+using quill::Canvas;
+
+// The machine is shared: every figure is this thread's CPU time (page faults included),
+// which other processes do not inflate.
+struct Clock {
+    using time_point = double;
+    static double now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    }
+};
+
+double since(double t0) {
+    return Clock::now() - t0;
+}
+
+// The settings of a first start ("Sine Wobble"), with the steps, grain and limit given.
+quill::DrawParameters firstStartParameters(int steps, double grain, double limit) {
+    quill::DrawParameters p;
+    p.style = 1;
+    p.n = quill::stepCount(steps);
+    p.stopIndex = quill::stopIndexFor(p.n, 100);
+    p.pathAx = -2;
+    p.pathBx = 2;
+    p.moveRotation = true;
+    p.radiusStart = 0.5;
+    p.radiusEnd = 1.75;
+    p.smoothStart = p.smoothEnd = 2;
+    p.scaleStart = p.scaleEnd = 2;
+    p.limitStart = p.limitEnd = limit;
+    p.grainStart = p.grainEnd = grain;
+    p.colourStart[0] = 255;
+    p.colourEnd[2] = 255;
+    p.amountStart = p.amountEnd = 5;
+    p.alternateColouring = true;
+    p.ellipseA = p.ellipseB = 3.141592653589793;
+    return p;
+}
+
+// What a deposit was given, kept to replay it.
+struct DepositCall {
+    quill::ColourState colour;
+    int i, j, p;
+    double x, y, limit;
+    std::array<double, 3> weight;
+};
+
+class Hooks : public quill::RunHooks {
+public:
+    Hooks(Canvas& c, quill::VertexRecorder* r) : canvas_(c), recorder_(r) {
+        live_.wobbleRotation = true;
+        live_.ellipseWidth = live_.ellipseHeight = 1;
+        live_.mouseX = live_.mouseY = 300;
+    }
+    quill::LiveSettings liveSettings() override { return live_; }
+    int pathPoints() override { return 0; }
+    const quill::CurveSampler* curve() override { return nullptr; }
+    quill::VertexRecorder* recorder() override { return recorder_; }
+    void advanceProgress() override {}
+    void resetProgress() override {}
+    bool drawEachStep() override { return false; }
+    void showPicture() override { benchmark::DoNotOptimize(canvas_.drawArrayOnImage()); }
+    void processEvents() override {}
+    void showMessage(const std::string&) override {}
+
+private:
+    Canvas& canvas_;
+    quill::VertexRecorder* recorder_;
+    quill::LiveSettings live_;
+};
+
+Canvas& canvasOf(int side) {
+    static std::unique_ptr<Canvas> canvas;
+    if (!canvas || canvas->width() != side) {
+        canvas.reset();
+        canvas = std::make_unique<Canvas>();
+        canvas->setDimensions(side, side);
+    }
+    return *canvas;
+}
+
+double runSeconds(int side, const quill::DrawParameters& p, bool reference) {
+    Canvas& canvas = canvasOf(side);
+    canvas.store.fill(255);
+    canvas.drawArrayOnImage();
+    quill::kSVG svg(p.n, static_cast<int>(3 * p.grainStart));
+    Hooks hooks(canvas, &svg);
+    quill::RunState state;
+    state.running = true;
+    const auto t0 = Clock::now();
+    quill::runDraw(canvas, p, quill::FrameValues{}, state, hooks, quill::RunOptions{reference});
+    return since(t0);
+}
+
+// Reference and fast runs alternately; the ratio of their totals.
+void interleavedRuns(benchmark::State& state, int side, const quill::DrawParameters& p, int rounds) {
+    double reference = 0, fast = 0;
+    for (auto _ : state) {
+        for (int r = 0; r < rounds; ++r) {
+            reference += runSeconds(side, p, true);
+            fast += runSeconds(side, p, false);
+        }
+    }
+    state.counters["reference_s"] = reference / (rounds * state.iterations());
+    state.counters["fast_s"] = fast / (rounds * state.iterations());
+    state.counters["reference_over_fast"] = reference / fast;
+}
+
+void BM_TrigRun600(benchmark::State& state) {
+    interleavedRuns(state, 600, firstStartParameters(200, 200, 1), 3);
+}
+BENCHMARK(BM_TrigRun600)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_HeavyRun3000(benchmark::State& state) {
+    interleavedRuns(state, 3000, firstStartParameters(200, 200, 10), 1);
+}
+BENCHMARK(BM_HeavyRun3000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The heavy run's deposit calls, in order: every vertex the run records, with the colour
+// state of its step as the run computes it.
+std::vector<DepositCall> heavyDeposits() {
+    const quill::DrawParameters p = firstStartParameters(200, 200, 10);
+    struct Log : quill::VertexRecorder {
+        std::vector<DepositCall> calls;
+        void recordVertex(int polygon, int vertex, double x, double y, std::uint32_t) override {
+            calls.push_back({{}, polygon, vertex, 0, x, y, 0, {}});
+        }
+    } log;
+    Canvas& canvas = canvasOf(3000);
+    canvas.store.fill(255);
+    Hooks hooks(canvas, &log);
+    quill::RunState state;
+    state.running = true;
+    quill::runDraw(canvas, p, quill::FrameValues{}, state, hooks);
+    // Every value ramps as the run's do: start + (i + 1) deltas, rounded per step.
+    struct Ramp {
+        double v, d;
+        double next() { return v = static_cast<double>(static_cast<long double>(v) + d); }
+    };
+    const auto ramp = [&](double a, double b) {
+        return Ramp{a, static_cast<double>((static_cast<long double>(b) - a) / p.n)};
+    };
+    Ramp colour[3] = {ramp(p.colourStart[0], p.colourEnd[0]), ramp(p.colourStart[1], p.colourEnd[1]),
+                      ramp(p.colourStart[2], p.colourEnd[2])};
+    Ramp amount = ramp(p.amountStart, p.amountEnd), limit = ramp(p.limitStart, p.limitEnd);
+    std::vector<quill::ColourState> steps(static_cast<std::size_t>(p.n));
+    std::vector<double> limits(steps.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        for (int k = 0; k < 3; ++k) steps[i].colour[k] = colour[k].next();
+        steps[i].amount = amount.next();
+        steps[i].alternate = true;
+        limits[i] = limit.next();
+    }
+    for (DepositCall& c : log.calls) {
+        c.colour = steps[static_cast<std::size_t>(c.i)];
+        c.limit = limits[static_cast<std::size_t>(c.i)];
+        c.p = static_cast<int>(3 * p.grainStart);
+        c.weight = quill::channelWeights(c.colour, c.i, p.n, c.j, c.p);
+    }
+    return log.calls;
+}
+
+// The deposits alone: the channel weights are the colouring's, worked out beforehand.
+double replaySeconds(const std::vector<DepositCall>& calls, bool plain) {
+    Canvas& canvas = canvasOf(3000);
+    canvas.store.fill(255);
+    const auto t0 = Clock::now();
+    for (const DepositCall& c : calls) {
+        quill::ColourState s = c.colour;
+        s.plainDeposit = plain;
+        benchmark::DoNotOptimize(quill::depositWeighted(canvas, s, c.weight, c.x, c.y, c.limit));
+    }
+    return since(t0);
+}
+
+void BM_HeavyDeposits3000(benchmark::State& state) {
+    const std::vector<DepositCall> calls = heavyDeposits();
+    double plain = 0, jump = 0;
+    for (auto _ : state) {
+        plain += replaySeconds(calls, true);
+        jump += replaySeconds(calls, false);
+    }
+    state.counters["deposits"] = static_cast<double>(calls.size());
+    state.counters["plain_s"] = plain / state.iterations();
+    state.counters["jump_s"] = jump / state.iterations();
+    state.counters["plain_over_jump"] = plain / jump;
+}
+BENCHMARK(BM_HeavyDeposits3000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The old start: a zeroed vector per plane, filled white, and every cell converted.
+double oldStoreSeconds(int side) {
+    const auto t0 = Clock::now();
+    const std::size_t cells = static_cast<std::size_t>(side) * side;
+    std::vector<double> planes[3];
+    for (auto& p : planes) p.assign(cells, 0.0);
+    for (auto& p : planes) std::fill(p.begin(), p.end(), 255.0);
+    std::vector<std::uint8_t> bitmap(cells * 3);
+    for (int y = 0; y < side; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * side;
+        quill::convertPixels(planes[0].data() + at, planes[1].data() + at, planes[2].data() + at,
+                             bitmap.data() + at * 3, side);
+    }
+    benchmark::DoNotOptimize(bitmap.data());
+    return since(t0);
+}
+
+double newStoreSeconds(int side) {
+    const auto t0 = Clock::now();
+    Canvas canvas;
+    canvas.setDimensions(side, side);
+    canvas.store.fill(255);
+    benchmark::DoNotOptimize(canvas.drawArrayOnImage());
+    return since(t0);
+}
+
+void BM_WhiteStore3000(benchmark::State& state) {
+    double before = 0, now = 0;
+    for (auto _ : state) {
+        before += oldStoreSeconds(3000);
+        now += newStoreSeconds(3000);
+    }
+    state.counters["old_s"] = before / state.iterations();
+    state.counters["new_s"] = now / state.iterations();
+    state.counters["old_over_new"] = before / now;
+}
+BENCHMARK(BM_WhiteStore3000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
