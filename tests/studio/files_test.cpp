@@ -85,6 +85,18 @@ TEST_F(ReadOnlySettings, AStyleSwitchGoesOnAndNamesTheStyleNotKept) {
     EXPECT_EQ(readTextFile(ini), kContent);
 }
 
+TEST_F(ReadOnlySettings, AChosenSaveFolderHoldsForTheSessionAndSaysWhyItIsNotKept) {
+    const std::string art = dir.file("art");
+    fs::create_directory(art);
+    ASSERT_TRUE(studio.guarded([&] { studio.setSaveFolder(art, true); }));
+    EXPECT_EQ(studio.saveFolder(), art);
+    EXPECT_EQ(status(), "Save writes into " + art + " until the window closes; settings could not be saved to " +
+                            ini + ": Permission denied");
+    EXPECT_EQ(readTextFile(ini), kContent);
+    ASSERT_TRUE(studio.guarded([&] { studio.buttonSaveImageClick(); }));
+    EXPECT_TRUE(fs::exists(art + "/draw" + std::string(kStamp) + ".ini"));
+}
+
 // An installed program: prefix/bin/quillora beside prefix/share/quillora, an empty home.
 class Installed : public ::testing::Test {
 protected:
