@@ -3,7 +3,7 @@
 # that the fuzzers start from inputs far past the usual few KB. Generated, not kept in git.
 set -euo pipefail
 out=$1
-mkdir -p "$out/ini" "$out/curve" "$out/studio_run"
+mkdir -p "$out/ini" "$out/curve" "$out/studio_run" "$out/recipe"
 python3 - "$out" <<'PY'
 import random, sys, os
 out = sys.argv[1]
@@ -27,4 +27,22 @@ open(os.path.join(out, 'curve', 'long_line.curve'), 'w', newline='').write('1' *
 small = '[start]\r\nstyle=lissajous\r\n[lissajous]\r\nsteps=2\r\n'
 open(os.path.join(out, 'studio_run', 'large_path'), 'w', newline='').write(small + '\0' + path(12_000))
 open(os.path.join(out, 'studio_run', 'large_settings'), 'w', newline='').write(settings(200_000) + '\0' + path(50))
+# Recipes: a large one as text, and small and large ones inside PNG files.
+import struct, zlib
+def recipe(points, settings_text):
+    pts = ''.join('%r,%r\n' % (rnd.uniform(-2, 2), rnd.uniform(-2, 2)) for _ in range(points))
+    return ('QuIlLora recipe 1\nmade-by=QuIlLora 1.1.0\nrun=complete\ncb31=0\ngrainEnd=10\npointer=300,300\n'
+            'points=%d\n%ssettings=%d\n%s' % (points, pts, len(settings_text.encode()), settings_text))
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
+def png(text, compressed):
+    raw = b''.join(b'\0' + bytes([200, 100, 50]) * 3 for _ in range(2))
+    itxt = b'QuIlLora recipe\0' + (b'\1\0' if compressed else b'\0\0') + b'\0\0' + \
+        (zlib.compress(text.encode()) if compressed else text.encode())
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 3, 2, 8, 2, 0, 0, 0)) +
+            chunk(b'iTXt', itxt) + chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b''))
+small_settings = '[start]\r\nstyle=sine\r\n'
+open(os.path.join(out, 'recipe', 'large.txt'), 'w', newline='').write(recipe(8000, settings(100_000)))
+open(os.path.join(out, 'recipe', 'small.png'), 'wb').write(png(recipe(3, small_settings), True))
+open(os.path.join(out, 'recipe', 'large.png'), 'wb').write(png(recipe(6000, settings(150_000)), False))
 PY

@@ -10,7 +10,7 @@ CXX=clang++ CC=clang cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo 
   -DQUILL_BUILD_QT=OFF -DQUILL_BUILD_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
 large=build-fuzz/large-seeds
-[ -d "$large" ] || bash fuzz/make-large-seeds.sh "$large"
+bash fuzz/make-large-seeds.sh "$large"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 for target in build-fuzz/*_fuzz; do
   [ -f "$target" ] && [ -x "$target" ] || continue
@@ -24,6 +24,7 @@ for target in build-fuzz/*_fuzz; do
   case $short in
     ini | studio_run) dict=fuzz/ini.dict ;;
     curve) dict=fuzz/curve.dict ;;
+    recipe) dict=fuzz/recipe.dict ;;
     *) [ -f "fuzz/$short.dict" ] && dict="fuzz/$short.dict" ;;
   esac
   echo "fuzz: $name for ${seconds}s"

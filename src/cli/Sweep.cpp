@@ -19,6 +19,7 @@
 #include "base/Errors.h"
 #include "base/FileIo.h"
 #include "base/NumberText.h"
+#include "cli/MessageText.h"
 #include "cli/Overrides.h"
 #include "panel/ControlPanel.h"
 #include "panel/ControlText.h"
@@ -305,12 +306,13 @@ bool readChild(Child& child, const Variation& v, ProgressLine& line, std::ostrea
         }
         const std::string prefix = "quillora-render: ";
         line.clear();
-        err << prefix << v.file << ": " << (text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text) << "\n";
+        err << prefix << escapeControls(v.file) << ": "
+            << escapeControls(text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text) << "\n";
     }
     if (n > 0) return true;
     if (!child.pending.empty()) {
         line.clear();
-        err << "quillora-render: " << v.file << ": " << child.pending << "\n";
+        err << "quillora-render: " << escapeControls(v.file) << ": " << escapeControls(child.pending) << "\n";
     }
     return false;
 }
@@ -393,7 +395,8 @@ int runSweep(const SweepRun& run, std::ostream& out, std::ostream& err) {
                 ++failed;
                 ++done;
                 line.clear();
-                err << "quillora-render: " << vars[next].file << ": could not start " << vars[next].argv[0] << "\n";
+                err << "quillora-render: " << escapeControls(vars[next].file) << ": could not start "
+                    << escapeControls(vars[next].argv[0]) << "\n";
             }
             ++next;
         }

@@ -30,27 +30,39 @@ char g_folder[PATH_MAX];
 std::atomic<bool> g_active{false};
 struct sigaction g_previous[std::size(kSignals)];
 
-// Removes the folder's files and the folder with async-signal-safe calls only: the folder
-// holds plain files (the copies and the temporary files of their rewrites), no sub-folders.
-void removeFolderNow() noexcept {
-    const int dir = ::open(g_folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Removes a folder and what is in it, sub-folders to a few levels, with async-signal-safe
+// calls only. The work folder holds the copies, the temporary files of their rewrites and a
+// video's frame folder.
+void removeTreeNow(int parent, const char* name, int depth) noexcept {
+    const int dir = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dir >= 0) {
-        // getdents64 lists a folder without allocating, as a signal handler must.
+        // getdents64 lists a folder without allocating, as a signal handler must. Removing
+        // while listing may skip names, so the listing starts again until nothing is left.
         alignas(dirent64) char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::getdents64(dir, buffer, sizeof buffer);
-            if (n <= 0) break;
-            for (ssize_t pos = 0; pos < n;) {
-                const auto* e = reinterpret_cast<const dirent64*>(buffer + pos);
-                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                    ::unlinkat(dir, e->d_name, 0);
-                pos += e->d_reclen;
+        for (int pass = 0; pass < 16; ++pass) {
+            bool removed = false;
+            ::lseek(dir, 0, SEEK_SET);
+            for (;;) {
+                const ssize_t n = ::getdents64(dir, buffer, sizeof buffer);
+                if (n <= 0) break;
+                for (ssize_t pos = 0; pos < n;) {
+                    const auto* e = reinterpret_cast<const dirent64*>(buffer + pos);
+                    pos += e->d_reclen;
+                    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+                    removed = true;
+                    // A folder refuses unlink (EISDIR), whatever d_type the file system gives.
+                    if (::unlinkat(dir, e->d_name, 0) != 0 && errno == EISDIR && depth > 0)
+                        removeTreeNow(dir, e->d_name, depth - 1);
+                }
             }
+            if (!removed) break;
         }
         ::close(dir);
     }
-    ::rmdir(g_folder);
+    ::unlinkat(parent, name, AT_REMOVEDIR);
 }
+
+void removeFolderNow() noexcept { removeTreeNow(AT_FDCWD, g_folder, 3); }
 
 extern "C" void onStopSignal(int sig) {
     const int saved = errno;

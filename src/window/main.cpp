@@ -5,8 +5,8 @@
 #include <cstring>
 #include <iostream>
 
-#include "base/FileLocations.h"
 #include "base/FileIo.h"
+#include "base/FileLocations.h"
 #include "base/Version.h"
 #include "studio/Studio.h"
 #include "window/QtHost.h"

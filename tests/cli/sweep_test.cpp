@@ -9,6 +9,8 @@
 #include <regex>
 
 #include "cli_support.h"
+#include "output/PngFile.h"
+#include "output/Recipe.h"
 
 namespace fs = std::filesystem;
 
@@ -55,6 +57,27 @@ TEST(RenderSweep, AGridOfPicturesEachAsItsLoneRunWithAContactSheet) {
                               dir.file("lint.txt") + "'";
     EXPECT_EQ(std::system(check.c_str()), 0);
     EXPECT_EQ(slurp(dir.file("lint.txt")), "");
+}
+
+TEST(RenderSweep, EveryPictureCarriesItsRecipe) {
+    TempDir dir;
+    const std::string ini = smallPictures(dir);
+    const RunResult r = runRenderer({"--settings", ini, "--set", "cb31=1", "--set", "tbGrainStart=6", "--sweep",
+                                     "tbGrainEnd=20:30:2", "--out", dir.file("sweep")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const int end : {20, 30}) {
+        const std::string picture = dir.file("sweep/tbGrainEnd=" + std::to_string(end) + ".png");
+        const std::optional<std::string> text = readPngRecipe(picture);
+        ASSERT_TRUE(text) << picture;
+        const Recipe recipe = parseRecipe(*text);
+        EXPECT_EQ(recipe.run, RecipeRun::Complete);
+        EXPECT_TRUE(recipe.cb31);
+        EXPECT_EQ(recipe.grainEnd, end);
+        EXPECT_NE(recipe.settings.find("grainStart=6"), std::string::npos);
+        // Drawn again from the picture alone, the same bytes.
+        ASSERT_EQ(runRenderer({"--settings", picture, "--png", dir.file("again.png")}).exitCode, 0);
+        EXPECT_EQ(readPng(dir.file("again.png")).pixels, readPng(picture).pixels) << picture;
+    }
 }
 
 TEST(RenderSweep, CommandsForAJobRunnerOnePerVariation) {
