@@ -132,6 +132,21 @@ TEST_F(Installed, SettingsAndPathComeFromTheUsersFolderAndSavesGoToPictures) {
     EXPECT_EQ(filesUnder(dir.file("prefix")), prefixBefore);
 }
 
+TEST_F(Installed, AChosenFolderThatHasGoneSendsTheSaveToThePicturesFolder) {
+    studio.FormCreate();
+    const std::string art = dir.file("art");
+    fs::create_directory(art);
+    ASSERT_TRUE(studio.guarded([&] { studio.setSaveFolder(art, true); }));
+    fs::remove(art);
+    ASSERT_TRUE(studio.guarded([&] { studio.buttonSaveImageClick(); }));
+    const std::string pictures = home + "/Pictures/QuIlLora/";
+    EXPECT_TRUE(fs::exists(pictures + "quillora" + kStamp + ".ini"));
+    const std::string& said = studio.panel().label("StatusBar1").caption();
+    EXPECT_NE(said.find("(the save folder " + art + " is gone, so the files went to " + pictures + ")"),
+              std::string::npos)
+        << said;
+}
+
 TEST_F(Installed, AFirstRunMakesTheSettingsFolder) {
     studio.FormCreate();
     ASSERT_TRUE(studio.guarded([&] { studio.btnClearClick(); }));
