@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "base/Errors.h"
 #include "base/NumberText.h"
 #include "geometry/Curve.h"
 #include "output/FrameBatch.h"
@@ -130,8 +131,21 @@ void Studio::buttonSaveImageClick() {
 }
 
 void Studio::setSaveFolder(const std::string& folder, bool remember) {
-    if (remember) WriteIniSaveFolder(settingsPath(), folder);
     saveFolder_ = folder;
+    if (!remember) return;
+    // A settings file that cannot be written keeps the choice for this session only.
+    try {
+        WriteIniSaveFolder(settingsFileForWriting(), folder);
+        settingsSaved();
+        panel_.label("StatusBar1").setCaption("Save writes into " + folder + " from now on");
+    } catch (const WriteError& e) {
+        settingsFailureShown_.clear();
+        settingsNotSaved(e, "");
+        Label& status = panel_.label("StatusBar1");
+        std::string why = status.caption();
+        if (!why.empty()) why[0] = 's';  // "Settings could not be saved ..." within the sentence
+        status.setCaption("Save writes into " + folder + " until the window closes; " + why);
+    }
 }
 
 void Studio::cbTransparentClick() {

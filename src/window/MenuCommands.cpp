@@ -136,10 +136,8 @@ bool TForm1::openPath(const std::string& path) {
 void TForm1::saveToFolderWithDialog() {
     const std::optional<std::string> chosen = host_.chooseFolder(tr("Save to folder"), dialogFolder());
     if (!chosen) return;
-    studio_->guarded([&] {
-        studio_->setSaveFolder(*chosen, true);
-        studio_->panel().label("StatusBar1").setCaption("Save writes into " + *chosen + " from now on");
-    });
+    // The Studio says where Save writes now, or why the choice could not be remembered.
+    studio_->guarded([&] { studio_->setSaveFolder(*chosen, true); });
 }
 
 void TForm1::exportPngWithDialog() {

@@ -15,10 +15,11 @@
 namespace {
 
 const char* const kUsage =
-    R"(Usage: quillora [Qt options] [FILE.curve]
+    R"(Usage: quillora [Qt options] [FILE]
 
 Opens the QuIlLora window: generative line art, drawn by sweeping an outline along a path.
-A path file given is loaded as "Load path from file" loads it.
+A FILE given (a path file .curve, a settings file .ini, or a PNG picture that carries its
+recipe) opens as File > Open... opens it.
 A copy run from a folder of its own keeps its settings (quillora.ini), its start-up
 path (quillora.curve) and its saves beside the program. An installed copy keeps them in
 $XDG_CONFIG_HOME/QuIlLora/ (~/.config/QuIlLora/) and saves into the pictures folder's
@@ -62,13 +63,10 @@ int main(int argc, char** argv) {
     // Installed, the settings and the saves go to the user's own folders.
     form.studio().lookForInstallation(quill::Environment::fromProcess());
     form.create();
-    // A path file given on the command line (as the desktop opens one) is loaded as
-    // "Load path from file" loads it.
+    // A file given on the command line (as the desktop opens a path file) opens as
+    // File > Open... opens it.
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 1) {
-        const std::string file = QFile::encodeName(arguments.at(1)).toStdString();
-        form.studio().guarded([&] { form.studio().loadPathFile(file); });
-    }
+    if (arguments.size() > 1) form.openPath(QFile::encodeName(arguments.at(1)).toStdString());
     form.centreOnScreen();
     form.show();
     return QApplication::exec();

@@ -38,6 +38,13 @@ TEST(RenderWhere, PortableBesideTheProgramInstalledInTheUsersFolders) {
     std::ofstream(bin + "/quillora.ini") << "[start]\n";
     EXPECT_NE(where().find("why            portable"), std::string::npos);
     EXPECT_FALSE(fs::exists(home + "/.config"));
+
+    // The window's "Save to folder..." choice wins while the folder is there.
+    const std::string art = dir.file("art");
+    fs::create_directories(art);
+    std::ofstream(bin + "/quillora.ini") << "[start]\nsaveFolder=" << art << "\n";
+    EXPECT_NE(where().find("save folder    " + art + "/\n"), std::string::npos) << where();
+    EXPECT_NE(where().find("saves go to the chosen folder"), std::string::npos);
 }
 
 }  // namespace

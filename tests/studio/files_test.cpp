@@ -85,6 +85,18 @@ TEST_F(ReadOnlySettings, AStyleSwitchGoesOnAndNamesTheStyleNotKept) {
     EXPECT_EQ(readTextFile(ini), kContent);
 }
 
+TEST_F(ReadOnlySettings, AChosenSaveFolderHoldsForTheSessionAndSaysWhyItIsNotKept) {
+    const std::string art = dir.file("art");
+    fs::create_directory(art);
+    ASSERT_TRUE(studio.guarded([&] { studio.setSaveFolder(art, true); }));
+    EXPECT_EQ(studio.saveFolder(), art);
+    EXPECT_EQ(status(), "Save writes into " + art + " until the window closes; settings could not be saved to " +
+                            ini + ": Permission denied");
+    EXPECT_EQ(readTextFile(ini), kContent);
+    ASSERT_TRUE(studio.guarded([&] { studio.buttonSaveImageClick(); }));
+    EXPECT_TRUE(fs::exists(art + "/draw" + std::string(kStamp) + ".ini"));
+}
+
 // An installed program: prefix/bin/quillora beside prefix/share/quillora, an empty home.
 class Installed : public ::testing::Test {
 protected:
@@ -118,6 +130,21 @@ TEST_F(Installed, SettingsAndPathComeFromTheUsersFolderAndSavesGoToPictures) {
     EXPECT_EQ(studio.panel().label("StatusBar1").caption(),
               "Saved " + saved + ".svg, " + saved + ".curve, " + saved + ".ini");
     EXPECT_EQ(filesUnder(dir.file("prefix")), prefixBefore);
+}
+
+TEST_F(Installed, AChosenFolderThatHasGoneSendsTheSaveToThePicturesFolder) {
+    studio.FormCreate();
+    const std::string art = dir.file("art");
+    fs::create_directory(art);
+    ASSERT_TRUE(studio.guarded([&] { studio.setSaveFolder(art, true); }));
+    fs::remove(art);
+    ASSERT_TRUE(studio.guarded([&] { studio.buttonSaveImageClick(); }));
+    const std::string pictures = home + "/Pictures/QuIlLora/";
+    EXPECT_TRUE(fs::exists(pictures + "quillora" + kStamp + ".ini"));
+    const std::string& said = studio.panel().label("StatusBar1").caption();
+    EXPECT_NE(said.find("(the save folder " + art + " is gone, so the files went to " + pictures + ")"),
+              std::string::npos)
+        << said;
 }
 
 TEST_F(Installed, AFirstRunMakesTheSettingsFolder) {
