@@ -251,13 +251,14 @@ void ControlAids::pickColour(const QString& which) {
     });
 }
 
-void ControlAids::recordStep(const QString& what, const std::function<void()>& change) {
+bool ControlAids::recordStep(const QString& what, const std::function<void()>& change) {
     closeEdit();
     stack_.begin(studio_);
-    studio_.guarded(change);
+    const bool done = studio_.guarded(change);
     stack_.end(studio_, what.toStdString());
     emit undoChanged();
     if (overlay_) overlay_->update();
+    return done;
 }
 
 void ControlAids::undo() {

@@ -56,7 +56,7 @@ private slots:
         TestWindow w;
         QStringList titles;
         for (QAction* a : w.form.menuBar()->actions()) titles << a->text();
-        QCOMPARE(titles, (QStringList{"&File", "&Picture", "&View", "&Help"}));
+        QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Picture", "&View", "&Help"}));
         const MenuActions& a = w.form.menuActions();
         const std::pair<QAction*, QKeySequence> keys[] = {
             {a.save, QKeySequence(Qt::CTRL | Qt::Key_S)},   {a.exportPng, QKeySequence(Qt::CTRL | Qt::Key_E)},
