@@ -84,6 +84,7 @@ private:
     void connectPicture(ImageView* view);
     void updateUndoActions();
     void afterUndoOrRedo();
+    void showRefusedField();
 
     Studio& studio_;
     WidgetBinding& binding_;
