@@ -59,9 +59,13 @@ std::string openExample(Studio& studio, const ExampleRecipe& example) {
     studio.comboStyleSelectorChange();
 
     // The user's own settings of this style, kept before the example replaces them.
-    std::string snapshot = studio.settingsPath("_before_" + example.name);
-    for (int n = 2; fs::exists(snapshot); ++n)
-        snapshot = studio.settingsPath("_before_" + example.name + "_" + std::to_string(n));
+    // Beside the settings file, as an opened recipe keeps the section it replaces.
+    const std::string settings = studio.settingsPath();
+    const bool named = settings.size() > 4 && settings.compare(settings.size() - 4, 4, ".ini") == 0;
+    const std::string stem = (named ? settings.substr(0, settings.size() - 4) : settings) + "_before_" + example.name;
+    std::string snapshot = stem + ".ini";
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(snapshot, ec)); ++n) snapshot = stem + "_" + std::to_string(n) + ".ini";
     if (const int error = writeFileAtomically(snapshot, settingsText(panel, style)); error != 0)
         throw WriteError(snapshot, error);
 

@@ -88,11 +88,13 @@ void ControlAids::addMenus(QMenuBar& bar) {
     connect(actions_.redo, &QAction::triggered, this, &ControlAids::redo);
     connect(actions_.resetStyle, &QAction::triggered, this, &ControlAids::resetStyle);
 
+    if (!picture->isEmpty()) picture->addSeparator();
     actions_.pictureSize = action(root_, picture, QStringLiteral("Si&ze, scale and limit..."),
                                   QStringLiteral("The picture's size in pixels, the drawing scale, the limits "
                                                  "and the end grain"));
     connect(actions_.pictureSize, &QAction::triggered, this, &ControlAids::showPictureDialog);
 
+    if (!view->isEmpty()) view->addSeparator();
     actions_.showPath = action(root_, view, QStringLiteral("Show &path and endpoints"),
                                QStringLiteral("Draw the path and the path and rotation endpoints over the "
                                               "picture (never into it)"));

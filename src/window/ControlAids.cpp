@@ -134,10 +134,30 @@ void ControlAids::before(Control& c) {
 }
 
 void ControlAids::after(Control& c) {
+    if (c.name() == "btnByParameters") showRefusedField();
     if (stepKind(c) != StepKind::Plain) return;
     stack_.end(studio_, stepName(c));
     emit undoChanged();
     if (overlay_) overlay_->update();
+}
+
+// A run refused for an endpoint field that is not a number: the Points tab comes up with
+// the marked field focused, so the user sees which one the message meant.
+void ControlAids::showRefusedField() {
+    const char sep = studio_.host().decimalSeparator();
+    constexpr int kEndpointFields = 8;  // the first names of numberFieldNames()
+    const auto names = numberFieldNames();
+    for (int i = 0; i < kEndpointFields; ++i) {
+        const EditField& field = studio_.panel().edit(names[static_cast<std::size_t>(i)]);
+        if (numberFieldProblem(field.text(), sep).empty()) continue;
+        ListControl& tabs = studio_.panel().list("TabControl1");
+        if (tabs.itemIndex() != 3) {
+            tabs.choose(3);
+            studio_.guarded([this] { studio_.TabControl1Change(); });
+        }
+        if (QWidget* w = binding_.widgetFor(field)) w->setFocus();
+        return;
+    }
 }
 
 void ControlAids::closeEdit() {
@@ -251,13 +271,14 @@ void ControlAids::pickColour(const QString& which) {
     });
 }
 
-void ControlAids::recordStep(const QString& what, const std::function<void()>& change) {
+bool ControlAids::recordStep(const QString& what, const std::function<void()>& change) {
     closeEdit();
     stack_.begin(studio_);
-    studio_.guarded(change);
+    const bool done = studio_.guarded(change);
     stack_.end(studio_, what.toStdString());
     emit undoChanged();
     if (overlay_) overlay_->update();
+    return done;
 }
 
 void ControlAids::undo() {

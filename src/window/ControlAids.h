@@ -34,8 +34,9 @@ public:
     // Edit menu and keys.
     void undo();
     void redo();
-    // Wraps a change made from the window (a menu command, a dialog) as one undo step.
-    void recordStep(const QString& what, const std::function<void()>& change);
+    // Wraps a change made from the window (a menu command, a dialog) as one undo step;
+    // false when the change failed (its message was shown).
+    bool recordStep(const QString& what, const std::function<void()>& change);
     // Opens the colour dialog of a swatch ("start" or "End") and sets the three bars.
     void pickColour(const QString& which);
 
@@ -83,6 +84,7 @@ private:
     void connectPicture(ImageView* view);
     void updateUndoActions();
     void afterUndoOrRedo();
+    void showRefusedField();
 
     Studio& studio_;
     WidgetBinding& binding_;

@@ -15,8 +15,10 @@
 #include "base/Version.h"
 #include "output/SaveSet.h"
 #include "studio/Studio.h"
+#include "window/ControlAids.h"
 #include "window/QtHost.h"
 #include "window/TForm1.h"
+
 #include "window/VectorPreview.h"
 
 namespace quill {
@@ -130,7 +132,8 @@ void TForm1::openWithDialog() {
 }
 
 bool TForm1::openPath(const std::string& path) {
-    return studio_->guarded([&] { studio_->openFile(path); });
+    // One undo step: Undo takes the opened recipe back whole.
+    return aids_->recordStep(tr("Open"), [&] { studio_->openFile(path); });
 }
 
 void TForm1::saveToFolderWithDialog() {

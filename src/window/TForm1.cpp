@@ -67,7 +67,7 @@ TForm1::TForm1(QtHost& host, QWidget* parent)
     binding_ = std::make_unique<WidgetBinding>(*studio_, *this);
     // Before the picture's handlers, so that an undo step opens before a press is handled.
     aids_ = std::make_unique<ControlAids>(*studio_, *binding_, *this, image_);
-    if (auto* bar = findChild<QMenuBar*>()) aids_->addMenus(*bar);
+    aids_->addMenus(*menuBar_);
     connectPicture();
     binding_->syncAll();
 }

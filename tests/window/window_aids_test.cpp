@@ -110,10 +110,13 @@ private slots:
         QVERIFY(why.contains(QLatin1String("decimal point")));
         QVERIFY(field->toolTip().startsWith(why));
         QVERIFY(field->styleSheet().contains(QLatin1String("border")));
-        // The run still refuses with the rules' own message.
-        w.form.studio().guarded([&] { w.form.studio().DrawOrStop(); });
+        // The run still refuses with the rules' own message, and the field's tab comes up.
+        showTab(w, 0);
+        QTest::mouseClick(w.widget<QAbstractButton>("btnByParameters"), Qt::LeftButton);
         QCOMPARE(w.host.messages.size(), std::size_t(1));
         QVERIFY(w.host.messages[0].find("'1,5'") != std::string::npos);
+        QCOMPARE(w.panel().list("TabControl1").itemIndex(), 3);
+        QVERIFY(field->isVisible());
 
         field->selectAll();
         QTest::keyClicks(field, QStringLiteral("1.5"));

@@ -150,6 +150,19 @@ private slots:
         QVERIFY(!w.form.aids().openExample(QStringLiteral("nothing")));
     }
 
+    void openedRecipeIsOneStep() {
+        TestWindow w;
+        Studio& s = w.form.studio();
+        w.panel().trackBar("tbSteps").setPosition(5);
+        const std::string png = w.file(QStringLiteral("recipe.png")).toStdString();
+        QVERIFY(s.guarded([&] { s.exportPng(png); }));
+        w.panel().trackBar("tbSteps").setPosition(9);
+        QVERIFY(w.form.openPath(png));
+        QCOMPARE(w.panel().trackBar("tbSteps").position(), 5);
+        menus(w).undo->trigger();
+        QCOMPARE(w.panel().trackBar("tbSteps").position(), 9);
+    }
+
     // A shipped example drawn with the overlay on: the picture is the renderer's, and the
     // overlay is only on screen. With QUILL_SCREENSHOT set, the window is saved there.
     void overlayOverAShippedExample() {
