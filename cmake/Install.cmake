@@ -13,6 +13,9 @@ endif()
 
 # The data folder: the programs find it to know they are installed (base/FileLocations).
 install(FILES ${QUILL_DATA}/quillora-icon.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/quillora)
+# The example recipes, for File > Open example.
+file(GLOB QUILL_EXAMPLES ${PROJECT_SOURCE_DIR}/examples/*.ini ${PROJECT_SOURCE_DIR}/examples/*.curve)
+install(FILES ${QUILL_EXAMPLES} DESTINATION ${CMAKE_INSTALL_DATADIR}/quillora/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillora RENAME copyright)
 
 install(FILES ${QUILL_DATA}/${QUILL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -131,6 +131,8 @@ public:
     // Told after each frame of the batch is drawn, before it is saved and cleared (the
     // renderer writes the frame's picture there). Frames count from 1.
     std::function<void(int frame)> onFrameDrawn;
+    // Told when a run has ended, however it ended (the window's vector preview follows).
+    std::function<void()> onRunEnded;
     // The folder, base and stamp of a save: base + stamp + ".svg" and so on.
     void buttonSaveImageClick();
     void cbTransparentClick();

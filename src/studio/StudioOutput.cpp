@@ -101,9 +101,7 @@ void Studio::buttonSaveImageClick() {
     std::string note;
     std::error_code ec;
     if (!saveFolder_.empty() && !std::filesystem::is_directory(saveFolder_, ec))
-        note = " (the save folder " + saveFolder_ + " is gone, so the files went " +
-               (where.saveReason == SaveReason::Portable ? std::string("beside the program") : "to " + where.saveFolder) +
-               ")";
+        note = " (the save folder " + saveFolder_ + " is gone, so the files went to " + where.saveFolder + ")";
     // An installed program's pictures folder is made on the first save.
     if (!where.saveFolder.empty() && !std::filesystem::exists(where.saveFolder, ec))
         std::filesystem::create_directories(where.saveFolder, ec);

@@ -132,16 +132,19 @@ Recipe Studio::pictureRecipe() {
 // settings file before something replaces it. A name already taken gets a number, so
 // that no earlier snapshot is replaced.
 std::string Studio::keepStoredSection(const std::string& style) {
-    const IniFile ini = IniFile::parse(readTextFile(settingsPath()).value_or(""));
+    const std::string settings = settingsPath();
+    const IniFile ini = IniFile::parse(readTextFile(settings).value_or(""));
     const std::optional<std::string> section = ini.sectionText(style);
     if (!section) return "";
     const LocalTime t = host_.localTime();
     const std::string stamp =
         saveStamp(StampTime{t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond});
-    std::string name = settingsPath("_before_recipe_" + stamp);
+    // Beside the settings file (not with the saves), named after it.
+    const bool named = settings.size() > 4 && settings.compare(settings.size() - 4, 4, ".ini") == 0;
+    const std::string stem = (named ? settings.substr(0, settings.size() - 4) : settings) + "_before_recipe_" + stamp;
+    std::string name = stem + ".ini";
     std::error_code ec;
-    for (int n = 2; fs::exists(fs::symlink_status(name, ec)); ++n)
-        name = settingsPath("_before_recipe_" + stamp + "_" + std::to_string(n));
+    for (int n = 2; fs::exists(fs::symlink_status(name, ec)); ++n) name = stem + "_" + std::to_string(n) + ".ini";
     replaceFile(name, ini.sectionText("start").value_or("") + *section);
     return name;
 }

@@ -227,8 +227,10 @@ void Studio::btnByParametersClick() {
     } catch (...) {
         // An abandoned run leaves no running flag behind; the handler's guard does the rest.
         run_.running = false;
+        if (onRunEnded) onRunEnded();
         throw;
     }
+    if (onRunEnded) onRunEnded();
     panel_.button("btnByParameters").setCaption("Draw");
     panel_.button("btnSecretButton").setEnabled(true);
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/NumberText.h"
+#include "engine/Canvas.h"
 #include "studio/NumberFields.h"
 #include "studio/Studio.h"
 #include "window/ImageView.h"
@@ -261,18 +262,22 @@ void ControlAids::recordStep(const QString& what, const std::function<void()>& c
 
 void ControlAids::undo() {
     closeEdit();
-    if (stack_.undo(studio_)) {
-        emit undoChanged();
-        if (overlay_) overlay_->update();
-    }
+    if (stack_.undo(studio_)) afterUndoOrRedo();
 }
 
 void ControlAids::redo() {
     closeEdit();
-    if (stack_.redo(studio_)) {
-        emit undoChanged();
-        if (overlay_) overlay_->update();
-    }
+    if (stack_.redo(studio_)) afterUndoOrRedo();
+}
+
+// A size taken back or done again is a size change: a fresh white picture of that size.
+void ControlAids::afterUndoOrRedo() {
+    const Bitmap& shown = studio_.canvas().bitmap;
+    const int w = Canvas::widthForIndex(studio_.panel().list("cbImageWidth").itemIndex());
+    const int h = Canvas::heightForIndex(studio_.panel().list("cbImageHeight").itemIndex());
+    if (w != shown.width || h != shown.height) studio_.guarded([this] { studio_.btnClearClick(); });
+    emit undoChanged();
+    if (overlay_) overlay_->update();
 }
 
 }  // namespace quill

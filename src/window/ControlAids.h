@@ -8,7 +8,10 @@
 
 #include "studio/UndoStack.h"
 
+class QAction;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QWidget;
 
 namespace quill {
@@ -36,6 +39,31 @@ public:
     // Opens the colour dialog of a swatch ("start" or "End") and sets the three bars.
     void pickColour(const QString& which);
 
+    // The menu entries: Edit > Undo, Redo, Reset style to defaults; View > Show path and
+    // endpoints; Picture > Size, scale and limit...; File > Open example. They join the
+    // bar's menus of those titles, which are made when the bar has none.
+    void addMenus(QMenuBar& bar);
+    // Edit > Reset style to defaults: asks first; one undo step.
+    void resetStyle();
+    // View > Show path and endpoints, remembered in the settings file.
+    void setShowPath(bool on);
+    // Picture > Size, scale and limit...
+    void showPictureDialog();
+    // File > Open example: opens one by name; one undo step. False when it failed.
+    bool openExample(const QString& name);
+    // Asked before Reset (tests answer it); a Yes/No question box by default.
+    std::function<bool(const QString& question)> confirm;
+
+    struct Actions {
+        QAction* undo = nullptr;
+        QAction* redo = nullptr;
+        QAction* resetStyle = nullptr;
+        QAction* showPath = nullptr;
+        QAction* pictureSize = nullptr;
+        QMenu* examples = nullptr;
+    };
+    const Actions& actions() const { return actions_; }
+
     // Why the field's text is not a number; empty when it is.
     static const char* invalidProperty() { return "quilloraInvalid"; }
 
@@ -53,6 +81,8 @@ private:
     void closeEdit();
     void connectSliders();
     void connectPicture(ImageView* view);
+    void updateUndoActions();
+    void afterUndoOrRedo();
 
     Studio& studio_;
     WidgetBinding& binding_;
@@ -62,6 +92,8 @@ private:
     Control* openEdit_ = nullptr;  // a field being typed into: its step closes when typing ends
     bool sliderOpen_ = false;
     bool mouseOpen_ = false;
+    Actions actions_;
+    class PictureDialog* pictureDialog_ = nullptr;
 };
 
 }  // namespace quill

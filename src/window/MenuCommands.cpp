@@ -17,6 +17,7 @@
 #include "studio/Studio.h"
 #include "window/QtHost.h"
 #include "window/TForm1.h"
+#include "window/VectorPreview.h"
 
 namespace quill {
 namespace {
@@ -193,6 +194,15 @@ void TForm1::showVectorPreview(bool on) {
     vectorShown_ = on;
     actions_.vector->setChecked(on);
     actions_.raster->setChecked(!on);
+    vector_->setVisible(on);
+    if (on) {
+        vector_->raise();
+        refreshVectorPreview();
+    }
+}
+
+void TForm1::refreshVectorPreview() {
+    if (vectorShown_) vector_->render(studio_->svg(), studio_->svgWriteOptions());
 }
 
 // ---- drops ----

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
+#include <vector>
 
 #include "base/NumberText.h"
 #include "geometry/Bezier.h"
@@ -117,7 +118,8 @@ void PathOverlay::paintPath(QPainter& p, bool smoothed) const {
     p.drawPath(line);
 }
 
-void PathOverlay::paintMark(QPainter& p, QPointF at, const QString& label, QColor colour, bool round) const {
+void PathOverlay::paintMark(QPainter& p, QPointF at, QPointF textAt, const QString& label, QColor colour,
+                            bool round) const {
     p.setPen(QPen(Qt::white, 3));
     p.setBrush(Qt::NoBrush);
     const QRectF box(at.x() - 5, at.y() - 5, 10, 10);
@@ -131,7 +133,6 @@ void PathOverlay::paintMark(QPainter& p, QPointF at, const QString& label, QColo
     else
         p.drawRect(box);
     p.drawPoint(at);
-    const QPointF textAt(at.x() + 8, at.y() - 6);
     QPainterPath text;
     text.addText(textAt, font(), label);
     p.setPen(QPen(QColor(255, 255, 255, 220), 3));
@@ -160,11 +161,24 @@ void PathOverlay::paintEvent(QPaintEvent*) {
             {"eXstart", "eYstart", "Path A", true},
             {"eXend", "eYend", "Path B", true},
         };
+        // Marks on the same spot (all four start at the origin in many recipes) get their
+        // labels one under the other.
+        std::vector<QPointF> labels;
         for (const End& e : kEnds) {
             QPointF at;
-            if (endpoint(e.x, e.y, at))
-                paintMark(p, at, QString::fromLatin1(e.label), e.path ? kPathEndColour : kRotateEndColour,
-                          e.path);
+            if (!endpoint(e.x, e.y, at)) continue;
+            QPointF textAt(at.x() + 8, at.y() - 6);
+            for (bool moved = true; moved;) {
+                moved = false;
+                for (const QPointF& taken : labels)
+                    if (std::abs(taken.x() - textAt.x()) < 48 && std::abs(taken.y() - textAt.y()) < 12) {
+                        textAt.setY(taken.y() + 12);
+                        moved = true;
+                    }
+            }
+            labels.push_back(textAt);
+            paintMark(p, at, textAt, QString::fromLatin1(e.label), e.path ? kPathEndColour : kRotateEndColour,
+                      e.path);
         }
     }
     if (flashing()) {

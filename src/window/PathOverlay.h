@@ -43,7 +43,8 @@ protected:
 private:
     bool endpoint(const char* xField, const char* yField, QPointF& at) const;
     void paintPath(class QPainter& p, bool smoothed) const;
-    void paintMark(class QPainter& p, QPointF at, const QString& label, QColor colour, bool round) const;
+    void paintMark(class QPainter& p, QPointF at, QPointF textAt, const QString& label, QColor colour,
+                   bool round) const;
 
     Studio& studio_;
     bool showPath_ = false;

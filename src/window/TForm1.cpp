@@ -1,6 +1,9 @@
 #include "window/TForm1.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QSlider>
+#include <QTimer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -14,6 +17,7 @@
 #include "window/Placing.h"
 #include "window/QtHost.h"
 #include "window/TabRows.h"
+#include "window/VectorPreview.h"
 #include "window/WidgetBinding.h"
 #include "studio/Studio.h"
 
@@ -63,6 +67,7 @@ TForm1::TForm1(QtHost& host, QWidget* parent)
     binding_ = std::make_unique<WidgetBinding>(*studio_, *this);
     // Before the picture's handlers, so that an undo step opens before a press is handled.
     aids_ = std::make_unique<ControlAids>(*studio_, *binding_, *this, image_);
+    if (auto* bar = findChild<QMenuBar*>()) aids_->addMenus(*bar);
     connectPicture();
     binding_->syncAll();
 }
@@ -78,6 +83,9 @@ void TForm1::buildBlocks() {
     QWidget* animation = panelWidget(panel1, "panelAnimation", QRect(0, 0, kPictureSide, 420));
     buildAnimationPanel(animation);
     image_ = place<ImageView>(panel1, "Image1", QRect(0, 0, kPictureSide, kPictureSide));
+    // View > Vector preview lays the SVG drawing over the picture.
+    vector_ = place<VectorView>(panel1, "vectorView", QRect(0, 0, kPictureSide, kPictureSide));
+    vector_->hide();
     buildColumn(
         panelWidget(panel1, "Panel3", QRect(kClientWidth - kColumnWidth, 0, kColumnWidth, kPictureSide)));
 
@@ -113,6 +121,17 @@ void TForm1::connectPicture() {
     connect(image_, &ImageView::contextRequested, this,
             [s] { s->guarded([s] { s->Image1ContextPopup(); }); });
     connect(image_, &ImageView::clicked, this, [s] { s->guarded([s] { s->DrawOrStop(); }); });
+    connect(vector_, &VectorView::clicked, this, [s] { s->guarded([s] { s->DrawOrStop(); }); });
+    s->onRunEnded = [this] { refreshVectorPreview(); };
+    // A change on the SVG tab changes what the preview shows; a short pause gathers a drag.
+    auto* pause = new QTimer(this);
+    pause->setSingleShot(true);
+    pause->setInterval(150);
+    connect(pause, &QTimer::timeout, this, &TForm1::refreshVectorPreview);
+    for (QSlider* bar : findChild<QWidget*>(QStringLiteral("panelSVG"))->findChildren<QSlider*>())
+        connect(bar, &QSlider::valueChanged, pause, qOverload<>(&QTimer::start));
+    for (QCheckBox* box : findChild<QWidget*>(QStringLiteral("panelSVG"))->findChildren<QCheckBox*>())
+        connect(box, &QCheckBox::toggled, pause, qOverload<>(&QTimer::start));
 }
 
 void TForm1::create() {

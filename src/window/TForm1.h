@@ -15,6 +15,7 @@ namespace quill {
 
 class ControlAids;
 class ImageView;
+class VectorView;
 class QtHost;
 class Studio;
 class TabRows;
@@ -61,6 +62,7 @@ public:
     // View > Raster / Vector preview.
     void showVectorPreview(bool on);
     bool vectorPreviewShown() const { return vectorShown_; }
+    VectorView* vectorView() const { return vector_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -84,6 +86,8 @@ private:
     QWidget* client_ = nullptr;
     QString lastExportFolder_;
     bool vectorShown_ = false;
+    VectorView* vector_ = nullptr;
+    void refreshVectorPreview();
     ImageView* image_ = nullptr;
     TabRows* tabs_ = nullptr;
     std::unique_ptr<WidgetBinding> binding_;

@@ -568,7 +568,8 @@ TEST_F(OutputTest, SaveWritesIntoTheChosenFolderRememberedAcrossStarts) {
     EXPECT_EQ(next.saveFolder(), art);
 }
 
-TEST_F(OutputTest, AFolderThatHasGoneIsSaidAndTheFilesGoBesideTheProgram) {
+// Where they would go without a choice: beside the program here, the pictures folder when installed.
+TEST_F(OutputTest, AFolderThatHasGoneIsSaidAndTheFilesGoWhereTheyWouldOtherwise) {
     const std::string art = dir.file("art");
     fs::create_directory(art);
     ASSERT_TRUE(studio.guarded([&] { studio.setSaveFolder(art, true); }));
@@ -576,7 +577,7 @@ TEST_F(OutputTest, AFolderThatHasGoneIsSaidAndTheFilesGoBesideTheProgram) {
     ASSERT_TRUE(save());
     EXPECT_TRUE(fs::exists(saved(".ini")));
     EXPECT_EQ(status(), savedStatus(false, false) + " (the save folder " + art +
-                            " is gone, so the files went beside the program)");
+                            " is gone, so the files went to " + dir.file("") + ")");
 }
 
 TEST_F(OutputTest, ASinglePointPathIsSaidToo) {

@@ -293,7 +293,7 @@ TEST(OpenARecipe, KeepsTheStoredSectionItReplaces) {
     s.studio.saveCurrentSettings();
     s.panel().trackBar("tbStartRadius").setPosition(34);
     ASSERT_TRUE(s.run([&] { s.studio.openFile(png); })) << s.host.messages.back();
-    const std::string kept = s.studio.settingsPath("_before_recipe_20240305_14_07_09__042");
+    const std::string kept = s.dir.file("quillora_before_recipe_20240305_14_07_09__042.ini");
     EXPECT_EQ(s.status(), "Opened the recipe of " + png + "; your previous sine settings are kept in " + kept);
     const std::string keptText = fileBytes(kept);
     EXPECT_NE(keptText.find("[start]\r\n"), std::string::npos);

@@ -56,7 +56,11 @@ private slots:
         TestWindow w;
         QStringList titles;
         for (QAction* a : w.form.menuBar()->actions()) titles << a->text();
-        QCOMPARE(titles, (QStringList{"&File", "&Picture", "&View", "&Help"}));
+        // Later commands add menus of their own (Edit) between these.
+        QStringList ours;
+        for (const QString& t : titles)
+            if (QStringList{"&File", "&Picture", "&View", "&Help"}.contains(t)) ours << t;
+        QCOMPARE(ours, (QStringList{"&File", "&Picture", "&View", "&Help"}));
         const MenuActions& a = w.form.menuActions();
         const std::pair<QAction*, QKeySequence> keys[] = {
             {a.save, QKeySequence(Qt::CTRL | Qt::Key_S)},   {a.exportPng, QKeySequence(Qt::CTRL | Qt::Key_E)},

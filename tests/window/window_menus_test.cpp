@@ -1,0 +1,179 @@
+// The menu entries of the window's aids: undo and redo by key, reset after asking, the
+// overlay switch remembered, the size, scale and limit dialog, an example opened.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSlider>
+#include <QTest>
+
+#include "engine/Canvas.h"
+#include "geometry/Curve.h"
+#include "settings/WindowOptions.h"
+#include "window/ControlAids.h"
+#include "window/PathOverlay.h"
+#include "window/TestRegistry.h"
+#include "window/TestWindow.h"
+
+namespace quill::test {
+namespace {
+
+// The window's menu bar carries the entries; a window without one gets a bar for the test.
+const ControlAids::Actions& menus(TestWindow& w) {
+    ControlAids& aids = w.form.aids();
+    if (!aids.actions().undo) aids.addMenus(*new QMenuBar(&w.form));
+    return aids.actions();
+}
+
+}  // namespace
+
+class WindowMenusTest : public QObject {
+    Q_OBJECT
+private slots:
+    void undoAndRedoByKey() {
+        TestWindow w;
+        const auto& m = menus(w);
+        QVERIFY(!m.undo->isEnabled());
+        QCOMPARE(m.undo->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
+        QCOMPARE(m.redo->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+        auto* steps = w.widget<QSlider>("tbSteps");
+        const int before = steps->value();
+        steps->setValue(before + 7);
+        QVERIFY(m.undo->isEnabled());
+        QVERIFY(m.undo->text().contains(QLatin1String("Steps")));
+        w.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.form));
+        QTest::keyClick(&w.form, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(steps->value(), before);
+        QVERIFY(m.redo->isEnabled());
+        QTest::keyClick(&w.form, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(steps->value(), before + 7);
+    }
+
+    void resetAsksFirst() {
+        TestWindow w;
+        const auto& m = menus(w);
+        ControlAids& aids = w.form.aids();
+        const int steps0 = w.panel().trackBar("tbSteps").position();
+        w.panel().trackBar("tbSteps").setPosition(steps0 + 20);
+        w.panel().trackBar("tbStartMaxRed").setPosition(7);
+        QString asked;
+        aids.confirm = [&](const QString& q) {
+            asked = q;
+            return false;
+        };
+        m.resetStyle->trigger();
+        QVERIFY(asked.contains(QLatin1String("sine")));
+        QCOMPARE(w.panel().trackBar("tbSteps").position(), steps0 + 20);
+        aids.confirm = [](const QString&) { return true; };
+        m.resetStyle->trigger();
+        QCOMPARE(w.panel().trackBar("tbSteps").position(), steps0);
+        QCOMPARE(w.widget<QSlider>("tbSteps")->value(), steps0);
+        QVERIFY(w.panel().trackBar("tbStartMaxRed").position() != 7);
+        m.undo->trigger();
+        QCOMPARE(w.panel().trackBar("tbSteps").position(), steps0 + 20);
+        QCOMPARE(w.panel().trackBar("tbStartMaxRed").position(), 7);
+    }
+
+    void showPathIsRemembered() {
+        TestWindow w;
+        const auto& m = menus(w);
+        QVERIFY(!m.showPath->isChecked());
+        m.showPath->trigger();
+        QVERIFY(w.form.aids().overlay()->showPath());
+        const std::string ini = w.form.studio().settingsPath();
+        QVERIFY(ReadIniWindowOption(ini, "showPathOverlay", false));
+        // The next start in this folder opens with it on.
+        RecordingHost host(w.folder.path());
+        TForm1 again(host);
+        again.create();
+        if (!again.aids().actions().showPath) again.aids().addMenus(*new QMenuBar(&again));
+        QVERIFY(again.aids().actions().showPath->isChecked());
+        QVERIFY(again.aids().overlay()->showPath());
+    }
+
+    void sizeDialogMakesAFreshPictureOfTheNewSize() {
+        TestWindow w;
+        menus(w).pictureSize->trigger();
+        auto* dialog = w.form.findChild<QDialog*>(QStringLiteral("pictureDialog"));
+        QVERIFY(dialog && dialog->isVisible());
+        auto* width = dialog->findChild<QComboBox*>(QStringLiteral("dlg_cbImageWidth"));
+        const int i800 = width->findText(QStringLiteral("800"));
+        QVERIFY(i800 >= 0);
+        width->setCurrentIndex(i800);
+        emit width->activated(i800);
+        const Bitmap& bitmap = w.form.studio().canvas().bitmap;
+        QCOMPARE(bitmap.width, 800);
+        QCOMPARE(bitmap.height, 600);
+        bool white = true;
+        for (std::uint8_t v : bitmap.pixels) white = white && v == 255;
+        QVERIFY(white);
+        // A bar of the dialog is the hidden control, with its value label.
+        auto* scale = dialog->findChild<QSlider*>(QStringLiteral("dlg_tbStartScale"));
+        scale->setValue(300);
+        QCOMPARE(w.panel().trackBar("tbStartScale").position(), 300);
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("dlg_labelStartScale"))->text(), QStringLiteral("3.00"));
+        menus(w).undo->trigger();
+        QCOMPARE(scale->value(), 200);
+        menus(w).undo->trigger();
+        QCOMPARE(width->currentText(), QStringLiteral("600"));
+        QCOMPARE(bitmap.width, 600);  // the picture follows the size taken back
+    }
+
+    void openExampleLoadsItAsOneStep() {
+        TestWindow w;
+        menus(w);
+        QDir(w.folder.path()).mkdir(QStringLiteral("examples"));
+        QFile ini(w.file(QStringLiteral("examples/knot.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[start]\nstyle=lissajous\n[lissajous]\nsteps=120\ngrainStart=150\npathBezier=1\npathStraight=0\n");
+        ini.close();
+        QFile curve(w.file(QStringLiteral("examples/knot.curve")));
+        QVERIFY(curve.open(QIODevice::WriteOnly));
+        curve.write("0\n0\n1\n1\n-1\n0.5\n");
+        curve.close();
+
+        QVERIFY(w.form.aids().openExample(QStringLiteral("knot")));
+        QCOMPARE(w.form.studio().currentStyle(), std::string("lissajous"));
+        QCOMPARE(w.widget<QSlider>("tbSteps")->value(), 120);
+        QCOMPARE(w.form.studio().CurrentPath().GetLength(), 3);
+        QVERIFY(w.panel().label("StatusBar1").caption().find("quillora_before_knot.ini") != std::string::npos);
+        QVERIFY(QFile::exists(w.file(QStringLiteral("quillora_before_knot.ini"))));
+        w.form.aids().undo();
+        QCOMPARE(w.form.studio().currentStyle(), std::string("sine"));
+        QCOMPARE(w.form.studio().CurrentPath().GetLength(), 0);
+        QVERIFY(!w.form.aids().openExample(QStringLiteral("nothing")));
+    }
+
+    // A shipped example drawn with the overlay on: the picture is the renderer's, and the
+    // overlay is only on screen. With QUILL_SCREENSHOT set, the window is saved there.
+    void overlayOverAShippedExample() {
+        TestWindow w;
+        menus(w);
+        QDir(w.folder.path()).mkdir(QStringLiteral("examples"));
+        const QString source = QStringLiteral(QUILL_SOURCE_DIR "/examples/trefoil-path");
+        for (const char* ext : {".ini", ".curve"})
+            QVERIFY(QFile::copy(source + QLatin1String(ext), w.file(QStringLiteral("examples/trefoil-path") + QLatin1String(ext))));
+        QVERIFY(w.form.aids().openExample(QStringLiteral("trefoil-path")));
+        Studio& s = w.form.studio();
+        s.guarded([&] { s.DrawOrStop(); });
+        const std::vector<std::uint8_t> drawn = s.canvas().bitmap.pixels;
+        w.form.aids().setShowPath(true);
+        QApplication::processEvents();
+        QVERIFY(s.canvas().bitmap.pixels == drawn);
+        const QImage shot = w.form.grab().toImage();
+        if (const QByteArray path = qgetenv("QUILL_SCREENSHOT"); !path.isEmpty())
+            QVERIFY(shot.save(QString::fromLocal8Bit(path)));
+    }
+};
+
+static RegisterTest<WindowMenusTest> registered;
+
+}  // namespace quill::test
+
+#include "window_menus_test.moc"
