@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzInput.h"
 #include "base/Errors.h"
 #include "base/NumberText.h"
 #include "geometry/Curve.h"
@@ -16,7 +17,7 @@
 namespace {
 
 const std::string& scratchFile() {
-    static const std::string name = "/tmp/quill_curve_fuzz_" + std::to_string(::getpid()) + ".curve";
+    static const std::string name = quill::fuzz::scratchFolder("curve") + "/path.curve";
     return name;
 }
 

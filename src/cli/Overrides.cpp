@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "cli/MessageText.h"
 #include "panel/ControlText.h"
 #include "settings/Styles.h"
 #include "studio/Studio.h"
@@ -27,14 +28,14 @@ std::string sizesOffered(const ListControl& list) {
 Override parseSet(const std::string& text) {
     const auto eq = text.find('=');
     if (eq == std::string::npos || eq == 0)
-        throw OverrideError("--set takes NAME=VALUE (for example --set tbSteps=20), not '" + text + "'");
+        throw OverrideError("--set takes NAME=VALUE (for example --set tbSteps=20), not " + quotedInput(text));
     return {text.substr(0, eq), text.substr(eq + 1), "--set " + text, false};
 }
 
 std::vector<Override> parseSize(const std::string& text) {
     const auto x = text.find_first_of("xX");
     if (x == std::string::npos || x == 0 || x + 1 == text.size())
-        throw OverrideError("--size takes WIDTHxHEIGHT in pixels (for example --size 800x600), not '" + text + "'");
+        throw OverrideError("--size takes WIDTHxHEIGHT in pixels (for example --size 800x600), not " + quotedInput(text));
     const std::string option = "--size " + text;
     return {{"cbImageWidth", text.substr(0, x), option, true}, {"cbImageHeight", text.substr(x + 1), option, true}};
 }
@@ -45,7 +46,7 @@ std::string styleByName(const std::string& given) {
         if (lower(given) == lower(s.internal) || lower(given) == lower(s.caption)) return s.internal;
         names += std::string(names.empty() ? "" : ", ") + s.internal;
     }
-    throw OverrideError("unknown style '" + given + "'; the styles are " + names);
+    throw OverrideError("unknown style " + quotedInput(given) + "; the styles are " + names);
 }
 
 void applyOverride(Studio& studio, const Override& o) {

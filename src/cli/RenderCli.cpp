@@ -169,7 +169,7 @@ Options parseArgs(const std::vector<std::string>& args) {
         else if (a == "-j" || a == "--jobs" || (a.rfind("-j", 0) == 0 && a.size() > 2)) {
             const std::string v = a.size() > 2 && a[1] == 'j' ? a.substr(2) : value(i);
             if (!parseInt(v, o.jobs) || o.jobs < 1 || o.jobs > 1024)
-                throw UsageError("-j takes the number of pictures drawn at once, 1 to 1024, not '" + v + "'");
+                throw UsageError("-j takes the number of pictures drawn at once, 1 to 1024, not " + quotedInput(v));
         }
         else if (a == "--where") o.where = true;
         else if (a == "--path") o.path = value(i);
@@ -183,7 +183,7 @@ Options parseArgs(const std::vector<std::string>& args) {
         else if (a == "--fps") {
             const std::string v = value(i);
             if (!parseInt(v, o.fps) || o.fps < 1 || o.fps > 1000)
-                throw UsageError("--fps takes a whole number of pictures a second, 1 to 1000, not '" + v + "'");
+                throw UsageError("--fps takes a whole number of pictures a second, 1 to 1000, not " + quotedInput(v));
         }
         else if (a == "--out") o.out = value(i);
         else if (a == "--mouse") {
@@ -208,7 +208,7 @@ Options parseArgs(const std::vector<std::string>& args) {
     if (o.framesPng && !o.frames) throw UsageError("--frames-png goes with --frames");
     if (o.video && !o.frames) throw UsageError("--video goes with --frames");
     if (o.video && !videoFormatFor(*o.video))
-        throw UsageError("--video makes .mp4, .webm or .gif files, not '" + *o.video + "'");
+        throw UsageError("--video makes .mp4, .webm or .gif files, not " + quotedInput(*o.video));
     if (std::find(args.begin(), args.end(), "--fps") != args.end() && !o.video)
         throw UsageError("--fps goes with --video");
     if (o.frames && (o.png || o.svg || o.save))
@@ -476,6 +476,9 @@ int checkRenderArgs(const std::vector<std::string>& args, std::ostream& err) {
         parseArgs(args);
         return 0;
     } catch (const UsageError& e) {
+        err << "quillora-render: " << escapeControls(e.what()) << "\n";
+        return 2;
+    } catch (const OverrideError& e) {
         err << "quillora-render: " << escapeControls(e.what()) << "\n";
         return 2;
     }

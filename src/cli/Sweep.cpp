@@ -328,7 +328,7 @@ SweepAxis parseSweep(const std::string& text) {
     if (eq == std::string::npos || eq == 0 || c2 == std::string::npos || text.find(':', c2 + 1) != std::string::npos ||
         !wholeNumber(std::string_view(text).substr(c2 + 1), a.count) || a.count < 1 || a.count > kMostValues)
         throw OverrideError("--sweep takes NAME=FROM:TO:COUNT with COUNT from 1 to " + std::to_string(kMostValues) +
-                            " (for example --sweep tbSteps=10:100:10), not '" + text + "'");
+                            " (for example --sweep tbSteps=10:100:10), not " + quotedInput(text));
     a.name = text.substr(0, eq);
     a.from = text.substr(eq + 1, c1 - eq - 1);
     a.to = text.substr(c1 + 1, c2 - c1 - 1);
