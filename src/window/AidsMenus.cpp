@@ -4,13 +4,13 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 
 #include "settings/WindowOptions.h"
 #include "studio/Examples.h"
 #include "studio/StyleReset.h"
 #include "studio/Studio.h"
 #include "window/ControlAids.h"
+#include "window/MessageBoxes.h"
 #include "window/PathOverlay.h"
 #include "window/PictureDialog.h"
 
@@ -129,9 +129,8 @@ void ControlAids::resetStyle() {
                              QString::fromStdString(studio_.currentStyle()) +
                              QStringLiteral("\" back to its first-start value? The other styles stay as they "
                                             "are, and Undo brings these settings back.");
-    const bool yes = confirm ? confirm(question)
-                             : QMessageBox::question(&root_, QStringLiteral("Reset style to defaults"), question) ==
-                                   QMessageBox::Yes;
+    const bool yes =
+        confirm ? confirm(question) : askPlainQuestion(&root_, QStringLiteral("Reset style to defaults"), question);
     if (!yes) return;
     recordStep(QStringLiteral("Reset style"), [this] { resetStyleToDefaults(studio_); });
 }

@@ -9,6 +9,13 @@ std::unique_ptr<QMessageBox> plainMessageBox(QWidget* parent, const QString& tex
     return box;
 }
 
+bool askPlainQuestion(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Question, title, QString(), QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void showPlainMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon) {
     plainMessageBox(parent, text, icon)->exec();
 }

@@ -11,6 +11,10 @@ namespace quill {
 std::unique_ptr<QMessageBox> plainMessageBox(QWidget* parent, const QString& text,
                                              QMessageBox::Icon icon = QMessageBox::Information);
 
+// A Yes/No question in plain text (it may quote a style name from the settings file); true
+// for Yes.
+bool askPlainQuestion(QWidget* parent, const QString& title, const QString& text);
+
 // Shows the box and waits for the user.
 void showPlainMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::Information);
 

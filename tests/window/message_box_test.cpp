@@ -1,5 +1,6 @@
 // Message boxes show outside text as it is: markup in a path file is never rendered.
 #include <QApplication>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +30,18 @@ private slots:
         host.showMessage(text.toStdString());
         QCOMPARE(format, Qt::PlainText);
         QCOMPARE(shown, text);
+    }
+
+    void questionsArePlainTextToo() {
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            format = box->textFormat();
+            box->button(QMessageBox::Yes)->click();
+        });
+        QVERIFY(askPlainQuestion(nullptr, QStringLiteral("Reset"), QStringLiteral("Reset <b>style</b>?")));
+        QCOMPARE(format, Qt::PlainText);
     }
 
     void boxesAreBuiltForPlainText() {
