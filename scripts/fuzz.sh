@@ -29,7 +29,7 @@ for target in build-fuzz/*_fuzz; do
   esac
   echo "fuzz: $name for ${seconds}s"
   (cd build-fuzz && mkdir -p "artifacts/$name") 
-  "$target" -max_total_time="$seconds" -max_len=1048576 -timeout=20 -rss_limit_mb=2048 \
+  "$target" -max_total_time="$seconds" -max_len=1048576 -timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=512 \
     -artifact_prefix="build-fuzz/artifacts/$name/" -print_final_stats=1 \
     ${dict:+-dict="$dict"} "${dirs[@]}" 2>&1 | tail -n 5
 done

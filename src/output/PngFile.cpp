@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -122,6 +123,22 @@ bool decode(Source* src, Want want, Bitmap& bitmap, std::vector<png_byte>& scrat
     return true;
 }
 
+// Whether every chunk's stated length fits in the bytes that follow it. libpng allocates a
+// chunk's stated length before reading it, so a few damaged bytes could otherwise claim
+// gigabytes of memory.
+bool chunksFit(std::string_view bytes) {
+    std::size_t pos = 8;
+    while (bytes.size() - pos >= 12) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + pos);
+        const std::uint32_t length = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+                                     (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+        if (length > bytes.size() - pos - 12) return false;
+        if (std::memcmp(p + 4, "IEND", 4) == 0) break;
+        pos += 12 + static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
 std::string readWhole(const std::string& path) {
     std::string bytes;
     int err = 0;
@@ -174,7 +191,7 @@ Bitmap readPng(const std::string& path) {
     std::vector<png_byte> scratch;
     std::string recipe;
     bool found = false;
-    if (!looksLikePng(bytes) || !decode(&src, Want::Pixels, bitmap, scratch, recipe, found))
+    if (!looksLikePng(bytes) || !chunksFit(bytes) || !decode(&src, Want::Pixels, bitmap, scratch, recipe, found))
         throw FileError("Not an 8-bit RGB PNG file: " + path);
     return bitmap;
 }
@@ -182,6 +199,7 @@ Bitmap readPng(const std::string& path) {
 std::optional<std::string> readPngRecipe(const std::string& path) {
     const std::string bytes = readWhole(path);
     if (!looksLikePng(bytes)) throw FileError("Not a PNG file: " + path);
+    if (!chunksFit(bytes)) throw FileError("A damaged PNG file: " + path);
     Source src{&bytes};
     Bitmap unused;
     std::vector<png_byte> scratch;

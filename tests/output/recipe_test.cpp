@@ -141,5 +141,18 @@ TEST(PngRecipe, AFileThatIsNoPngOrIsMissingThrows) {
     EXPECT_THROW(readPngRecipe(dir.file("cut.png")), FileError);
 }
 
+TEST(PngRecipe, AChunkClaimingMoreBytesThanTheFileHoldsIsDamaged) {
+    // libpng would allocate the stated length (here 1.8 GB) before finding the file short.
+    TempDir dir;
+    std::string bytes = encodePng(smallPicture(), "x");
+    const std::size_t second = 8 + 12 + 13;  // the chunk after the signature and IHDR
+    bytes.replace(second, 4, "\x6e\x6f\x6e\x65");
+    {
+        std::ofstream(dir.file("huge.png"), std::ios::binary) << bytes;
+    }
+    EXPECT_THROW(readPngRecipe(dir.file("huge.png")), FileError);
+    EXPECT_THROW(readPng(dir.file("huge.png")), FileError);
+}
+
 }  // namespace
 }  // namespace quill
