@@ -13,11 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "BenchRun.h"
 #include "engine/Canvas.h"
 #include "engine/DrawRun.h"
 #include "output/Svg.h"
 
 namespace {
+
+using quill::bench::BenchHooks;
+using quill::bench::firstStartParameters;
 
 using quill::Canvas;
 
@@ -92,63 +96,12 @@ void BM_ShowToMemcpyRatio3000(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowToMemcpyRatio3000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The window's side of a run, minus the window: fixed live settings, the picture converted
-// whenever the run shows it.
-class BenchHooks : public quill::RunHooks {
-public:
-    BenchHooks(Canvas& c, quill::VertexRecorder& r, bool eachStep)
-        : canvas_(c), recorder_(r), eachStep_(eachStep) {
-        live_.wobbleRotation = true;
-        live_.ellipseWidth = live_.ellipseHeight = 1;
-        live_.mouseX = live_.mouseY = 300;
-    }
-    quill::LiveSettings liveSettings() override { return live_; }
-    int pathPoints() override { return 0; }
-    const quill::CurveSampler* curve() override { return nullptr; }
-    quill::VertexRecorder* recorder() override { return &recorder_; }
-    void advanceProgress() override {}
-    void resetProgress() override {}
-    bool drawEachStep() override { return eachStep_; }
-    void showPicture() override { benchmark::DoNotOptimize(canvas_.drawArrayOnImage()); }
-    void processEvents() override {}
-    void showMessage(const std::string&) override {}
-
-private:
-    Canvas& canvas_;
-    quill::VertexRecorder& recorder_;
-    bool eachStep_;
-    quill::LiveSettings live_;
-};
-
-// The settings of a first start ("Sine Wobble"), with the steps, grain and limit given.
-quill::DrawParameters firstStartParameters(int steps, double grain, double limit) {
-    quill::DrawParameters p;
-    p.style = 1;
-    p.n = quill::stepCount(steps);
-    p.stopIndex = quill::stopIndexFor(p.n, 100);
-    p.pathAx = -2;
-    p.pathBx = 2;
-    p.moveRotation = true;
-    p.radiusStart = 0.5;
-    p.radiusEnd = 1.75;
-    p.smoothStart = p.smoothEnd = 2;
-    p.scaleStart = p.scaleEnd = 2;
-    p.limitStart = p.limitEnd = limit;
-    p.grainStart = p.grainEnd = grain;
-    p.colourStart[0] = 255;
-    p.colourEnd[2] = 255;
-    p.amountStart = p.amountEnd = 5;
-    p.alternateColouring = true;
-    p.ellipseA = p.ellipseB = 3.141592653589793;
-    return p;
-}
-
 double runSeconds(int side, const quill::DrawParameters& p, bool eachStep) {
     Canvas& canvas = canvasOf(side);
     canvas.store.fill(255);
     canvas.drawArrayOnImage();
     quill::kSVG svg(p.n, static_cast<int>(3 * p.grainStart));
-    BenchHooks hooks(canvas, svg, eachStep);
+    BenchHooks hooks(canvas, &svg, eachStep);
     quill::RunState state;
     state.running = true;
     const auto t0 = std::chrono::steady_clock::now();

@@ -16,6 +16,7 @@
 
 #include <time.h>
 
+#include "BenchRun.h"
 #include "engine/Canvas.h"
 #include "engine/Deposit.h"
 #include "engine/DrawRun.h"
@@ -25,43 +26,17 @@
 namespace {
 
 using quill::Canvas;
+using quill::bench::firstStartParameters;
 
 // The machine is shared: every figure is this thread's CPU time (page faults included),
 // which other processes do not inflate.
 struct Clock {
     using time_point = double;
-    static double now() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-    }
+    static double now() { return quill::bench::threadCpuSeconds(); }
 };
 
 double since(double t0) {
     return Clock::now() - t0;
-}
-
-// The settings of a first start ("Sine Wobble"), with the steps, grain and limit given.
-quill::DrawParameters firstStartParameters(int steps, double grain, double limit) {
-    quill::DrawParameters p;
-    p.style = 1;
-    p.n = quill::stepCount(steps);
-    p.stopIndex = quill::stopIndexFor(p.n, 100);
-    p.pathAx = -2;
-    p.pathBx = 2;
-    p.moveRotation = true;
-    p.radiusStart = 0.5;
-    p.radiusEnd = 1.75;
-    p.smoothStart = p.smoothEnd = 2;
-    p.scaleStart = p.scaleEnd = 2;
-    p.limitStart = p.limitEnd = limit;
-    p.grainStart = p.grainEnd = grain;
-    p.colourStart[0] = 255;
-    p.colourEnd[2] = 255;
-    p.amountStart = p.amountEnd = 5;
-    p.alternateColouring = true;
-    p.ellipseA = p.ellipseB = 3.141592653589793;
-    return p;
 }
 
 // What a deposit was given, kept to replay it.
@@ -70,30 +45,6 @@ struct DepositCall {
     int i, j, p;
     double x, y, limit;
     std::array<double, 3> weight;
-};
-
-class Hooks : public quill::RunHooks {
-public:
-    Hooks(Canvas& c, quill::VertexRecorder* r) : canvas_(c), recorder_(r) {
-        live_.wobbleRotation = true;
-        live_.ellipseWidth = live_.ellipseHeight = 1;
-        live_.mouseX = live_.mouseY = 300;
-    }
-    quill::LiveSettings liveSettings() override { return live_; }
-    int pathPoints() override { return 0; }
-    const quill::CurveSampler* curve() override { return nullptr; }
-    quill::VertexRecorder* recorder() override { return recorder_; }
-    void advanceProgress() override {}
-    void resetProgress() override {}
-    bool drawEachStep() override { return false; }
-    void showPicture() override { benchmark::DoNotOptimize(canvas_.drawArrayOnImage()); }
-    void processEvents() override {}
-    void showMessage(const std::string&) override {}
-
-private:
-    Canvas& canvas_;
-    quill::VertexRecorder* recorder_;
-    quill::LiveSettings live_;
 };
 
 Canvas& canvasOf(int side) {
@@ -111,7 +62,7 @@ double runSeconds(int side, const quill::DrawParameters& p, bool reference) {
     canvas.store.fill(255);
     canvas.drawArrayOnImage();
     quill::kSVG svg(p.n, static_cast<int>(3 * p.grainStart));
-    Hooks hooks(canvas, &svg);
+    quill::bench::BenchHooks hooks(canvas, &svg, false);
     quill::RunState state;
     state.running = true;
     const auto t0 = Clock::now();
@@ -155,7 +106,7 @@ std::vector<DepositCall> heavyDeposits() {
     } log;
     Canvas& canvas = canvasOf(3000);
     canvas.store.fill(255);
-    Hooks hooks(canvas, &log);
+    quill::bench::BenchHooks hooks(canvas, &log, false);
     quill::RunState state;
     state.running = true;
     quill::runDraw(canvas, p, quill::FrameValues{}, state, hooks);

@@ -9,6 +9,7 @@
 
 #include <time.h>
 
+#include "BenchRun.h"
 #include "engine/Canvas.h"
 #include "engine/DrawRun.h"
 #include "output/Svg.h"
@@ -18,69 +19,26 @@ namespace {
 
 using quill::Canvas;
 
-double cpuNow() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 enum class Show { Without, Cells, Rows };
 
-class ViewHooks : public quill::RunHooks {
+// The window's view, redrawn whenever the run shows the picture.
+class ViewHooks : public quill::bench::BenchHooks {
 public:
     ViewHooks(Canvas& c, quill::VertexRecorder& r, Show show, quill::ScaledPicture& view)
-        : canvas_(c), recorder_(r), show_(show), view_(view) {
-        live_.wobbleRotation = true;
-        live_.ellipseWidth = live_.ellipseHeight = 1;
-        live_.mouseX = live_.mouseY = 300;
-    }
-    quill::LiveSettings liveSettings() override { return live_; }
-    int pathPoints() override { return 0; }
-    const quill::CurveSampler* curve() override { return nullptr; }
-    quill::VertexRecorder* recorder() override { return &recorder_; }
-    void advanceProgress() override {}
-    void resetProgress() override {}
-    bool drawEachStep() override { return show_ != Show::Without; }
+        : BenchHooks(c, &r, show != Show::Without), show_(show), view_(view) {}
     void showPicture() override {
         const auto [first, last] = canvas_.drawArrayOnImage();
         if (show_ == Show::Rows) view_.markRows(first, last);
         benchmark::DoNotOptimize(view_.update(canvas_.bitmap, show_ == Show::Rows).constBits());
     }
-    void processEvents() override {}
-    void showMessage(const std::string&) override {}
 
 private:
-    Canvas& canvas_;
-    quill::VertexRecorder& recorder_;
     Show show_;
     quill::ScaledPicture& view_;
-    quill::LiveSettings live_;
 };
 
-quill::DrawParameters heavy() {
-    quill::DrawParameters p;
-    p.style = 1;
-    p.n = quill::stepCount(200);
-    p.stopIndex = quill::stopIndexFor(p.n, 100);
-    p.pathAx = -2;
-    p.pathBx = 2;
-    p.moveRotation = true;
-    p.radiusStart = 0.5;
-    p.radiusEnd = 1.75;
-    p.smoothStart = p.smoothEnd = 2;
-    p.scaleStart = p.scaleEnd = 2;
-    p.limitStart = p.limitEnd = 10;
-    p.grainStart = p.grainEnd = 200;
-    p.colourStart[0] = 255;
-    p.colourEnd[2] = 255;
-    p.amountStart = p.amountEnd = 5;
-    p.alternateColouring = true;
-    p.ellipseA = p.ellipseB = 3.141592653589793;
-    return p;
-}
-
 double runSeconds(Canvas& canvas, Show show) {
-    const quill::DrawParameters p = heavy();
+    const quill::DrawParameters p = quill::bench::firstStartParameters(200, 200, 10);
     canvas.store.fill(255);
     canvas.drawArrayOnImage();
     quill::ScaledPicture view(600);
@@ -89,9 +47,9 @@ double runSeconds(Canvas& canvas, Show show) {
     ViewHooks hooks(canvas, svg, show, view);
     quill::RunState state;
     state.running = true;
-    const double t0 = cpuNow();
+    const double t0 = quill::bench::threadCpuSeconds();
     quill::runDraw(canvas, p, quill::FrameValues{}, state, hooks);
-    return cpuNow() - t0;
+    return quill::bench::threadCpuSeconds() - t0;
 }
 
 void BM_EachStepView3000(benchmark::State& state) {
