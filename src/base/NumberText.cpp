@@ -282,9 +282,41 @@ constexpr std::array<double, kExactPower + 1> kPowersOfTen = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// Adds the digits at p to the mantissa; null once it is past exact (parseNumber decides),
-// before it could overflow.
-const char* addDigits(const char* p, std::uint64_t& mantissa) {
+// Eight characters read as one little-endian word: whether all are digits, and their value.
+std::uint64_t eightCharacters(const char* p) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word;
+}
+
+// The value of the digits a word holds (each byte 0 to 9, the first the most significant).
+std::uint64_t digitsValue(std::uint64_t values) {
+    values = values * 10 + (values >> 8);  // pairs
+    constexpr std::uint64_t kLow = 0x000000FF000000FF;
+    return ((values & kLow) * 0x000F424000000064 + ((values >> 16) & kLow) * 0x0000271000000001) >> 32;
+}
+
+constexpr std::array<std::uint64_t, 9> kWholePowersOfTen = {
+    1, 10, 100, 1000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
+
+// Adds the digits at p (the text continuing to end) to the mantissa, up to eight at a time
+// without a branch per digit; null once it is past exact (parseNumber decides), before it
+// could overflow.
+[[gnu::always_inline]] inline const char* addDigits(const char* p, const char* end, std::uint64_t& mantissa) {
+    constexpr std::uint64_t kRoomForEight = 100'000'000'000;  // times 10^8 stays below 2^64
+    while (end - p >= 8 && mantissa < kRoomForEight) {
+        const std::uint64_t word = eightCharacters(p);
+        const std::uint64_t values = word - 0x3030303030303030;
+        // The high bit of each byte that is not a digit: exact up to the first of them.
+        const std::uint64_t other = ((word + 0x4646464646464646) | values) & 0x8080808080808080;
+        const int count = std::countr_zero(other) / 8;  // 8 when all are digits
+        if (count == 0) return p;
+        mantissa = mantissa * kWholePowersOfTen[static_cast<std::size_t>(count)] +
+                   digitsValue(values << (8 * (8 - count)));
+        p += count;
+        if (count < 8) return p;
+    }
     for (; isDigit(*p); ++p) {
         if (mantissa > kExactMantissa) return nullptr;
         mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
@@ -292,9 +324,8 @@ const char* addDigits(const char* p, std::uint64_t& mantissa) {
     return p;
 }
 
-}  // namespace
-
-bool readPlainNumberLine(const char*& p, char decimalSeparator, double& value) {
+// One line in the plain form: the body of readPlainNumberLine and of its run of lines.
+[[gnu::always_inline]] inline bool readPlainLine(const char*& p, const char* end, char decimalSeparator, double& value) {
     // Every read stops at the '\n' that ends the line, which is not any character sought.
     const char* q = p;
     while (*q == ' ') ++q;
@@ -302,11 +333,11 @@ bool readPlainNumberLine(const char*& p, char decimalSeparator, double& value) {
     if (*q == '-' || *q == '+') ++q;
     std::uint64_t mantissa = 0;
     const char* digits = q;
-    if (!(q = addDigits(q, mantissa))) return false;
+    if (!(q = addDigits(q, end, mantissa))) return false;
     int fractionDigits = 0;
     if (*q == decimalSeparator) {
         const char* fraction = ++q;
-        if (!(q = addDigits(q, mantissa))) return false;
+        if (!(q = addDigits(q, end, mantissa))) return false;
         fractionDigits = static_cast<int>(q - fraction);
         if (q - digits == 1) return false;  // the separator alone
     } else if (q == digits) {
@@ -334,6 +365,19 @@ bool readPlainNumberLine(const char*& p, char decimalSeparator, double& value) {
     value = negative ? -magnitude : magnitude;
     p = q + 1;
     return true;
+}
+
+}  // namespace
+
+bool readPlainNumberLine(const char*& p, const char* end, char decimalSeparator, double& value) {
+    return readPlainLine(p, end, decimalSeparator, value);
+}
+
+std::size_t readPlainNumberLines(const char*& p, const char* end, char decimalSeparator, double* values,
+                                 std::size_t most) {
+    std::size_t count = 0;
+    while (count < most && p < end && readPlainLine(p, end, decimalSeparator, values[count])) ++count;
+    return count;
 }
 
 double textToReal(std::string_view text, char decimalSeparator) {

@@ -30,9 +30,14 @@ std::optional<double> parseNumber(std::string_view text, char decimalSeparator);
 // 19 significant digits around the separator, an exponent that keeps the value exactly
 // computable (mantissa up to 2^53, power of ten up to 22), spaces, then "\n" or "\r\n".
 // Gives parseNumber's value and moves p past the line end; returns false, p unchanged, for
-// any other line (parseNumber then decides). A '\n' must follow p somewhere in the text, and
-// the separator must not be a digit, a sign, 'E', 'e', a space or a line-end character.
-bool readPlainNumberLine(const char*& p, char decimalSeparator, double& value);
+// any other line (parseNumber then decides). The text runs from p to end and holds a '\n'
+// after p; the separator is not a digit, a sign, 'E', 'e', a space or a line-end character.
+bool readPlainNumberLine(const char*& p, const char* end, char decimalSeparator, double& value);
+
+// readPlainNumberLine over the lines from p, up to most of them: stops before the first line
+// it does not take (or at end) and returns how many values it wrote.
+std::size_t readPlainNumberLines(const char*& p, const char* end, char decimalSeparator, double* values,
+                                 std::size_t most);
 
 // parseNumber or throw ConversionError naming the text.
 double textToReal(std::string_view text, char decimalSeparator);

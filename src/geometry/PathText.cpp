@@ -71,13 +71,23 @@ bool PathTextReader::readLine(std::string_view line) {
     return true;
 }
 
-// The lines from p to end, which is just after a '\n'.
+// The lines from p to end, which is just after a '\n': runs of numbers in the plain form a
+// batch at a time, any other line alone.
 void PathTextReader::readLines(const char* p, const char* end) {
+    constexpr std::size_t kBatch = 256;
+    double values[kBatch];
     while (p < end) {
-        double v = 0;
-        if (plainSeparator_ && readPlainNumberLine(p, separator_, v)) {
-            take(v);
-            continue;
+        if (plainSeparator_) {
+            const std::size_t count = readPlainNumberLines(p, end, separator_, values, kBatch);
+            std::size_t i = 0;
+            if (haveX_ && count > 0) {
+                points_.emplace_back(x_, values[0]);
+                haveX_ = false;
+                i = 1;
+            }
+            for (; i + 1 < count; i += 2) points_.emplace_back(values[i], values[i + 1]);
+            if (i < count) take(values[i]);
+            if (count == kBatch || p == end) continue;
         }
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
         const std::string_view line(p, static_cast<std::size_t>(lf - p));

@@ -110,7 +110,7 @@ TEST(NumberText, PlainNumberLineAgreesWithParseNumber) {
         const std::size_t lineEnd = text.find("\n", line.size()) + 1;
         const char* p = text.data();
         double value = 0;
-        const bool read = readPlainNumberLine(p, separator, value);
+        const bool read = readPlainNumberLine(p, text.data() + text.size(), separator, value);
         std::string_view asRead(text.data(), lineEnd - 1);
         if (!asRead.empty() && asRead.back() == '\r') asRead.remove_suffix(1);
         const std::optional<double> expected = parseNumber(asRead, separator);
@@ -132,7 +132,7 @@ TEST(NumberText, PlainNumberLineAgreesWithParseNumber) {
         const std::string text = formatPathNumber(v, ',') + "\r\n";
         const char* p = text.data();
         double value = 0;
-        ASSERT_TRUE(readPlainNumberLine(p, ',', value)) << text;
+        ASSERT_TRUE(readPlainNumberLine(p, text.data() + text.size(), ',', value)) << text;
         EXPECT_EQ(value, *parseNumber(formatPathNumber(v, ','), ',')) << text;
     }
 }
