@@ -375,8 +375,14 @@ bool readPlainNumberLine(const char*& p, const char* end, char decimalSeparator,
 
 std::size_t readPlainNumberLines(const char*& p, const char* end, char decimalSeparator, double* values,
                                  std::size_t most) {
+    const char* at = p;  // a local pointer: the compiler need not reload it after each store
     std::size_t count = 0;
-    while (count < most && p < end && readPlainLine(p, end, decimalSeparator, values[count])) ++count;
+    while (count < most && at < end) {
+        double value = 0;
+        if (!readPlainLine(at, end, decimalSeparator, value)) break;
+        values[count++] = value;
+    }
+    p = at;
     return count;
 }
 

@@ -57,10 +57,16 @@ TEST(NumberText, FormatPathNumber) {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kDoubles = 200'000;  // the reference's strings are far slower under the sanitizers
+#else
+constexpr int kDoubles = 1'000'000;
+#endif
+
 // The fast formatter against the to_chars code it replaced, on doubles of every kind.
 TEST(NumberText, PathNumberMatchesReference) {
     test::RandomDoubles doubles(20261215);
-    for (int i = 0; i < 1'000'000; ++i) {
+    for (int i = 0; i < kDoubles; ++i) {
         const double v = doubles.next();
         for (char separator : {'.', ','}) {
             const std::string expected = reference::formatPathNumber(v, separator);

@@ -323,7 +323,12 @@ TEST(CurveSpam, WritesTheReferenceText) {
     TempDir dir;
     const std::string file = dir.file("random.curve");
     test::RandomDoubles doubles(99);
-    for (int round = 0; round < 6; ++round) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kRounds = 3;  // the reference's strings are far slower under the sanitizers
+#else
+    constexpr int kRounds = 6;
+#endif
+    for (int round = 0; round < kRounds; ++round) {
         std::vector<kCoord> points(static_cast<std::size_t>(round == 0 ? 2 : 20'000 * round));
         for (kCoord& p : points) p = kCoord(doubles.next(), doubles.next());
         for (char separator : {'.', ','}) {
