@@ -334,27 +334,30 @@ constexpr std::array<std::uint64_t, 9> kWholePowersOfTen = {
     std::uint64_t mantissa = 0;
     const char* digits = q;
     if (!(q = addDigits(q, end, mantissa))) return false;
+    // The character at q is kept in c, read again only where q moves.
+    char c = *q;
     int fractionDigits = 0;
-    if (*q == decimalSeparator) {
+    if (c == decimalSeparator) {
         const char* fraction = ++q;
         if (!(q = addDigits(q, end, mantissa))) return false;
         fractionDigits = static_cast<int>(q - fraction);
         if (q - digits == 1) return false;  // the separator alone
+        c = *q;
     } else if (q == digits) {
         return false;
     }
     int exponent = 0;
-    if (*q == 'E' || *q == 'e') {
-        ++q;
-        const bool exponentNegative = *q == '-';
-        if (*q == '-' || *q == '+') ++q;
-        if (!isDigit(*q)) return false;
-        for (; isDigit(*q); ++q) exponent = exponent < 100000 ? exponent * 10 + (*q - '0') : exponent;
+    if (c == 'E' || c == 'e') {
+        c = *++q;
+        const bool exponentNegative = c == '-';
+        if (c == '-' || c == '+') c = *++q;
+        if (!isDigit(c)) return false;
+        for (; isDigit(c); c = *++q) exponent = exponent < 100000 ? exponent * 10 + (c - '0') : exponent;
         if (exponentNegative) exponent = -exponent;
     }
-    while (*q == ' ') ++q;
-    if (*q == '\r') ++q;
-    if (*q != '\n') return false;
+    while (c == ' ') c = *++q;
+    if (c == '\r') c = *++q;
+    if (c != '\n') return false;
     // Both operands exact, so one correctly rounded operation gives the correctly rounded
     // value, as from_chars does.
     const int power = exponent - fractionDigits;
