@@ -61,6 +61,24 @@ constexpr std::array<std::uint64_t, kLargestScale + 1> kPowersOfFive = [] {
     return p;
 }();
 
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The eight digits of a value below 10^8, with leading zeros.
+void writeEightDigits(char* out, std::uint32_t value) {
+    const std::uint32_t high = value / 10'000, low = value % 10'000;
+    std::memcpy(out, &kDigitPairs[2 * (high / 100)], 2);
+    std::memcpy(out + 2, &kDigitPairs[2 * (high % 100)], 2);
+    std::memcpy(out + 4, &kDigitPairs[2 * (low / 100)], 2);
+    std::memcpy(out + 6, &kDigitPairs[2 * (low % 100)], 2);
+}
+
 // The same rounding without to_chars, for normal values from about 1E-13 to 1E15: the value
 // is m × 2^b exactly, so m × 5^k × 2^(b+k) is the value times 10^k, and with k chosen to
 // leave 15 digits before the binary point, the bits below it say exactly which way to
@@ -95,10 +113,12 @@ bool roundExactly(double magnitude, Rounded& r) {
             n /= 10;
             ++exponent;
         }
-        for (int i = kSignificantDigits - 1; i >= 0; --i) {
-            r.digits[i] = static_cast<char>('0' + n % 10);
-            n /= 10;
-        }
+        // Two runs of eight digits, the first with a leading zero, in pairs: no digit waits
+        // for the one before it.
+        char text[16];
+        writeEightDigits(text, static_cast<std::uint32_t>(n / 100'000'000));
+        writeEightDigits(text + 8, static_cast<std::uint32_t>(n % 100'000'000));
+        std::memcpy(r.digits, text + 1, kSignificantDigits);
         r.count = kSignificantDigits;
         dropTrailingZeros(r);
         r.exponent = exponent;
