@@ -302,7 +302,7 @@ constexpr std::array<double, kExactPower + 1> kPowersOfTen = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// Eight characters read as one little-endian word: whether all are digits, and their value.
+// Eight characters as one word, the first in the lowest byte.
 std::uint64_t eightCharacters(const char* p) {
     std::uint64_t word = 0;
     std::memcpy(&word, p, sizeof word);
