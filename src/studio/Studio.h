@@ -86,7 +86,7 @@ public:
     void DrawOrStop();
     // Threads a run may use: 0 (the default) for every core the machine has. The bytes of
     // a run do not depend on it.
-    void setRunThreads(int threads) { runThreads_ = threads < 0 ? 0 : threads; }
+    void setRunThreads(int threads) { runThreads_ = threads < 0 ? 0 : threads > 1024 ? 1024 : threads; }
     int runThreadsSetting() const { return runThreads_; }
     int runThreads() const;
     void btnByParametersClick();
