@@ -232,7 +232,9 @@ TEST(PathText, EdgeTextsAsTheReferenceReadsThem) {
         "0." + longDigits + "\n" + longDigits + "\n", longDigits + "x\n1\n", "1\n2\n" + longDigits,
         "1\r\n2\r\n3\r\n", "  \n1\n", "1\n  \n",
     };
-    for (char separator : {'.', ','}) {
+    // Besides the two real separators, characters of the syntax itself, which the in-place
+    // reader leaves to parseNumber.
+    for (char separator : {'.', ',', ' ', 'e', '5', '-', '\r', '\n', '\0'}) {
         for (const std::string& text : texts) {
             const reference::LoadResult expected = reference::loadText(text, separator);
             const std::string what = std::string("'") + text.substr(0, 60) + "' with '" + separator + "'";
