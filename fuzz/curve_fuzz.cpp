@@ -1,8 +1,13 @@
 // Feeds arbitrary bytes to the path-file reader and to the number syntax: neither may
-// crash, hang or read outside its input, and whatever loads must write and load back.
+// crash, hang or read outside its input, and whatever loads must write and load back. The
+// reader in pieces and the number texts must also give exactly what the code they replaced
+// gave (tests/support's reference), for any bytes and any cut.
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -13,6 +18,8 @@
 #include "base/Errors.h"
 #include "base/NumberText.h"
 #include "geometry/Curve.h"
+#include "geometry/PathText.h"
+#include "support/PathFileReference.h"
 
 namespace {
 
@@ -37,12 +44,46 @@ void checkNumber(std::string_view text, char separator) {
     if (!again || quill::formatPathNumber(*again, separator) != written) std::abort();
 }
 
+bool sameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// The text read in two pieces cut at the given place, against the old whole-text reader.
+void checkReader(std::string_view text, char separator, std::size_t cut) {
+    const quill::reference::LoadResult expected = quill::reference::loadText(text, separator);
+    quill::PathTextReader reader(separator);
+    cut = std::min(cut, text.size());
+    reader.feed(text.substr(0, cut));
+    reader.feed(text.substr(cut));
+    reader.finish();
+    const std::vector<quill::kCoord>& got = reader.points();
+    if (got.size() != expected.points.size() || reader.failed() != expected.badLine.has_value()) std::abort();
+    for (std::size_t i = 0; i < got.size(); ++i)
+        if (!sameBits(got[i].X, expected.points[i].X) || !sameBits(got[i].Y, expected.points[i].Y)) std::abort();
+    if (expected.badLine && reader.badLine() != *expected.badLine) std::abort();
+}
+
+// Every double's text, the one the old formatter wrote.
+void checkFormat(double v) {
+    for (char separator : {'.', ','})
+        if (quill::formatPathNumber(v, separator) != quill::reference::formatPathNumber(v, separator)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     checkNumber(text, '.');
     checkNumber(text, ',');
+    const std::size_t cut = size > 0 ? data[0] * size / 256 : 0;
+    checkReader(text, '.', cut);
+    checkReader(text, ',', size - cut);
+    for (std::size_t at = 0; at + 8 <= size && at < 64; at += 8) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, data + at, 8);
+        checkFormat(std::bit_cast<double>(bits));
+    }
+    if (const std::optional<double> v = quill::parseNumber(text, '.')) checkFormat(*v);
 
     writeFile(scratchFile(), data, size);
     quill::kCurve curve;
