@@ -1,8 +1,9 @@
 // Loading and saving a 50 MB path file, each against its yardstick on the same bytes,
 // interleaved: a load against a plain read of the file ("load_over_read", goal at most 10),
 // a save (through the safe writer) against a plain write, fsync and rename of the same
-// text to a fresh file ("save_over_write", goal at most 3). Times are the thread's CPU
-// plus the wall time spent waiting in fsync, measured as wall time.
+// text to a fresh file ("save_over_write", goal at most 3). The code they replaced (the
+// whole text read, then a string per number; the text built whole, then written) runs in
+// the same loop ("old_load_ms", "old_save_ms"). Times are wall times, fsync included.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,8 +15,11 @@
 #include <sstream>
 #include <string>
 
+#include "base/Errors.h"
+#include "base/FileIo.h"
 #include "base/NumberText.h"
 #include "geometry/Curve.h"
+#include "support/PathFileReference.h"
 
 namespace {
 
@@ -61,19 +65,32 @@ double loadSeconds() {
     return wallSince(t0);
 }
 
+// The load as it was: the whole file read, then each line parsed from a string view.
+double oldLoadSeconds() {
+    const auto t0 = std::chrono::steady_clock::now();
+    std::string bytes;
+    int err = 0;
+    quill::readRegularFile(bigPathFile(), bytes, err);
+    const quill::reference::LoadResult result = quill::reference::loadText(bytes, '.');
+    benchmark::DoNotOptimize(result.points.size());
+    return wallSince(t0);
+}
+
 void BM_LoadAgainstRead(benchmark::State& state) {
     std::string buffer(kFileBytes + (1u << 20), '\0');
     readSeconds(buffer);  // the file in the page cache for both
-    double read = 0, load = 0;
+    double read = 0, load = 0, old = 0;
     for (auto _ : state) {
         read += readSeconds(buffer);
         load += loadSeconds();
+        old += oldLoadSeconds();
     }
     state.counters["read_ms"] = read * 1e3 / state.iterations();
     state.counters["load_ms"] = load * 1e3 / state.iterations();
+    state.counters["old_load_ms"] = old * 1e3 / state.iterations();
     state.counters["load_over_read"] = load / read;
 }
-BENCHMARK(BM_LoadAgainstRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadAgainstRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The yardstick: the same text written to a fresh temporary file, synced and renamed.
 double writeSeconds(const std::string& text, const std::string& target) {
@@ -98,6 +115,14 @@ double saveSeconds(const quill::kCurve& curve, const std::string& target) {
     return wallSince(t0);
 }
 
+// The save as it was: the text built whole, a string per number, then the safe writer.
+double oldSaveSeconds(const quill::kCurve& curve, const std::string& target) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::string text = quill::reference::spamText(curve.Points, '.');
+    if (const int err = quill::writeFileAtomically(target, text)) throw quill::FileError(quill::ioErrorText(target, err));
+    return wallSince(t0);
+}
+
 void BM_SaveAgainstWrite(benchmark::State& state) {
     quill::kCurve curve;
     curve.Load(bigPathFile(), '.');
@@ -107,20 +132,22 @@ void BM_SaveAgainstWrite(benchmark::State& state) {
     const std::string bytes = text.str();
     const std::string yard = bigPathFile() + ".yard";
     const std::string out = bigPathFile() + ".out";
-    double write = 0, save = 0;
+    const std::string oldOut = bigPathFile() + ".old";
+    double write = 0, save = 0, old = 0;
     for (auto _ : state) {
-        std::remove(yard.c_str());
-        std::remove(out.c_str());
+        // Every write makes a new file, as a save to a new name does.
+        for (const std::string* name : {&yard, &out, &oldOut}) std::remove(name->c_str());
         write += writeSeconds(bytes, yard);
         save += saveSeconds(curve, out);
+        old += oldSaveSeconds(curve, oldOut);
     }
-    std::remove(yard.c_str());
-    std::remove(out.c_str());
+    for (const std::string* name : {&yard, &out, &oldOut}) std::remove(name->c_str());
     state.counters["write_ms"] = write * 1e3 / state.iterations();
     state.counters["save_ms"] = save * 1e3 / state.iterations();
+    state.counters["old_save_ms"] = old * 1e3 / state.iterations();
     state.counters["save_over_write"] = save / write;
 }
-BENCHMARK(BM_SaveAgainstWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveAgainstWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

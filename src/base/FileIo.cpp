@@ -112,32 +112,64 @@ void releaseTemporary(int slot) {
 
 }  // namespace
 
-ReadOutcome readRegularFile(const std::string& path, std::string& out, int& err) {
+namespace {
+
+// Opens a regular file for reading; anything else is Unreadable (with err set).
+ReadOutcome openRegularFile(const std::string& path, int& fd, std::size_t& fileBytes, int& err) {
     // Not blocking: a named pipe where a file belongs would otherwise hold the program until
     // some other program opened it for writing. It is refused just below.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
         err = errno;
         return err == ENOENT ? ReadOutcome::Missing : ReadOutcome::Unreadable;
     }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return ReadOutcome::Unreadable;
     }
-    out.clear();
-    out.reserve(static_cast<std::size_t>(st.st_size));
-    std::vector<char> buffer(1 << 16);
+    fileBytes = static_cast<std::size_t>(st.st_size);
+    return ReadOutcome::Read;
+}
+
+// Reads to the end into buffer, handing over each read.
+ReadOutcome readPieces(int fd, std::vector<char>& buffer, const std::function<void(std::string_view)>& take,
+                       int& err) {
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n == 0) return ReadOutcome::Read;
         if (n < 0) {
             if (errno == EINTR) continue;
             err = errno;
             return ReadOutcome::Unreadable;
         }
-        out.append(buffer.data(), static_cast<std::size_t>(n));
+        take(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     }
+}
+
+}  // namespace
+
+ReadOutcome readRegularFile(const std::string& path, std::string& out, int& err) {
+    int raw = -1;
+    std::size_t fileBytes = 0;
+    const ReadOutcome opened = openRegularFile(path, raw, fileBytes, err);
+    const Descriptor fd(raw);
+    if (opened != ReadOutcome::Read) return opened;
+    out.clear();
+    out.reserve(fileBytes);
+    std::vector<char> buffer(1 << 16);
+    return readPieces(fd.get(), buffer, [&out](std::string_view piece) { out.append(piece); }, err);
+}
+
+ReadOutcome readRegularFileInPieces(const std::string& path, std::size_t pieceBytes,
+                                    const std::function<void(std::string_view)>& take,
+                                    std::size_t& fileBytes, int& err) {
+    int raw = -1;
+    const ReadOutcome opened = openRegularFile(path, raw, fileBytes, err);
+    const Descriptor fd(raw);
+    if (opened != ReadOutcome::Read) return opened;
+    std::vector<char> buffer(pieceBytes > 0 ? pieceBytes : 1);
+    return readPieces(fd.get(), buffer, take, err);
 }
 
 std::string linkTarget(const std::string& path) {

@@ -3,6 +3,8 @@
 // program shares. Every file the program writes goes through AtomicFile.
 #include <sys/types.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,13 @@ enum class ReadOutcome { Missing, Unreadable, Read };
 // Reads a regular file whole. It never blocks: a pipe or a device where a file belongs is
 // Unreadable, like a folder. err holds the errno of an Unreadable outcome.
 ReadOutcome readRegularFile(const std::string& path, std::string& out, int& err);
+
+// The same, handing the bytes to take in order, in pieces of at most pieceBytes, so that a
+// large file is never held whole. fileBytes is the file's size when opened, set before the
+// first piece. The pieces end where the reads do, anywhere in a line.
+ReadOutcome readRegularFileInPieces(const std::string& path, std::size_t pieceBytes,
+                                    const std::function<void(std::string_view)>& take,
+                                    std::size_t& fileBytes, int& err);
 
 // The file a name stands for: a symbolic link to a regular file is followed, so that
 // replacing the file keeps the link a link. Any other name (a dangling link too) is itself.

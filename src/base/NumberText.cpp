@@ -1,8 +1,12 @@
 #include "base/NumberText.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -22,45 +26,140 @@ std::string nonFiniteText(double v) {
 
 // The value rounded to 15 significant digits: its digits without trailing zeros and the
 // decimal exponent of the first digit.
-struct Digits {
-    std::string digits;
+struct Rounded {
+    char digits[kSignificantDigits];
+    int count = 0;
     int exponent = 0;
 };
 
-Digits roundedDigits(double magnitude) {
+void dropTrailingZeros(Rounded& r) {
+    while (r.count > 1 && r.digits[r.count - 1] == '0') --r.count;
+}
+
+// The rounding std::to_chars gives, for every value.
+void roundByToChars(double magnitude, Rounded& r) {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                       std::chars_format::scientific, kSignificantDigits - 1);
-    const std::string text(buffer, result.ptr);  // d.dddddddddddddde[+-]xx
-    const std::size_t e = text.find('e');
-    Digits out;
-    out.digits = text.substr(0, 1) + (e > 2 ? text.substr(2, e - 2) : std::string());
-    while (out.digits.size() > 1 && out.digits.back() == '0') out.digits.pop_back();
-    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), out.exponent);
-    return out;
+    const char* e = std::find(buffer, result.ptr, 'e');  // d.dddddddddddddde[+-]xx
+    r.count = 0;
+    r.digits[r.count++] = buffer[0];
+    for (const char* c = buffer + 2; c < e; ++c) r.digits[r.count++] = *c;
+    dropTrailingZeros(r);
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), result.ptr, r.exponent);
 }
 
-std::string fixedText(const Digits& d, char separator) {
-    const int count = static_cast<int>(d.digits.size());
-    if (d.exponent < 0) {
-        std::string out(1, '0');
-        out += separator;
-        out.append(static_cast<std::size_t>(-d.exponent - 1), '0');
-        out += d.digits;
-        return out;
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::uint64_t kFifteenDigits = 1'000'000'000'000'000;  // 10^15
+constexpr int kLargestScale = 27;                                  // 5^27 < 2^63
+
+constexpr std::array<std::uint64_t, kLargestScale + 1> kPowersOfFive = [] {
+    std::array<std::uint64_t, kLargestScale + 1> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 5;
+    return p;
+}();
+
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
     }
-    const int whole = d.exponent + 1;
-    if (count <= whole) return d.digits + std::string(whole - count, '0');
-    return d.digits.substr(0, whole) + separator + d.digits.substr(whole);
+    return pairs;
+}();
+
+// The eight digits of a value below 10^8, with leading zeros.
+void writeEightDigits(char* out, std::uint32_t value) {
+    const std::uint32_t high = value / 10'000, low = value % 10'000;
+    std::memcpy(out, &kDigitPairs[2 * (high / 100)], 2);
+    std::memcpy(out + 2, &kDigitPairs[2 * (high % 100)], 2);
+    std::memcpy(out + 4, &kDigitPairs[2 * (low / 100)], 2);
+    std::memcpy(out + 6, &kDigitPairs[2 * (low % 100)], 2);
 }
 
-std::string scientificText(const Digits& d, char separator) {
-    std::string out = d.digits.substr(0, 1);
-    if (d.digits.size() > 1) out += separator + d.digits.substr(1);
-    out += 'E';
-    if (d.exponent < 0) out += '-';
-    out += std::to_string(d.exponent < 0 ? -d.exponent : d.exponent);
+// The same rounding without to_chars, for normal values from about 1E-13 to 1E15: the value
+// is m × 2^b exactly, so m × 5^k × 2^(b+k) is the value times 10^k, and with k chosen to
+// leave 15 digits before the binary point, the bits below it say exactly which way to
+// round. An exact tie, or a value outside that range, returns false for roundByToChars.
+bool roundExactly(double magnitude, Rounded& r) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biased = static_cast<int>(bits >> 52);
+    if (biased == 0 || biased >= 0x7ff) return false;
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int binaryExponent = biased - 1075;
+    // floor(log10(2^e)), which is the value's decimal exponent or one less.
+    int exponent = ((biased - 1023) * 78913) >> 18;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int k = kSignificantDigits - 1 - exponent;
+        const int shift = -(binaryExponent + k);
+        if (k < 0 || k > kLargestScale || shift <= 0 || shift >= 128) return false;
+        const Wide scaled = static_cast<Wide>(mantissa) * kPowersOfFive[static_cast<std::size_t>(k)];
+        const Wide whole = scaled >> shift;
+        if (whole >= kFifteenDigits) {
+            ++exponent;
+            continue;
+        }
+        if (whole < kFifteenDigits / 10) {
+            --exponent;
+            continue;
+        }
+        const Wide rest = scaled & ((Wide{1} << shift) - 1);
+        const Wide half = Wide{1} << (shift - 1);
+        if (rest == half) return false;
+        auto n = static_cast<std::uint64_t>(whole) + (rest > half ? 1 : 0);
+        if (n == kFifteenDigits) {
+            n /= 10;
+            ++exponent;
+        }
+        // Two runs of eight digits, the first with a leading zero, in pairs: no digit waits
+        // for the one before it.
+        char text[16];
+        writeEightDigits(text, static_cast<std::uint32_t>(n / 100'000'000));
+        writeEightDigits(text + 8, static_cast<std::uint32_t>(n % 100'000'000));
+        std::memcpy(r.digits, text + 1, kSignificantDigits);
+        r.count = kSignificantDigits;
+        dropTrailingZeros(r);
+        r.exponent = exponent;
+        return true;
+    }
+    return false;
+}
+
+char* writeDigits(char* out, const char* digits, int count) {
+    std::memcpy(out, digits, static_cast<std::size_t>(count));
+    return out + count;
+}
+
+char* writeZeros(char* out, int count) {
+    for (int i = 0; i < count; ++i) *out++ = '0';
     return out;
+}
+
+// Fixed for 1E-4 <= |v| < 1E15, scientific otherwise.
+char* writeRounded(char* out, const Rounded& d, char separator) {
+    if (d.exponent >= -4 && d.exponent < kSignificantDigits) {
+        if (d.exponent < 0) {
+            *out++ = '0';
+            *out++ = separator;
+            out = writeZeros(out, -d.exponent - 1);
+            return writeDigits(out, d.digits, d.count);
+        }
+        const int whole = d.exponent + 1;
+        if (d.count <= whole) return writeZeros(writeDigits(out, d.digits, d.count), whole - d.count);
+        out = writeDigits(out, d.digits, whole);
+        *out++ = separator;
+        return writeDigits(out, d.digits + whole, d.count - whole);
+    }
+    *out++ = d.digits[0];
+    if (d.count > 1) {
+        *out++ = separator;
+        out = writeDigits(out, d.digits + 1, d.count - 1);
+    }
+    *out++ = 'E';
+    if (d.exponent < 0) *out++ = '-';
+    return std::to_chars(out, out + 8, d.exponent < 0 ? -d.exponent : d.exponent).ptr;
 }
 
 // The pieces of an accepted number text, scanned without touching the value yet.
@@ -139,16 +238,25 @@ bool withinLargestText(const Scanned& s) {
 
 }  // namespace
 
+char* writePathNumber(char* out, double v, char decimalSeparator) {
+    if (!std::isfinite(v)) {
+        const std::string text = nonFiniteText(v);
+        return writeDigits(out, text.data(), static_cast<int>(text.size()));
+    }
+    if (v == 0) {
+        *out++ = '0';
+        return out;
+    }
+    const double magnitude = std::fabs(v);
+    Rounded d;
+    if (!roundExactly(magnitude, d)) roundByToChars(magnitude, d);
+    if (v < 0) *out++ = '-';
+    return writeRounded(out, d, decimalSeparator);
+}
+
 std::string formatPathNumber(double v, char decimalSeparator) {
-    if (!std::isfinite(v)) return nonFiniteText(v);
-    if (v == 0) return "0";
-    const Digits d = roundedDigits(std::fabs(v));
-    const bool fixed = d.exponent >= -4 && d.exponent < 15;
-    const std::string body = fixed ? fixedText(d, decimalSeparator) : scientificText(d, decimalSeparator);
-    if (v > 0) return body;
-    std::string negative(1, '-');
-    negative += body;
-    return negative;
+    char buffer[kPathNumberRoom];
+    return std::string(buffer, writePathNumber(buffer, v, decimalSeparator));
 }
 
 std::optional<double> parseNumber(std::string_view text, char decimalSeparator) {
@@ -183,6 +291,122 @@ std::optional<double> parseNumber(std::string_view text, char decimalSeparator) 
         return std::nullopt;
     }
     return s.negative ? -value : value;
+}
+
+namespace {
+
+constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
+constexpr int kExactPower = 22;  // 10^22 is the largest power of ten a double holds exactly
+
+constexpr std::array<double, kExactPower + 1> kPowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Eight characters as one word, the first in the lowest byte.
+std::uint64_t eightCharacters(const char* p) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word;
+}
+
+// The value of the digits a word holds (each byte 0 to 9, the first the most significant).
+std::uint64_t digitsValue(std::uint64_t values) {
+    values = values * 10 + (values >> 8);  // pairs
+    constexpr std::uint64_t kLow = 0x000000FF000000FF;
+    return ((values & kLow) * 0x000F424000000064 + ((values >> 16) & kLow) * 0x0000271000000001) >> 32;
+}
+
+constexpr std::array<std::uint64_t, 9> kWholePowersOfTen = {
+    1, 10, 100, 1000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
+
+// Adds the digits at p (the text continuing to end) to the mantissa, up to eight at a time
+// without a branch per digit; null once it is past exact (parseNumber decides), before it
+// could overflow.
+[[gnu::always_inline]] inline const char* addDigits(const char* p, const char* end, std::uint64_t& mantissa) {
+    constexpr std::uint64_t kRoomForEight = 100'000'000'000;  // times 10^8 stays below 2^64
+    while (end - p >= 8 && mantissa < kRoomForEight) {
+        const std::uint64_t word = eightCharacters(p);
+        const std::uint64_t values = word - 0x3030303030303030;
+        // The high bit of each byte that is not a digit: exact up to the first of them.
+        const std::uint64_t other = ((word + 0x4646464646464646) | values) & 0x8080808080808080;
+        const int count = std::countr_zero(other) / 8;  // 8 when all are digits
+        if (count == 0) return p;
+        mantissa = mantissa * kWholePowersOfTen[static_cast<std::size_t>(count)] +
+                   digitsValue(values << (8 * (8 - count)));
+        p += count;
+        if (count < 8) return p;
+    }
+    for (; isDigit(*p); ++p) {
+        if (mantissa > kExactMantissa) return nullptr;
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    }
+    return p;
+}
+
+// One line in the plain form: the body of readPlainNumberLine and of its run of lines.
+[[gnu::always_inline]] inline bool readPlainLine(const char*& p, const char* end, char decimalSeparator, double& value) {
+    // Every read stops at the '\n' that ends the line, which is not any character sought.
+    const char* q = p;
+    while (*q == ' ') ++q;
+    const bool negative = *q == '-';
+    if (*q == '-' || *q == '+') ++q;
+    std::uint64_t mantissa = 0;
+    const char* digits = q;
+    if (!(q = addDigits(q, end, mantissa))) return false;
+    // The character at q is kept in c, read again only where q moves.
+    char c = *q;
+    int fractionDigits = 0;
+    if (c == decimalSeparator) {
+        const char* fraction = ++q;
+        if (!(q = addDigits(q, end, mantissa))) return false;
+        fractionDigits = static_cast<int>(q - fraction);
+        if (q - digits == 1) return false;  // the separator alone
+        c = *q;
+    } else if (q == digits) {
+        return false;
+    }
+    int exponent = 0;
+    if (c == 'E' || c == 'e') {
+        c = *++q;
+        const bool exponentNegative = c == '-';
+        if (c == '-' || c == '+') c = *++q;
+        if (!isDigit(c)) return false;
+        for (; isDigit(c); c = *++q) exponent = exponent < 100000 ? exponent * 10 + (c - '0') : exponent;
+        if (exponentNegative) exponent = -exponent;
+    }
+    while (c == ' ') c = *++q;
+    if (c == '\r') c = *++q;
+    if (c != '\n') return false;
+    // Both operands exact, so one correctly rounded operation gives the correctly rounded
+    // value, as from_chars does.
+    const int power = exponent - fractionDigits;
+    if (mantissa > kExactMantissa || power < -kExactPower || power > kExactPower) return false;
+    const auto m = static_cast<double>(mantissa);
+    const double magnitude = power >= 0 ? m * kPowersOfTen[static_cast<std::size_t>(power)]
+                                        : m / kPowersOfTen[static_cast<std::size_t>(-power)];
+    value = negative ? -magnitude : magnitude;
+    p = q + 1;
+    return true;
+}
+
+}  // namespace
+
+bool readPlainNumberLine(const char*& p, const char* end, char decimalSeparator, double& value) {
+    return readPlainLine(p, end, decimalSeparator, value);
+}
+
+std::size_t readPlainNumberLines(const char*& p, const char* end, char decimalSeparator, double* values,
+                                 std::size_t most) {
+    const char* at = p;  // a local pointer: the compiler need not reload it after each store
+    std::size_t count = 0;
+    while (count < most && at < end) {
+        double value = 0;
+        if (!readPlainLine(at, end, decimalSeparator, value)) break;
+        values[count++] = value;
+    }
+    p = at;
+    return count;
 }
 
 double textToReal(std::string_view text, char decimalSeparator) {

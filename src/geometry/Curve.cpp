@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <string_view>
 
 #include "base/Errors.h"
 #include "base/FileIo.h"
-#include "base/NumberText.h"
+#include "geometry/PathText.h"
 
 namespace quill {
 
@@ -17,28 +16,17 @@ std::string fileNameOrDefault(const std::string& fileName) {
     return fileName.empty() ? "test.txt" : fileName;
 }
 
-// The next line of the text from pos (LF ends it, a CR just before the end is dropped);
-// at the end of the text the line is empty.
-std::string_view nextLine(std::string_view text, std::size_t& pos) {
-    const std::size_t start = std::min(pos, text.size());
-    std::size_t end = text.find('\n', start);
-    pos = end == std::string_view::npos ? text.size() : end + 1;
-    if (end == std::string_view::npos) end = text.size();
-    if (end > start && text[end - 1] == '\r') --end;
-    return text.substr(start, end - start);
-}
+constexpr std::size_t kPieceBytes = std::size_t{1} << 18;  // read a piece at a time
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;  // written a block at a time
 
-// A line too long to show whole is cut in the message, so that the message box stays usable.
-std::string lineForMessage(std::string_view line) {
-    constexpr std::size_t kShown = 200;
-    if (line.size() <= kShown) return std::string(line);
-    return std::string(line.substr(0, kShown)) + "...";
-}
-
-double lineToReal(std::string_view line, char separator) {
-    const std::optional<double> value = parseNumber(line, separator);
-    if (!value) throw ConversionError(lineForMessage(line));
-    return *value;
+// Room for the points of the whole file, judged from its first piece with a margin, since
+// running out means copying every point read so far (room never touched costs nothing).
+std::size_t expectedPoints(std::string_view firstPiece, std::size_t fileBytes) {
+    const auto lines = static_cast<std::size_t>(std::count(firstPiece.begin(), firstPiece.end(), '\n'));
+    if (firstPiece.size() >= fileBytes) return lines / 2 + 1;
+    const double scale = static_cast<double>(fileBytes) / static_cast<double>(firstPiece.size());
+    const auto expected = static_cast<std::size_t>(static_cast<double>(lines / 2 + 1) * scale * 1.25) + 1;
+    return std::min(expected, fileBytes / 3 + 1);  // a point takes at least "0\n0\n"
 }
 
 }  // namespace
@@ -59,10 +47,21 @@ void kCurve::Load(const std::string& fileName, char decimalSeparator) {
     // could block the reader or never end.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(name, ec)) return;
-    // Read before emptying: a file that cannot be read leaves the path as it was.
-    std::string bytes;
+    // Read to the end before the path changes: a file that cannot be read leaves the path as
+    // it was, even when a line before the failure was not a number.
+    PathTextReader reader(decimalSeparator);
+    std::size_t fileBytes = 0;
+    bool first = true;
     int err = 0;
-    switch (readRegularFile(name, bytes, err)) {
+    const ReadOutcome outcome = readRegularFileInPieces(
+        name, kPieceBytes,
+        [&](std::string_view piece) {
+            if (first) reader.reserve(expectedPoints(piece, fileBytes));
+            first = false;
+            reader.feed(piece);
+        },
+        fileBytes, err);
+    switch (outcome) {
         case ReadOutcome::Missing:
             return;
         case ReadOutcome::Unreadable:
@@ -70,30 +69,22 @@ void kCurve::Load(const std::string& fileName, char decimalSeparator) {
         case ReadOutcome::Read:
             break;
     }
-    const std::string_view text(bytes);
-    Empty();
-    Points.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) / 2 + 1);
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const double x = lineToReal(nextLine(text, pos), decimalSeparator);
-        const double y = lineToReal(nextLine(text, pos), decimalSeparator);
-        AddPoint(x, y);
-    }
+    reader.finish();
+    Points = std::move(reader.points());
+    if (reader.failed()) throw ConversionError(reader.badLine());
 }
 
 void kCurve::Spam(const std::string& fileName, char decimalSeparator) const {
     if (Points.size() < 2) return;
     const std::string name = fileNameOrDefault(fileName);
-    std::string text;
-    text.reserve(Points.size() * 48);
-    for (const kCoord& p : Points) {
-        text += formatPathNumber(p.X, decimalSeparator);
-        text += "\r\n";
-        text += formatPathNumber(p.Y, decimalSeparator);
-        text += "\r\n";
-    }
     // Written beside the name and renamed over it: a failed write never leaves half a path.
-    if (const int err = writeFileAtomically(name, text)) throw FileError(ioErrorText(name, err));
+    AtomicFile file(name);
+    int err = file.open();
+    if (!err)
+        err = writePathText(Points, decimalSeparator, kBlockBytes,
+                            [&file](std::string_view block) { return file.write(block); });
+    if (!err) err = file.commit();
+    if (err) throw FileError(ioErrorText(name, err));
 }
 
 }  // namespace quill

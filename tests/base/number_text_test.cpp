@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "base/Errors.h"
 #include "base/NumberText.h"
+#include "support/PathNumberReference.h"
+#include "support/RandomDoubles.h"
 
 namespace quill {
 namespace {
@@ -49,6 +54,92 @@ TEST(NumberText, FormatPathNumber) {
     for (const FormatCase& c : kPathTexts) {
         EXPECT_EQ(formatPathNumber(c.value, c.separator), c.text) << c.name;
         EXPECT_EQ(formatGeneral(c.value, c.separator), c.text) << c.name;
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kDoubles = 200'000;  // the reference's strings are far slower under the sanitizers
+#else
+constexpr int kDoubles = 1'000'000;
+#endif
+
+// The fast formatter against the to_chars code it replaced, on doubles of every kind.
+TEST(NumberText, PathNumberMatchesReference) {
+    test::RandomDoubles doubles(20261215);
+    for (int i = 0; i < kDoubles; ++i) {
+        const double v = doubles.next();
+        for (char separator : {'.', ','}) {
+            const std::string expected = reference::formatPathNumber(v, separator);
+            ASSERT_EQ(formatPathNumber(v, separator), expected) << std::hexfloat << v;
+            char buffer[kPathNumberRoom];
+            ASSERT_EQ(std::string(buffer, writePathNumber(buffer, v, separator)), expected);
+        }
+    }
+}
+
+// A random number line: mostly of the accepted syntax, with spaces, signs, leading zeros,
+// long digit runs, both separators, exponents of every size, and now and then a foreign
+// character, a lone separator or a stray CR.
+std::string randomNumberLine(std::mt19937_64& rng, char separator) {
+    const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const auto digits = [&](int most) {
+        std::string d;
+        for (int i = pick(most + 1); i > 0; --i) d += static_cast<char>('0' + (pick(3) == 0 ? 0 : pick(10)));
+        return d;
+    };
+    static const char* const kForeign[] = {"x", "\t", "\r", "inf", "nan", "0x1p3", ".", ",", "--", "e", "E+", "\v"};
+    std::string line(static_cast<std::size_t>(pick(4) == 0 ? pick(3) : 0), ' ');
+    line += pick(3) == 0 ? (pick(2) ? "-" : "+") : "";
+    line += digits(pick(4) == 0 ? 25 : 6);
+    if (pick(3) != 0) line += pick(10) == 0 ? (separator == '.' ? ',' : '.') : separator;
+    line += digits(pick(4) == 0 ? 25 : 16);
+    if (pick(3) == 0) {
+        line += pick(2) ? 'E' : 'e';
+        line += pick(3) == 0 ? (pick(2) ? "-" : "+") : "";
+        line += pick(20) == 0 ? "0000000000000000000000000000000" + digits(3) : digits(pick(6) == 0 ? 7 : 3);
+    }
+    line.append(static_cast<std::size_t>(pick(5) == 0 ? pick(3) : 0), ' ');
+    if (pick(12) == 0) line.insert(static_cast<std::size_t>(pick(static_cast<int>(line.size()) + 1)), kForeign[pick(12)]);
+    return line;
+}
+
+// The in-place reader gives parseNumber's value whenever it takes a line, and leaves every
+// other line to it untouched.
+TEST(NumberText, PlainNumberLineAgreesWithParseNumber) {
+    std::mt19937_64 rng(1215);
+    int taken = 0;
+    const int kLines = 400'000;
+    for (int i = 0; i < kLines; ++i) {
+        const char separator = (i & 1) ? ',' : '.';
+        const std::string line = randomNumberLine(rng, separator);
+        const std::string text = line + ((rng() & 1) ? "\r\n" : "\n") + "9\n";
+        const std::size_t lineEnd = text.find("\n", line.size()) + 1;
+        const char* p = text.data();
+        double value = 0;
+        const bool read = readPlainNumberLine(p, text.data() + text.size(), separator, value);
+        std::string_view asRead(text.data(), lineEnd - 1);
+        if (!asRead.empty() && asRead.back() == '\r') asRead.remove_suffix(1);
+        const std::optional<double> expected = parseNumber(asRead, separator);
+        if (!read) {
+            ASSERT_EQ(p, text.data()) << line;
+            continue;
+        }
+        ++taken;
+        ASSERT_TRUE(expected.has_value()) << line;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(*expected)) << line;
+        ASSERT_EQ(p, text.data() + lineEnd) << line;
+    }
+    EXPECT_GT(taken, kLines / 4);
+    // Every text the program writes for values from 1E-7 to 1E7 is read in place.
+    test::RandomDoubles doubles(7);
+    for (int i = 0; i < 10'000; ++i) {
+        const double v = std::fmod(doubles.next(), 1e7);
+        if (!std::isfinite(v) || std::fabs(v) < 1e-7) continue;
+        const std::string text = formatPathNumber(v, ',') + "\r\n";
+        const char* p = text.data();
+        double value = 0;
+        ASSERT_TRUE(readPlainNumberLine(p, text.data() + text.size(), ',', value)) << text;
+        EXPECT_EQ(value, *parseNumber(formatPathNumber(v, ','), ',')) << text;
     }
 }
 

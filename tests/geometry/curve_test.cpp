@@ -4,15 +4,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "base/Errors.h"
+#include "base/NumberText.h"
+#include "geometry/PathText.h"
 #include "support/FakeHost.h"
+#include "support/FileSizeLimit.h"
+#include "support/PathFileReference.h"
+#include "support/RandomDoubles.h"
 
 namespace quill {
 namespace {
@@ -173,6 +181,191 @@ TEST(CurveSpam, UnwritableFolderThrowsAndKeepsNothing) {
         EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
     }
     EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// Points equal bit for bit (negative zero is not zero here).
+bool sameBits(const std::vector<kCoord>& a, const std::vector<kCoord>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::bit_cast<std::uint64_t>(a[i].X) != std::bit_cast<std::uint64_t>(b[i].X) ||
+            std::bit_cast<std::uint64_t>(a[i].Y) != std::bit_cast<std::uint64_t>(b[i].Y))
+            return false;
+    return true;
+}
+
+// The text read through PathTextReader in pieces of the given sizes (the last repeated).
+reference::LoadResult readInPieces(std::string_view text, char separator, const std::vector<std::size_t>& sizes) {
+    PathTextReader reader(separator);
+    std::size_t at = 0;
+    for (std::size_t i = 0; at < text.size(); ++i) {
+        const std::size_t size = std::max<std::size_t>(1, sizes[std::min(i, sizes.size() - 1)]);
+        reader.feed(text.substr(at, size));
+        at += size;
+    }
+    reader.finish();
+    reference::LoadResult out{reader.points(), std::nullopt};
+    if (reader.failed()) out.badLine = reader.badLine();
+    return out;
+}
+
+void expectSame(const reference::LoadResult& got, const reference::LoadResult& expected, const std::string& what) {
+    EXPECT_TRUE(sameBits(got.points, expected.points)) << what;
+    EXPECT_EQ(got.badLine, expected.badLine) << what;
+}
+
+// Texts at the edges of what a path file is, each read whole, cut at every place, and byte by
+// byte, against the reader the program had before.
+TEST(PathText, EdgeTextsAsTheReferenceReadsThem) {
+    const std::string longDigits(5000, '3');
+    const std::string texts[] = {
+        "", "\n", "\r\n", "\r", "1", "1\n", "1\r\n2", "1\n2\n", "1\n2", "1\n2\r", "1\r\n2\r\n",
+        "1\n2\n\n", "\n1\n2\n", "1\n\n2\n", "1\n2\n3\n", "1\n2\n3", "1\n2\n3\n4", "1\r\r\n2\r\n",
+        "1\r2\n3\n", "1\n\r2\n", " 1 \n  -2  \r\n", "\t1\n2\n", "+1\n+.5\n", "-0\n-0.0\n",
+        "+\n1\n", "-\n1\n", ".\n1\n", ",\n1\n", "5.\n.5\n", "5,\n,5\n", "1.5\n2,5\n", "1,5\n2.5\n",
+        "007\n000.0100\n", "0000000000000000000000000001\n1\n", "1e5\n1E-5\n", "1e+5\n1e\n",
+        "1e-\n1\n", "e5\n1\n", "1e0005\n2e-0022\n", "1e22\n1e23\n", "1e-22\n1e-23\n",
+        "9007199254740992\n9007199254740993\n", "1234567890123456789\n12345678901234567890\n",
+        "inf\n1\n", "1\nnan\n", "INF\n1\n", "-Infinity\n1\n", "0x10\n1\n", "0x1p3\n1\n",
+        "1 5\n2\n", "1..5\n2\n", "1.5.\n2\n", "1.5x\n2\n", "1\n2x\n", "1e400\n2\n", "1e-400\n-1e-400\n",
+        "1.79769313486232E308\n-1.79769313486232E308\n", "1.797693134862321E308\n1\n",
+        "0e999999999999999999\n1\n", "1\x00\n2\n", "\xEF\xBB\xBF" "1\n2\n", "1\v\n2\n",
+        "0." + longDigits + "\n" + longDigits + "\n", longDigits + "x\n1\n", "1\n2\n" + longDigits,
+        "1\r\n2\r\n3\r\n", "  \n1\n", "1\n  \n",
+    };
+    for (char separator : {'.', ','}) {
+        for (const std::string& text : texts) {
+            const reference::LoadResult expected = reference::loadText(text, separator);
+            const std::string what = std::string("'") + text.substr(0, 60) + "' with '" + separator + "'";
+            expectSame(readInPieces(text, separator, {text.size()}), expected, what + " whole");
+            expectSame(readInPieces(text, separator, {1}), expected, what + " byte by byte");
+            for (std::size_t cut = 1; cut < std::min<std::size_t>(text.size(), 40); ++cut)
+                expectSame(readInPieces(text, separator, {cut, text.size()}), expected, what + " cut");
+        }
+    }
+}
+
+// A random path text: mostly numbers as the program writes them, with others in the forms
+// people type, line ends of both kinds, now and then a line that is not a number.
+std::string randomPathText(std::mt19937_64& rng, test::RandomDoubles& doubles, char separator, int lines) {
+    const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    std::string text;
+    const int lineEnds = pick(3);  // LF, CR LF, or mixed
+    for (int i = 0; i < lines; ++i) {
+        std::string line;
+        switch (pick(40)) {
+            case 0: line = " " + formatPathNumber(doubles.next(), separator) + "  "; break;
+            case 1: line = "+00" + std::to_string(pick(1000)) + separator + std::to_string(pick(1000)); break;
+            case 2: line = std::to_string(pick(100000)) + (pick(2) ? "e" : "E-") + std::to_string(pick(340)); break;
+            case 3: line = std::string(static_cast<std::size_t>(pick(300)), '1') + separator + "5"; break;
+            case 4:
+                if (pick(20) == 0) {
+                    static const char* const kBad[] = {"inf", "", "1x", "0x1", "1,5", "1.5", "-", " "};
+                    line = kBad[pick(8)];
+                } else {
+                    line = formatPathNumber(doubles.next(), separator);
+                }
+                break;
+            default: line = formatPathNumber(doubles.next(), separator);
+        }
+        text += line;
+        const bool crlf = lineEnds == 1 || (lineEnds == 2 && pick(2));
+        text += crlf ? "\r\n" : "\n";
+    }
+    if (pick(3) == 0 && !text.empty()) text.pop_back();  // no final line end (or a bare CR)
+    return text;
+}
+
+TEST(PathText, RandomTextsAsTheReferenceReadsThem) {
+    std::mt19937_64 rng(50'000'000);
+    test::RandomDoubles doubles(12);
+    for (int round = 0; round < 400; ++round) {
+        const char separator = (round & 1) ? ',' : '.';
+        const std::string text = randomPathText(rng, doubles, separator, 1 + static_cast<int>(rng() % 600));
+        std::vector<std::size_t> sizes;
+        for (int i = 0; i < 8; ++i) sizes.push_back(1 + rng() % (rng() % 2 ? 64 : 4096));
+        expectSame(readInPieces(text, separator, sizes), reference::loadText(text, separator),
+                   "round " + std::to_string(round));
+    }
+}
+
+// Through the file, in the reader's own pieces: a text of several pieces, whole and cut by a
+// bad line far into it, gives the reference's points and message.
+TEST(CurveLoad, LargeFilesAsTheReferenceReadsThem) {
+    TempDir dir;
+    const std::string file = dir.file("large.curve");
+    std::mt19937_64 rng(3);
+    test::RandomDoubles doubles(4);
+    std::string text;
+    while (text.size() < (3u << 20)) {
+        const double v = doubles.next();
+        text += formatPathNumber(std::isfinite(v) ? v : 1.0, ',') + "\r\n";
+    }
+    std::string bad = text;
+    bad.insert(bad.find('\n', 1'500'000) + 1, std::string(1000, '9') + "Z\r\n");
+    for (const std::string* bytes : {&text, &bad}) {
+        writeBytes(file, *bytes);
+        const reference::LoadResult expected = reference::loadText(*bytes, ',');
+        kCurve curve;
+        std::string message;
+        try {
+            curve.Load(file, ',');
+        } catch (const ConversionError& e) {
+            message = e.what();
+        }
+        EXPECT_TRUE(sameBits(curve.Points, expected.points));
+        EXPECT_EQ(message, expected.badLine ? ConversionError(*expected.badLine).what() : std::string());
+    }
+    EXPECT_GT(reference::loadText(text, ',').points.size(), 50'000u);
+}
+
+// The block writer against the text the program wrote before, for points of every kind.
+TEST(CurveSpam, WritesTheReferenceText) {
+    TempDir dir;
+    const std::string file = dir.file("random.curve");
+    test::RandomDoubles doubles(99);
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kRounds = 3;  // the reference's strings are far slower under the sanitizers
+#else
+    constexpr int kRounds = 6;
+#endif
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<kCoord> points(static_cast<std::size_t>(round == 0 ? 2 : 20'000 * round));
+        for (kCoord& p : points) p = kCoord(doubles.next(), doubles.next());
+        for (char separator : {'.', ','}) {
+            const std::string expected = reference::spamText(points, separator);
+            kCurve curve;
+            curve.Points = points;
+            curve.Spam(file, separator);
+            ASSERT_EQ(readBytes(file), expected) << round;
+            std::string blocks;
+            EXPECT_EQ(writePathText(points, separator, 100,
+                                    [&blocks](std::string_view b) {
+                                        EXPECT_LE(b.size(), 100 + 2 * (kPathNumberRoom + 2));
+                                        blocks += b;
+                                        return 0;
+                                    }),
+                      0);
+            EXPECT_EQ(blocks, expected) << round;
+        }
+    }
+}
+
+// A failed block write stops the writing and keeps the old file: the safe writer's promise.
+TEST(CurveSpam, FailedWriteKeepsTheOldFile) {
+    TempDir dir;
+    const std::string file = dir.file("kept.curve");
+    writeBytes(file, "old");
+    kCurve curve;
+    for (int i = 0; i < 200'000; ++i) curve.AddPoint(i, -i);
+    {
+        test::FileSizeLimit limit(1 << 20);
+        EXPECT_THROW(curve.Spam(file, '.'), FileError);
+    }
+    EXPECT_EQ(readBytes(file), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    int calls = 0;
+    EXPECT_EQ(writePathText(curve.Points, '.', 1000, [&calls](std::string_view) { return ++calls == 3 ? 28 : 0; }), 28);
+    EXPECT_EQ(calls, 3);
 }
 
 // Saved and reloaded values keep 15 significant digits, tiny ones in scientific form.

@@ -1,0 +1,50 @@
+#pragma once
+// The text of a path file, read and written in pieces: two lines per point (x, then y), each
+// a number in the path-file form with the locale's separator, lines ended by LF or CR LF.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geometry/Coord.h"
+
+namespace quill {
+
+// Reads the text as it arrives, in pieces cut anywhere. A line that is not a number stops the
+// reading, keeping the points before it; a last x without its y meets an empty line.
+class PathTextReader {
+public:
+    explicit PathTextReader(char decimalSeparator);
+
+    void reserve(std::size_t points);
+    void feed(std::string_view piece);
+    // The end of the text: the last line may lack its line end.
+    void finish();
+
+    bool failed() const { return failed_; }
+    // The line that is not a number, as a message shows it (cut after 200 characters).
+    const std::string& badLine() const { return badLine_; }
+    std::vector<kCoord>& points() { return points_; }
+
+private:
+    void readLines(const char* p, const char* end);
+    bool readLine(std::string_view line);
+    void take(double v);
+
+    char separator_;
+    bool plainSeparator_;
+    std::vector<kCoord> points_;
+    std::string carry_;  // the start of a line cut by the end of a piece
+    double x_ = 0;
+    bool haveX_ = false;
+    bool failed_ = false;
+    std::string badLine_;
+};
+
+// Hands the text of the points to put in blocks of about blockBytes (CR LF lines), and
+// returns 0, or put's first nonzero answer, at which it stops.
+int writePathText(const std::vector<kCoord>& points, char decimalSeparator, std::size_t blockBytes,
+                  const std::function<int(std::string_view)>& put);
+
+}  // namespace quill
