@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include "base/Errors.h"
 #include "engine/PixelConversion.h"
@@ -74,9 +76,75 @@ void PixelAccumulator::resize(int w, int h) {
     markAll();
 }
 
+namespace {
+
+// A block of memory that holds one level everywhere, to be mapped copy-on-write. A plane
+// filled from it shares the block's pages until a cell is written, when the system copies
+// that one page: making a 3000 x 3000 store white then costs a few mappings, not 216 MB of
+// writes, and a run that draws on part of it pays only for the pages it touches.
+class LevelBlock {
+public:
+    static constexpr std::size_t kBytes = std::size_t{4} << 20;
+
+    explicit LevelBlock(double level) {
+        fd_ = memfd_create("quillora-level", MFD_CLOEXEC);
+        if (fd_ < 0) return;
+        void* p = MAP_FAILED;
+        if (ftruncate(fd_, static_cast<off_t>(kBytes)) == 0)
+            p = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+        if (p == MAP_FAILED) {
+            close(fd_);
+            fd_ = -1;
+            return;
+        }
+        std::fill_n(static_cast<double*>(p), kBytes / sizeof(double), level);
+        munmap(p, kBytes);
+    }
+    ~LevelBlock() {
+        if (fd_ >= 0) close(fd_);
+    }
+    LevelBlock(const LevelBlock&) = delete;
+    LevelBlock& operator=(const LevelBlock&) = delete;
+
+    // A new mapping of `bytes` that holds the level everywhere; null when the system
+    // refuses, and then nothing is left mapped.
+    void* map(std::size_t bytes) const {
+        if (fd_ < 0) return nullptr;
+        void* start = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (start == MAP_FAILED) return nullptr;
+        auto* at = static_cast<char*>(start);
+        for (std::size_t done = 0; done < bytes; done += kBytes) {
+            // Within a reservation of our own, so MAP_FIXED replaces nothing else.
+            const std::size_t length = std::min(kBytes, bytes - done);
+            if (mmap(at + done, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd_, 0) == MAP_FAILED) {
+                munmap(start, bytes);
+                return nullptr;
+            }
+        }
+        return start;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace
+
 void PixelAccumulator::fill(double v) {
     const std::size_t cells = static_cast<std::size_t>(width_) * height_;
-    for (auto& plane : planes_) std::fill(plane.get(), plane.get() + cells, v);
+    std::optional<LevelBlock> block;
+    for (auto& plane : planes_) {
+        const std::size_t mapped = plane.get_deleter().bytes;
+        if (mapped > 0) {
+            if (!block) block.emplace(v);
+            if (void* p = block->map(mapped)) {
+                plane = Plane(static_cast<double*>(p), Free{mapped});
+                continue;
+            }
+        }
+        // Small planes, or a system that refuses the mapping: every cell is written.
+        std::fill(plane.get(), plane.get() + cells, v);
+    }
     uniform_ = true;
     uniformLevel_ = v;
     markAll();
@@ -116,11 +184,15 @@ void Canvas::convertRows(int low, int high) {
     if (low > high) return;
     bitmap.noteRows(h - 1 - high, h - 1 - low);
     if (cells.uniform()) {
-        // One level everywhere: every pixel of these rows gets the same three bytes.
+        // One level everywhere: every pixel of these rows gets the same three bytes, which
+        // a bitmap of that one byte already holds.
         const std::uint8_t level = levelByte(cells.uniformLevel());
+        if (bitmapLevel_ == level) return;
         std::memset(bitmap.row(h - 1 - high), level, static_cast<std::size_t>(high - low + 1) * w * 3);
+        bitmapLevel_ = low == 0 && high == h - 1 ? level : -1;
         return;
     }
+    bitmapLevel_ = -1;
     const double* red = cells.plane(0);
     const double* green = cells.plane(1);
     const double* blue = cells.plane(2);
@@ -133,7 +205,18 @@ void Canvas::convertRows(int low, int high) {
 void Canvas::makeBitmap() {
     bitmap.width = store.width();
     bitmap.height = store.height();
-    bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width) * bitmap.height * 3);
+    const std::size_t bytes = static_cast<std::size_t>(bitmap.width) * bitmap.height * 3;
+    if (bitmap.pixels.size() != bytes) {
+        if (store.uniform()) {
+            // Allocated and filled in one pass.
+            const std::uint8_t level = levelByte(store.uniformLevel());
+            bitmap.pixels.assign(bytes, level);
+            bitmapLevel_ = level;
+        } else {
+            bitmap.pixels.resize(bytes);
+            bitmapLevel_ = -1;
+        }
+    }
     bitmap.changes = BitmapChanges{};
     bitmap.changes.kept = true;
     // A run that is refused after resizing must not leave a blank picture behind.
@@ -156,6 +239,7 @@ std::pair<int, int> Canvas::drawArrayOnImage() {
         const int y = static_cast<int>(cell / static_cast<std::uint32_t>(w));
         const int x = static_cast<int>(cell % static_cast<std::uint32_t>(w));
         convertPixels(red + cell, green + cell, blue + cell, bitmap.row(h - 1 - y) + 3 * x, 1);
+        bitmapLevel_ = -1;
         bitmap.notePixel(h - 1 - y, x);
     }
     const std::pair<int, int> rows{h - 1 - store.dirtyHigh(), h - 1 - store.dirtyLow()};
@@ -199,6 +283,7 @@ bool Canvas::viewToBitmap(int vx, int vy, int& bx, int& by) const {
 void Canvas::setBitmapPixel(int bx, int by, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     if (bx < 0 || by < 0 || bx >= bitmap.width || by >= bitmap.height) return;
     std::uint8_t* p = bitmap.row(by) + 3 * bx;
+    bitmapLevel_ = -1;
     p[0] = b;
     p[1] = g;
     p[2] = r;

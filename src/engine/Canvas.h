@@ -119,9 +119,10 @@ private:
         if (y < dirtyLow_) dirtyLow_ = y;
         if (y > dirtyHigh_) dirtyHigh_ = y;
     }
-    // Zeroed by the system on allocation: a large store is not written twice (zeroed,
-    // then filled white), and untouched pages cost nothing. Large planes are mapped in
-    // huge pages where the system offers them, so filling one takes few page faults.
+    // Zeroed by the system on allocation: untouched pages cost nothing. Large planes are
+    // mapped in huge pages where the system offers them, so writing one takes few page
+    // faults; a fill maps them anew, copy-on-write from one small block of the level, so
+    // a white store costs only the pages later written (see fill in Canvas.cpp).
     struct Free {
         std::size_t bytes;  // mapped size; 0 for the heap
         void operator()(double* p) const;
@@ -149,6 +150,7 @@ namespace quill {
 class Canvas {
 public:
     PixelAccumulator store;
+    // Read by others, written only through the canvas (it remembers what the bitmap holds).
     Bitmap bitmap;
     double currentScale = 2.0;
     // Told when a plane coordinate cannot become a pixel index (the index is then -1).
@@ -186,6 +188,10 @@ public:
 private:
     // Converts store rows low..high (inclusive) into their bitmap rows.
     void convertRows(int low, int high);
+    // The byte every bitmap byte holds, when the last whole conversion was of a store of one
+    // level and nothing has been written since (only the canvas writes its bitmap); else -1.
+    // Showing the same level again then writes nothing.
+    int bitmapLevel_ = -1;
 };
 
 // Plane coordinates of a view pixel; the view spans -S0..S0 with S0 = startScalePosition / 100.
