@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -85,20 +86,19 @@ namespace {
 class LevelBlock {
 public:
     static constexpr std::size_t kBytes = std::size_t{4} << 20;
+    static constexpr std::size_t kPiece = std::size_t{64} << 10;
 
     explicit LevelBlock(double level) {
         fd_ = memfd_create("quillora-level", MFD_CLOEXEC);
         if (fd_ < 0) return;
-        void* p = MAP_FAILED;
-        if (ftruncate(fd_, static_cast<off_t>(kBytes)) == 0)
-            p = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
-        if (p == MAP_FAILED) {
-            close(fd_);
-            fd_ = -1;
-            return;
-        }
-        std::fill_n(static_cast<double*>(p), kBytes / sizeof(double), level);
-        munmap(p, kBytes);
+        // Written, not mapped and filled: a page fault per page costs more than the copy.
+        std::vector<double> piece(kPiece / sizeof(double), level);
+        for (std::size_t done = 0; done < kBytes; done += kPiece)
+            if (pwrite(fd_, piece.data(), kPiece, static_cast<off_t>(done)) != static_cast<ssize_t>(kPiece)) {
+                close(fd_);
+                fd_ = -1;
+                return;
+            }
     }
     ~LevelBlock() {
         if (fd_ >= 0) close(fd_);
@@ -202,11 +202,32 @@ void Canvas::convertRows(int low, int high) {
     }
 }
 
+namespace {
+
+// A large bitmap asks for huge pages before its first write: 27 MB in 4 KB pages is 6,600
+// page faults, which cost more than writing the bytes. Only a hint. The old contents go,
+// as the caller writes every byte.
+void reserveLarge(std::vector<std::uint8_t>& pixels, std::size_t bytes) {
+    if (bytes < (std::size_t{8} << 20) || pixels.capacity() >= bytes) return;
+    std::vector<std::uint8_t>().swap(pixels);
+    pixels.reserve(bytes);
+#if defined(MADV_HUGEPAGE)
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto at = reinterpret_cast<std::uintptr_t>(pixels.data());
+    const std::uintptr_t begin = (at + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (at + bytes) & ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
+}  // namespace
+
 void Canvas::makeBitmap() {
     bitmap.width = store.width();
     bitmap.height = store.height();
     const std::size_t bytes = static_cast<std::size_t>(bitmap.width) * bitmap.height * 3;
     if (bitmap.pixels.size() != bytes) {
+        reserveLarge(bitmap.pixels, bytes);
         if (store.uniform()) {
             // Allocated and filled in one pass.
             const std::uint8_t level = levelByte(store.uniformLevel());
