@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <optional>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -77,74 +76,9 @@ void PixelAccumulator::resize(int w, int h) {
     markAll();
 }
 
-namespace {
-
-// A block of memory that holds one level everywhere, to be mapped copy-on-write. A plane
-// filled from it shares the block's pages until a cell is written, when the system copies
-// that one page: making a 3000 x 3000 store white then costs a few mappings, not 216 MB of
-// writes, and a run that draws on part of it pays only for the pages it touches.
-class LevelBlock {
-public:
-    static constexpr std::size_t kBytes = std::size_t{4} << 20;
-    static constexpr std::size_t kPiece = std::size_t{64} << 10;
-
-    explicit LevelBlock(double level) {
-        fd_ = memfd_create("quillora-level", MFD_CLOEXEC);
-        if (fd_ < 0) return;
-        // Written, not mapped and filled: a page fault per page costs more than the copy.
-        std::vector<double> piece(kPiece / sizeof(double), level);
-        for (std::size_t done = 0; done < kBytes; done += kPiece)
-            if (pwrite(fd_, piece.data(), kPiece, static_cast<off_t>(done)) != static_cast<ssize_t>(kPiece)) {
-                close(fd_);
-                fd_ = -1;
-                return;
-            }
-    }
-    ~LevelBlock() {
-        if (fd_ >= 0) close(fd_);
-    }
-    LevelBlock(const LevelBlock&) = delete;
-    LevelBlock& operator=(const LevelBlock&) = delete;
-
-    // A new mapping of `bytes` that holds the level everywhere; null when the system
-    // refuses, and then nothing is left mapped.
-    void* map(std::size_t bytes) const {
-        if (fd_ < 0) return nullptr;
-        void* start = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (start == MAP_FAILED) return nullptr;
-        auto* at = static_cast<char*>(start);
-        for (std::size_t done = 0; done < bytes; done += kBytes) {
-            // Within a reservation of our own, so MAP_FIXED replaces nothing else.
-            const std::size_t length = std::min(kBytes, bytes - done);
-            if (mmap(at + done, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd_, 0) == MAP_FAILED) {
-                munmap(start, bytes);
-                return nullptr;
-            }
-        }
-        return start;
-    }
-
-private:
-    int fd_ = -1;
-};
-
-}  // namespace
-
 void PixelAccumulator::fill(double v) {
     const std::size_t cells = static_cast<std::size_t>(width_) * height_;
-    std::optional<LevelBlock> block;
-    for (auto& plane : planes_) {
-        const std::size_t mapped = plane.get_deleter().bytes;
-        if (mapped > 0) {
-            if (!block) block.emplace(v);
-            if (void* p = block->map(mapped)) {
-                plane = Plane(static_cast<double*>(p), Free{mapped});
-                continue;
-            }
-        }
-        // Small planes, or a system that refuses the mapping: every cell is written.
-        std::fill(plane.get(), plane.get() + cells, v);
-    }
+    for (auto& plane : planes_) std::fill(plane.get(), plane.get() + cells, v);
     uniform_ = true;
     uniformLevel_ = v;
     markAll();

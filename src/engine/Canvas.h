@@ -119,10 +119,12 @@ private:
         if (y < dirtyLow_) dirtyLow_ = y;
         if (y > dirtyHigh_) dirtyHigh_ = y;
     }
-    // Zeroed by the system on allocation: untouched pages cost nothing. Large planes are
-    // mapped in huge pages where the system offers them, so writing one takes few page
-    // faults; a fill maps them anew, copy-on-write from one small block of the level, so
-    // a white store costs only the pages later written (see fill in Canvas.cpp).
+    // Zeroed by the system on allocation: a large store is not written twice (zeroed,
+    // then filled white), and untouched pages cost nothing. Large planes are mapped in
+    // huge pages where the system offers them, so filling one takes few page faults.
+    // (Mapping a filled store copy-on-write from one small block of the level was tried:
+    // it makes a white store almost free, but a full run then copies every 4 KB page on
+    // its first write and misses the huge pages, about 1.8 times the CPU of the run.)
     struct Free {
         std::size_t bytes;  // mapped size; 0 for the heap
         void operator()(double* p) const;

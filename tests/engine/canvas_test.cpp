@@ -177,13 +177,13 @@ TEST(PixelStore, SizeIsKeptWithinBounds) {
     EXPECT_EQ(store.height(), 1);
 }
 
-// Planes of 8 MB and more are mapped, and a fill maps them copy-on-write from a block of
-// the level; every cell must read the level, and a written cell must change only itself.
+// Planes of 8 MB and more are mapped by the store itself (huge pages); a fill must reach
+// every cell, and a written cell must change only itself.
 TEST(PixelStore, LargeFillHoldsTheLevelAndWritesStayInTheirCell) {
     PixelAccumulator store;
-    store.resize(1100, 1000);  // 8.8 MB a plane, over two 4 MB blocks
+    store.resize(1100, 1000);  // 8.8 MB a plane
     const std::size_t cells = std::size_t{1100} * 1000;
-    const std::size_t written[] = {0, 524287, 524288, 1048576, cells - 1};  // the blocks' edges
+    const std::size_t written[] = {0, 524287, 524288, 1048576, cells - 1};  // 4 MB apart
     auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     for (const double level : {255.0, 17.25, -0.0, 0.0, 255.0}) {
         for (int p = 0; p < 3; ++p) store.plane(p)[p * 1000 + 7] = 3.5;  // something to cover
