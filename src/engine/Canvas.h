@@ -124,7 +124,9 @@ private:
     // huge pages where the system offers them, so filling one takes few page faults.
     // (Mapping a filled store copy-on-write from one small block of the level was tried:
     // it makes a white store almost free, but a full run then copies every 4 KB page on
-    // its first write and misses the huge pages, about 1.8 times the CPU of the run.)
+    // its first write and misses the huge pages, about 1.8 times the CPU of the run. Doing
+    // so per 2 MB region, owned in a huge page before its first write, kept full runs as
+    // they were but saved only a tenth of a one-step start-up: not worth its machinery.)
     struct Free {
         std::size_t bytes;  // mapped size; 0 for the heap
         void operator()(double* p) const;
