@@ -12,11 +12,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <time.h>
 
 #include "BenchRun.h"
+#include "base/WorkerTeam.h"
 #include "engine/Canvas.h"
 #include "engine/Deposit.h"
 #include "engine/DrawRun.h"
@@ -93,6 +95,76 @@ void BM_HeavyRun3000(benchmark::State& state) {
     interleavedRuns(state, 3000, firstStartParameters(200, 200, 10), 1);
 }
 BENCHMARK(BM_HeavyRun3000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The heavy run on one thread and on several, alternately, in wall time (the threads' CPU
+// adds up, so only the wall clock shows them): "one_over_two" is the goal's ratio, and
+// "one_over_all" uses every core the machine has. Other load on the machine shows here.
+double wallSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double threadedRunSeconds(const quill::DrawParameters& p, int threads) {
+    Canvas& canvas = canvasOf(3000);
+    canvas.store.fill(255);
+    canvas.drawArrayOnImage();
+    quill::kSVG svg(p.n, static_cast<int>(3 * p.grainStart));
+    quill::bench::BenchHooks hooks(canvas, &svg, false);
+    quill::RunState state;
+    state.running = true;
+    quill::RunOptions options;
+    options.threads = threads;
+    const double t0 = wallSeconds();
+    quill::runDraw(canvas, p, quill::FrameValues{}, state, hooks, options);
+    return wallSeconds() - t0;
+}
+
+// The machine's own yardstick: two one-thread runs at once, each on its own picture, against
+// one alone. On cores that share their resources (the two virtual cores of a shared host, a
+// core's two hyperthreads) this shows how much two busy threads can do together at best:
+// "pair_speedup" is 2 for two whole cores.
+double pairSeconds(const quill::DrawParameters& p) {
+    static Canvas second;
+    if (second.width() != 3000) second.setDimensions(3000, 3000);
+    Canvas& first = canvasOf(3000);
+    const auto run = [&p](Canvas& canvas) {
+        canvas.store.fill(255);
+        canvas.drawArrayOnImage();
+        quill::kSVG svg(p.n, static_cast<int>(3 * p.grainStart));
+        quill::bench::BenchHooks hooks(canvas, &svg, false);
+        quill::RunState state;
+        state.running = true;
+        quill::runDraw(canvas, p, quill::FrameValues{}, state, hooks);
+    };
+    first.store.fill(255);
+    second.store.fill(255);
+    const double t0 = wallSeconds();
+    std::thread other([&] { run(second); });
+    run(first);
+    other.join();
+    return wallSeconds() - t0;
+}
+
+void BM_HeavyRunThreads3000(benchmark::State& state) {
+    const quill::DrawParameters p = firstStartParameters(200, 200, 10);
+    const int all = quill::WorkerTeam::machineThreads();
+    double one = 0, two = 0, every = 0, pair = 0;
+    for (auto _ : state) {
+        one += threadedRunSeconds(p, 1);
+        two += threadedRunSeconds(p, 2);
+        pair += pairSeconds(p);
+        if (all > 2) every += threadedRunSeconds(p, all);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["one_thread_s"] = one / runs;
+    state.counters["two_threads_s"] = two / runs;
+    state.counters["one_over_two"] = one / two;
+    state.counters["pair_speedup"] = 2 * one / pair;
+    state.counters["cores"] = all;
+    if (all > 2) state.counters["one_over_all"] = one / every;
+}
+BENCHMARK(BM_HeavyRunThreads3000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The heavy run's deposit calls, in order: every vertex the run records, with the colour
 // state of its step as the run computes it.

@@ -98,9 +98,12 @@ Sweeps
                       (tbSteps=20_cb31=1.png), with DIR/index.html, a contact sheet showing
                       them side by side. Every picture is drawn by its own run of the
                       renderer, byte for byte the picture of that run made alone
-  -j N, --jobs N      pictures drawn at once (default: one per core)
+  -j N, --jobs N      pictures drawn at once (default: one per core); each is drawn on
+                      one thread unless --threads says otherwise
   --sweep-commands    print the command of every picture, one a line, and write the
                       contact sheet, without drawing: for GNU parallel or a batch scheduler
+  --threads N         threads a run draws with (default: one per core); the picture is
+                      the same, byte for byte, on any number
   --quiet             no progress on standard error (progress is shown only on a terminal)
   --where             print the settings file, the path file and the save folder the
                       window and the renderer use, and why: beside the program (portable),
@@ -130,6 +133,7 @@ struct Options {
     std::vector<Override> overrides;  // --set and --size, in the order given
     std::vector<SweepAxis> sweeps;
     int jobs = 0;                     // 0: one per core
+    int threads = 0;                  // 0: one per core
     bool sweepCommands = false, progressLines = false;
     std::vector<std::string> args;    // as given, for the sweep's own runs
     bool dump = false, list = false, quiet = false, save = false, frames = false, help = false, version = false, where = false;
@@ -170,6 +174,12 @@ Options parseArgs(const std::vector<std::string>& args) {
             const std::string v = a.size() > 2 && a[1] == 'j' ? a.substr(2) : value(i);
             if (!parseInt(v, o.jobs) || o.jobs < 1 || o.jobs > 1024)
                 throw UsageError("-j takes the number of pictures drawn at once, 1 to 1024, not " + quotedInput(v));
+        }
+        else if (a == "--threads") {
+            const std::string v = value(i);
+            if (!parseInt(v, o.threads) || o.threads < 1 || o.threads > 1024)
+                throw UsageError("--threads takes the number of threads a run draws with, 1 to 1024, not " +
+                                 quotedInput(v));
         }
         else if (a == "--where") o.where = true;
         else if (a == "--path") o.path = value(i);
@@ -252,7 +262,7 @@ std::vector<std::string> sweepBaseArgs(const std::vector<std::string>& args) {
         // An option's value is passed on as it is, whatever it reads like.
         static const char* const kWithValue[] = {"--settings", "--style", "--set",        "--size",  "--path",
                                                  "--make-path", "--png",  "--svg",        "--mouse", "--frames-png",
-                                                 "--video",     "--fps"};
+                                                 "--video",     "--fps",  "--threads"};
         if (std::find(std::begin(kWithValue), std::end(kWithValue), a) != std::end(kWithValue) && i + 1 < args.size()) {
             base.insert(base.end(), {a, args[i + 1]});
             ++i;
@@ -314,6 +324,7 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     host.progressLines = o.progressLines;
     Studio studio(host);
     host.panel = &studio.panel();
+    studio.setRunThreads(o.threads);
 
     auto step = [&](const std::function<void()>& handler) {
         const std::size_t before = host.messages.size();

@@ -159,6 +159,9 @@ std::vector<Variation> variations(const SweepRun& run) {
             v.caption += (k ? ", " : "") + set;
         }
         v.argv.insert(v.argv.end(), {"--png", (fs::path(run.outDir) / v.file).string(), "--quiet"});
+        // The pictures are drawn side by side, so each on one thread unless asked otherwise.
+        if (std::find(run.baseArgs.begin(), run.baseArgs.end(), "--threads") == run.baseArgs.end())
+            v.argv.insert(v.argv.end(), {"--threads", "1"});
         out.push_back(std::move(v));
     }
     return out;

@@ -203,17 +203,25 @@ std::pair<int, int> Canvas::drawArrayOnImage() {
 }
 
 int Canvas::getPixelFromReal(std::string_view axis, double v) {
+    bool failed = false;
+    const int pixel = pixelFromReal(axis == "x", v, failed);
+    if (failed && onMappingError) onMappingError(RangeError("Invalid floating point operation"));
+    return pixel;
+}
+
+int Canvas::pixelFromReal(bool xAxis, double v, bool& failed) const {
+    failed = false;
     const int w = width();
     const int h = height();
     if (w <= 0 || h <= 0) return -1;
     const long double s = currentScale;
     long double q;
-    if (axis == "x")
+    if (xAxis)
         q = ((static_cast<long double>(w) / h) * s + v) * (static_cast<long double>(h) / w) * w / (s * 2);
     else
         q = (v + s) * h / (s * 2);
     if (!(q < 0x1p63L && q > -0x1p63L - 1)) {
-        if (onMappingError) onMappingError(RangeError("Invalid floating point operation"));
+        failed = true;
         return -1;
     }
     const auto whole = static_cast<std::int64_t>(q);  // toward zero: -0.6 lands in pixel 0

@@ -72,6 +72,10 @@ public:
         return planes_[p].get();
     }
     const double* plane(int p) const { return planes_[p].get(); }
+    // Writable planes for threads that share a step; the caller tells afterwards, with
+    // noteWritten, whether any cell was written.
+    double* planeForWriting(int p) { return planes_[p].get(); }
+    void noteWritten() { uniform_ = false; }
     double& at(int p, int x, int y) {
         uniform_ = false;
         return planes_[p][static_cast<std::size_t>(y) * width_ + x];
@@ -180,6 +184,9 @@ public:
     // "y"); -1 when it cannot be converted. A quotient that is not a number or lies beyond
     // 64 bits is reported through onMappingError; beyond 32 bits it is simply outside.
     int getPixelFromReal(std::string_view axis, double v);
+    // The same mapping without the report: `failed` is set when it would have been made.
+    // Reads the canvas only, so that many threads can map at once.
+    int pixelFromReal(bool xAxis, double v, bool& failed) const;
     bool pixelOnCanvas(int px, int py) const { return px >= 0 && px < width() && py >= 0 && py < height(); }
     // The bitmap pixel under a point of the 600 x 600 view, which shows the bitmap scaled
     // to fit from its top-left corner keeping its proportions; false when outside it.

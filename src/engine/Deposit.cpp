@@ -115,32 +115,34 @@ VertexColour addColorToPixels(Canvas& canvas, const ColourState& s, int i, int n
     return depositWeighted(canvas, s, channelWeights(s, i, n, j, p), x, y, limit);
 }
 
-VertexColour depositWeighted(Canvas& canvas, const ColourState& s, const std::array<double, 3>& weight, double x,
-                             double y, double limit, WhiteSampleMemo* memo) {
+long long depositTimes(double limit) {
     const long long k = depositRepetitions(limit);
-    const long long times = 2 * k * k;
-    // The mapping is the same for every repetition, so one conversion (and at most one
-    // report of a coordinate that cannot be converted) stands for all of them.
-    const int px = canvas.getPixelFromReal("x", x);
-    const int py = canvas.getPixelFromReal("y", y);
-    const bool onCanvas = canvas.pixelOnCanvas(px, py);
-    long double ac[3];
+    return 2 * k * k;
+}
+
+namespace {
+
+void amounts(const ColourState& s, const std::array<double, 3>& weight, long double ac[3]) {
     for (int plane = 0; plane < 3; ++plane) ac[plane] = static_cast<long double>(s.amount) * weight[plane];
-    // The vertex colour's three channels first (a white sample), then the pixel's.
-    double sample[3];
+}
+
+}  // namespace
+
+VertexColour whiteSample(const ColourState& s, const std::array<double, 3>& weight, long long times,
+                         WhiteSampleMemo* memo) {
+    long double ac[3];
+    amounts(s, weight, ac);
     bool known = memo && memo->valid && memo->times == times;
     for (int plane = 0; known && plane < 3; ++plane)
         known = sameBits(memo->ac[plane], ac[plane]) && sameBits(memo->floor[plane], s.colour[plane]);
-    const auto lower = s.plainDeposit ? lowerPlain : lowerValue;
-    for (int plane = 0; plane < 3; ++plane) {
-        const double floor = s.colour[plane];
-        sample[plane] = known ? memo->v[plane] : lower(255.0, ac[plane], ac[plane] + floor, floor, times);
-        if (onCanvas) {
-            double& cell = canvas.store.at(plane, px, py);
-            cell = lower(cell, ac[plane], ac[plane] + floor, floor, times);
+    if (!known) {
+        const auto lower = s.plainDeposit ? lowerPlain : lowerValue;
+        double sample[3];
+        for (int plane = 0; plane < 3; ++plane) {
+            const double floor = s.colour[plane];
+            sample[plane] = lower(255.0, ac[plane], ac[plane] + floor, floor, times);
         }
-    }
-    if (memo && !known) {
+        if (!memo) return {levelByte(sample[0]), levelByte(sample[1]), levelByte(sample[2])};
         memo->valid = true;
         for (int plane = 0; plane < 3; ++plane) {
             memo->ac[plane] = ac[plane];
@@ -149,8 +151,37 @@ VertexColour depositWeighted(Canvas& canvas, const ColourState& s, const std::ar
         }
         memo->times = times;
     }
-    if (onCanvas) canvas.store.markPixel(px, py);
-    return {levelByte(sample[0]), levelByte(sample[1]), levelByte(sample[2])};
+    return {levelByte(memo->v[0]), levelByte(memo->v[1]), levelByte(memo->v[2])};
+}
+
+void lowerCell(double* const planes[3], std::size_t cell, const ColourState& s, const std::array<double, 3>& weight,
+               long long times) {
+    long double ac[3];
+    amounts(s, weight, ac);
+    const auto lower = s.plainDeposit ? lowerPlain : lowerValue;
+    for (int plane = 0; plane < 3; ++plane) {
+        const double floor = s.colour[plane];
+        double& v = planes[plane][cell];
+        v = lower(v, ac[plane], ac[plane] + floor, floor, times);
+    }
+}
+
+VertexColour depositWeighted(Canvas& canvas, const ColourState& s, const std::array<double, 3>& weight, double x,
+                             double y, double limit, WhiteSampleMemo* memo) {
+    const long long times = depositTimes(limit);
+    // The mapping is the same for every repetition, so one conversion (and at most one
+    // report of a coordinate that cannot be converted) stands for all of them.
+    const int px = canvas.getPixelFromReal("x", x);
+    const int py = canvas.getPixelFromReal("y", y);
+    const VertexColour colour = whiteSample(s, weight, times, memo);
+    if (canvas.pixelOnCanvas(px, py)) {
+        double* const planes[3] = {canvas.store.plane(0), canvas.store.plane(1), canvas.store.plane(2)};
+        lowerCell(planes, static_cast<std::size_t>(py) * static_cast<std::size_t>(canvas.width()) +
+                              static_cast<std::size_t>(px),
+                  s, weight, times);
+        canvas.store.markPixel(px, py);
+    }
+    return colour;
 }
 
 }  // namespace quill

@@ -1,8 +1,10 @@
 #include "engine/DrawRun.h"
 
 #include <cmath>
+#include <optional>
 
 #include "base/Constants.h"
+#include "base/WorkerTeam.h"
 #include "engine/Canvas.h"
 #include "engine/StepTables.h"
 
@@ -56,7 +58,7 @@ struct RunningGuard {
 };
 
 void drawStep(Canvas& canvas, const DrawParameters& p, const FrameValues& frame, RunHooks& hooks,
-              const RunValues& v, int i, const EllipseFactors& factors, StepTables* tables) {
+              const RunValues& v, int i, const EllipseFactors& factors, StepTables* tables, WorkerTeam* team) {
     const LiveSettings live = hooks.liveSettings();
     ColourState colour;
     colour.colour = {v.colour[0].current, v.colour[1].current, v.colour[2].current};
@@ -76,7 +78,8 @@ void drawStep(Canvas& canvas, const DrawParameters& p, const FrameValues& frame,
                           factors.height,
                           hooks.recorder(),
                           [&hooks](const std::string& text) { hooks.showMessage(text); },
-                          tables};
+                          tables,
+                          team};
     StepInputs in;
     in.style = p.style;
     in.i = i;
@@ -119,6 +122,12 @@ void runDraw(Canvas& canvas, const DrawParameters& params, const FrameValues& fr
     RunningGuard guard{state};
     StepTables tables;
     StepTables* const shared = options.reference ? nullptr : &tables;
+    // Started once per run; the workers sleep between steps.
+    std::optional<WorkerTeam> team;
+    if (shared && options.threads > 1) {
+        team.emplace(options.threads);
+        tables.team = &*team;
+    }
     const int n = params.n;
     RunValues values(params);
     const double scaleDelta = ramp(params.scaleStart, params.scaleEnd, n).delta;
@@ -128,7 +137,7 @@ void runDraw(Canvas& canvas, const DrawParameters& params, const FrameValues& fr
         hooks.advanceProgress();
         canvas.currentScale = static_cast<double>(LD(canvas.currentScale) + scaleDelta);
         const EllipseFactors factors = ellipseFactors(i, n, params.ellipseA, params.ellipseB, frame);
-        if (i != n) drawStep(canvas, params, frame, hooks, values, i, factors, shared);
+        if (i != n) drawStep(canvas, params, frame, hooks, values, i, factors, shared, team ? &*team : nullptr);
         if (hooks.drawEachStep() || i == 0) hooks.showPicture();
         hooks.processEvents();
         if (i > params.stopIndex || state.stopRequest) break;

@@ -69,6 +69,9 @@ struct RunOptions {
     // Take every sine and cosine afresh and walk every pass of the deposit: the code the
     // faster paths replaced, kept for the tests and benchmarks to compare with.
     bool reference = false;
+    // Threads the run may use (1: the calling thread alone); the bytes do not depend on it.
+    // The reference run always takes one.
+    int threads = 1;
 };
 
 // Steps i = 0 ... N (step N draws nothing), the picture shown after step 0, after every

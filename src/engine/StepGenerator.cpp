@@ -1,10 +1,14 @@
 #include "engine/StepGenerator.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "base/Constants.h"
+#include "base/WorkerTeam.h"
 #include "engine/Canvas.h"
 #include "engine/StepTables.h"
 
@@ -199,12 +203,18 @@ kCoord pivot(const StepContext& ctx, const StepInputs& in, kCoord rho, const Ver
     return q;
 }
 
+// Where vertex j lands: the shape point turned about the pivot.
+kCoord placeVertex(const StepContext& ctx, const StepInputs& in, const StepSetup& s, const Turn& turn,
+                   const VertexTrig& t) {
+    const kCoord q = pivot(ctx, in, s.rotation, t);
+    const kCoord shape = shapePoint(ctx, in, s.centre, t);
+    return turn.apply(shape.X, shape.Y, q.X, q.Y);
+}
+
 // Places, deposits and records vertex j.
 void emitVertex(const StepContext& ctx, const StepInputs& in, const StepSetup& s, const Turn& turn,
                 const VertexTrig& t, int j, const std::array<double, 3>* weights) {
-    const kCoord q = pivot(ctx, in, s.rotation, t);
-    const kCoord shape = shapePoint(ctx, in, s.centre, t);
-    const kCoord v = turn.apply(shape.X, shape.Y, q.X, q.Y);
+    const kCoord v = placeVertex(ctx, in, s, turn, t);
     // Such a vertex (smooth 0 from the frame batch, say) has no place in the picture
     // or the document; it is skipped and keeps its index.
     if (!std::isfinite(v.X) || !std::isfinite(v.Y)) return;
@@ -212,6 +222,141 @@ void emitVertex(const StepContext& ctx, const StepInputs& in, const StepSetup& s
         weights ? depositWeighted(ctx.canvas, ctx.colour, *weights, v.X, v.Y, in.limit, &ctx.tables->memo)
                 : addColorToPixels(ctx.canvas, ctx.colour, in.i, in.n, v.X, v.Y, in.limit, j, s.p);
     if (ctx.recorder) ctx.recorder->recordVertex(in.i, j, v.X, v.Y, packColour(colour));
+}
+
+// A step's sines and cosines as the tables hold them, and the channel weights of each vertex.
+struct StepTrig {
+    const StepTables::Angles& angles;
+    const StepTables::Wobble& wob;
+    const StepTables::Extra* extra;
+    const StepTables::Weights* weights;
+
+    VertexTrig at(std::size_t j) const {
+        VertexTrig t;
+        t.c = angles.c[j];
+        t.z = angles.z[j];
+        t.ws = wob.s[j];
+        if (wob.tan) t.wc = wob.c[j];
+        if (extra) {
+            t.e1 = extra->e1[j];
+            t.e2 = extra->e2[j];
+            if (!extra->e3.empty()) t.e3 = extra->e3[j];
+        }
+        return t;
+    }
+    const std::array<double, 3>& weight(std::size_t j) const {
+        static const std::array<double, 3> kPlain{1, 1, 1};
+        return weights ? weights->w[j] : kPlain;
+    }
+};
+
+// The part of the store whose thread deposits into a cell. Runs of eight cells (a cache
+// line of one plane) stay together; the hash spreads a compact outline over every part.
+int tileOf(std::uint32_t cell, int tiles) {
+    const std::uint32_t line = (cell >> 3) * 0x9E3779B1u;
+    return static_cast<int>((static_cast<std::uint64_t>(line) * static_cast<std::uint32_t>(tiles)) >> 32);
+}
+
+// Below this many vertices a step is not worth sharing out.
+constexpr std::size_t kSharedStepVertices = 128;
+
+// What the threads sharing a step count between them.
+struct SharedStep {
+    int blocks = 0, tiles = 0;
+    std::atomic<int> nextBlock{0}, placedBlocks{0}, nextTile{0};
+    std::atomic<bool> failed{false}, onCanvas{false};
+};
+
+// The step on several threads, in two stages within one job. First the vertices are
+// placed in blocks (positions, pixels, colours and the colouring's weights depend on the
+// step alone, not on the store). Once every block is placed, each thread takes parts of the
+// store and deposits, in vertex order, the vertices that land in its part: the deposits
+// into one pixel keep their order, so every cell ends as on one thread; one part is the
+// recording of the vertices, in order. Every thread takes whatever block or part is left,
+// and waits only for blocks that others are already placing, so a late thread holds
+// nothing up. A step in which some coordinate cannot become a pixel is left to one thread,
+// which reports it in order; nothing of it has been deposited then.
+bool drawShared(const StepContext& ctx, const StepInputs& in, const StepSetup& s, const Turn& turn, StepTrig trig,
+                StepTables::Weights* freshWeights) {
+    StepTables& tables = *ctx.tables;
+    WorkerTeam& team = *ctx.team;
+    const std::size_t count = trig.angles.theta.size();
+    const long long times = depositTimes(in.limit);
+    Canvas& canvas = ctx.canvas;
+    const int w = canvas.width();
+    SharedStep shared;
+    shared.blocks = 2 * team.size();
+    shared.tiles = 4 * team.size();
+    tables.placed.resize(count);
+    tables.blockMemos.resize(static_cast<std::size_t>(shared.blocks));
+    // The vertices of block b that land in part t, in order: tiles[b * parts + t].
+    tables.tileLists.resize(static_cast<std::size_t>(shared.blocks) * static_cast<std::size_t>(shared.tiles));
+    double* const planes[3] = {canvas.store.planeForWriting(0), canvas.store.planeForWriting(1),
+                               canvas.store.planeForWriting(2)};
+
+    const auto place = [&](int b) {
+        WhiteSampleMemo& memo = tables.blockMemos[static_cast<std::size_t>(b)];
+        const auto blocks = static_cast<std::size_t>(shared.blocks);
+        const std::size_t first = count * static_cast<std::size_t>(b) / blocks;
+        const std::size_t last = count * static_cast<std::size_t>(b + 1) / blocks;
+        bool anyOnCanvas = false, anyFailed = false;
+        std::vector<std::uint32_t>* lists = &tables.tileLists[static_cast<std::size_t>(b) * static_cast<std::size_t>(shared.tiles)];
+        for (int t = 0; t < shared.tiles; ++t) lists[t].clear();
+        for (std::size_t j = first; j < last; ++j) {
+            if (freshWeights) freshWeights->w[j] = StepTables::weightOf(*freshWeights, j);
+            StepTables::Placed& out = tables.placed[j];
+            const kCoord v = placeVertex(ctx, in, s, turn, trig.at(j));
+            out.finite = std::isfinite(v.X) && std::isfinite(v.Y);
+            out.onCanvas = false;
+            if (!out.finite) continue;
+            out.x = v.X;
+            out.y = v.Y;
+            bool failX = false, failY = false;
+            const int px = canvas.pixelFromReal(true, v.X, failX);
+            const int py = canvas.pixelFromReal(false, v.Y, failY);
+            anyFailed = anyFailed || failX || failY;
+            out.colour = whiteSample(ctx.colour, trig.weight(j), times, &memo);
+            if (canvas.pixelOnCanvas(px, py)) {
+                anyOnCanvas = out.onCanvas = true;
+                out.cell = static_cast<std::uint32_t>(py) * static_cast<std::uint32_t>(w) + static_cast<std::uint32_t>(px);
+                lists[tileOf(out.cell, shared.tiles)].push_back(static_cast<std::uint32_t>(j));
+            }
+        }
+        if (anyFailed) shared.failed.store(true, std::memory_order_relaxed);
+        if (anyOnCanvas) shared.onCanvas.store(true, std::memory_order_relaxed);
+    };
+    const auto deposit = [&](int part) {
+        if (part == 0) {
+            for (std::size_t j = 0; j < count; ++j) {
+                const StepTables::Placed& v = tables.placed[j];
+                if (!v.finite) continue;
+                if (v.onCanvas)
+                    canvas.store.markPixel(static_cast<int>(v.cell % static_cast<std::uint32_t>(w)),
+                                           static_cast<int>(v.cell / static_cast<std::uint32_t>(w)));
+                if (ctx.recorder)
+                    ctx.recorder->recordVertex(in.i, static_cast<int>(j), v.x, v.y, packColour(v.colour));
+            }
+            return;
+        }
+        const auto tile = static_cast<std::size_t>(part - 1);
+        for (std::size_t b = 0; b < static_cast<std::size_t>(shared.blocks); ++b)
+            for (const std::uint32_t j : tables.tileLists[b * static_cast<std::size_t>(shared.tiles) + tile])
+                lowerCell(planes, tables.placed[j].cell, ctx.colour, trig.weight(j), times);
+    };
+    team.run(team.size(), [&](int) {
+        for (int b = shared.nextBlock.fetch_add(1); b < shared.blocks; b = shared.nextBlock.fetch_add(1)) {
+            place(b);
+            if (shared.placedBlocks.fetch_add(1, std::memory_order_acq_rel) + 1 == shared.blocks)
+                shared.placedBlocks.notify_all();
+        }
+        awaitAtLeast(shared.placedBlocks, shared.blocks);
+        if (shared.failed.load(std::memory_order_relaxed)) return;
+        for (int part = shared.nextTile.fetch_add(1); part <= shared.tiles; part = shared.nextTile.fetch_add(1))
+            deposit(part);
+    });
+    if (shared.failed) return false;
+    if (shared.onCanvas) canvas.store.noteWritten();
+    return true;
 }
 
 // The vertex loop with every sine and cosine read from the run's tables.
@@ -224,25 +369,18 @@ void drawFromTables(const StepContext& ctx, const StepInputs& in, const StepSetu
         tables.extra(angles, in.style, ctx.live.ellipseWidth, ctx.live.ellipseHeight, ctx.live.lissaDelta,
                      in.lissaPhase, ctx.frame.lissaOffset, ctx.frame.ellipseWidthOffset);
     const std::size_t count = angles.theta.size();
-    static const std::array<double, 3> kPlain{1, 1, 1};
-    const StepTables::Weights* weights =
-        ctx.colour.alternate
-            ? &tables.weights(stepAngleA(ctx.colour, in.i, in.n), ctx.colour.phase, ctx.colour.thetaMultiplier, s.p,
-                              count)
-            : nullptr;
-    for (std::size_t j = 0; j < count; ++j) {
-        VertexTrig t;
-        t.c = angles.c[j];
-        t.z = angles.z[j];
-        t.ws = wob.s[j];
-        if (wob.tan) t.wc = wob.c[j];
-        if (extra) {
-            t.e1 = extra->e1[j];
-            t.e2 = extra->e2[j];
-            if (!extra->e3.empty()) t.e3 = extra->e3[j];
-        }
-        emitVertex(ctx, in, s, turn, t, static_cast<int>(j), weights ? &weights->w[j] : &kPlain);
-    }
+    const bool shared = ctx.team && ctx.team->size() > 1 && count >= kSharedStepVertices;
+    // Shared out, a new table of weights is filled as the vertices are placed.
+    bool fresh = false;
+    StepTables::Weights* weights =
+        ctx.colour.alternate ? &tables.weightsFor(stepAngleA(ctx.colour, in.i, in.n), ctx.colour.phase,
+                                                  ctx.colour.thetaMultiplier, s.p, count, fresh)
+                             : nullptr;
+    const StepTrig trig{angles, wob, extra, weights};
+    if (shared && drawShared(ctx, in, s, turn, trig, fresh ? weights : nullptr)) return;
+    if (fresh && !shared) tables.fillWeights();
+    for (std::size_t j = 0; j < count; ++j)
+        emitVertex(ctx, in, s, turn, trig.at(j), static_cast<int>(j), &trig.weight(j));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace quill {
 
 class Canvas;
 class StepTables;
+class WorkerTeam;
 
 // The controls the generator reads at the start of every step. Nothing can change inside
 // a step (events run between steps), so one reading serves all its vertices.
@@ -59,6 +60,9 @@ struct StepContext {
     std::function<void(const std::string&)> showMessage;
     // The run's tables of sines and cosines; without them every one is taken afresh.
     StepTables* tables = nullptr;
+    // Threads to place and deposit a step's vertices with (used with the tables only);
+    // the bytes are those of one thread.
+    WorkerTeam* team = nullptr;
 };
 
 // The run's current values for step i.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/Constants.h"
+#include "base/WorkerTeam.h"
 #include "engine/Deposit.h"
 
 namespace quill {
@@ -19,6 +20,18 @@ bool same(double a, double b) {
 
 }  // namespace
 
+void StepTables::forBlocks(std::size_t count, const std::function<void(std::size_t, std::size_t)>& body) {
+    const int blocks = team && count >= 64 ? team->size() : 1;
+    if (blocks == 1) {
+        body(0, count);
+        return;
+    }
+    team->run(blocks, [&](int b) {
+        const auto n = static_cast<std::size_t>(blocks);
+        body(count * static_cast<std::size_t>(b) / n, count * static_cast<std::size_t>(b + 1) / n);
+    });
+}
+
 const StepTables::Angles& StepTables::angles(double dTheta) {
     if (anglesValid_ && same(angles_.dTheta, dTheta)) return angles_;
     ++builds;
@@ -29,12 +42,18 @@ const StepTables::Angles& StepTables::angles(double dTheta) {
     double theta = 0;
     while (theta < kTwoPi) {
         angles_.theta.push_back(theta);
-        angles_.c.push_back(static_cast<double>(std::cos(LD(theta))));
-        angles_.z.push_back(static_cast<double>(std::sin(LD(theta))));
         const double next = static_cast<double>(LD(theta) + dTheta);
         if (next == theta) break;
         theta = next;
     }
+    angles_.c.resize(angles_.theta.size());
+    angles_.z.resize(angles_.theta.size());
+    forBlocks(angles_.theta.size(), [this](std::size_t first, std::size_t last) {
+        for (std::size_t j = first; j < last; ++j) {
+            angles_.c[j] = static_cast<double>(std::cos(LD(angles_.theta[j])));
+            angles_.z[j] = static_cast<double>(std::sin(LD(angles_.theta[j])));
+        }
+    });
     anglesValid_ = true;
     wobbleValid_ = extraValid_ = weightsValid_ = false;
     return angles_;
@@ -49,15 +68,17 @@ const StepTables::Wobble& StepTables::wobble(const Angles& a, bool tan, double b
     wobble_.tan = tan;
     wobble_.s.resize(a.theta.size());
     wobble_.c.resize(tan ? a.theta.size() : 0);
-    for (std::size_t j = 0; j < a.theta.size(); ++j) {
-        if (tan) {
-            const LD arg = -LD(a.theta[j]) * beta;
-            wobble_.s[j] = std::sin(arg);
-            wobble_.c[j] = std::cos(arg);
-        } else {
-            wobble_.s[j] = std::sin(LD(a.theta[j]) * beta);
+    forBlocks(a.theta.size(), [&](std::size_t first, std::size_t last) {
+        for (std::size_t j = first; j < last; ++j) {
+            if (tan) {
+                const LD arg = -LD(a.theta[j]) * beta;
+                wobble_.s[j] = std::sin(arg);
+                wobble_.c[j] = std::cos(arg);
+            } else {
+                wobble_.s[j] = std::sin(LD(a.theta[j]) * beta);
+            }
         }
-    }
+    });
     wobbleValid_ = true;
     return wobble_;
 }
@@ -83,30 +104,32 @@ const StepTables::Extra* StepTables::extra(const Angles& a, int style, int w, in
     x.e2.resize(n);
     x.e3.resize(style == 8 ? n : 0);
     const double D = static_cast<double>(LD(L) + 1 + lissaOffset);
-    for (std::size_t j = 0; j < n; ++j) {
-        const double theta = a.theta[j];
-        if (style == 6) {
-            x.e1[j] = std::sin(LD(w) * theta + lissaPhase);
-            x.e2[j] = std::sin(LD(h) * theta);
-        } else if (style == 7) {
-            x.e1[j] = std::cos((LD(w) + widthOffset) * theta / D);
-            x.e2[j] = std::sin(LD(w) * theta / D);
-        } else {
-            x.e1[j] = std::cos(LD(w) * theta);
-            x.e2[j] = std::sin(LD(w) * theta);
-            x.e3[j] = std::sin(LD(h) * theta);
+    forBlocks(n, [&](std::size_t first, std::size_t last) {
+        for (std::size_t j = first; j < last; ++j) {
+            const double theta = a.theta[j];
+            if (style == 6) {
+                x.e1[j] = std::sin(LD(w) * theta + lissaPhase);
+                x.e2[j] = std::sin(LD(h) * theta);
+            } else if (style == 7) {
+                x.e1[j] = std::cos((LD(w) + widthOffset) * theta / D);
+                x.e2[j] = std::sin(LD(w) * theta / D);
+            } else {
+                x.e1[j] = std::cos(LD(w) * theta);
+                x.e2[j] = std::sin(LD(w) * theta);
+                x.e3[j] = std::sin(LD(h) * theta);
+            }
         }
-    }
+    });
     extraValid_ = true;
     return &x;
 }
 
-const StepTables::Weights& StepTables::weights(double a, double phase, int thetaMultiplier, int p,
-                                               std::size_t count) {
+StepTables::Weights& StepTables::weightsFor(double a, double phase, int thetaMultiplier, int p, std::size_t count,
+                                            bool& fresh) {
     Weights& g = weights_;
-    if (weightsValid_ && same(g.a, a) && same(g.phase, phase) && g.thetaMultiplier == thetaMultiplier &&
-        g.p == p && g.count == count)
-        return g;
+    fresh = !(weightsValid_ && same(g.a, a) && same(g.phase, phase) && g.thetaMultiplier == thetaMultiplier &&
+              g.p == p && g.count == count);
+    if (!fresh) return g;
     ++builds;
     g.a = a;
     g.phase = phase;
@@ -114,9 +137,26 @@ const StepTables::Weights& StepTables::weights(double a, double phase, int theta
     g.p = p;
     g.count = count;
     g.w.resize(count);
-    for (std::size_t j = 0; j < count; ++j)
-        g.w[j] = alternateWeights(phase, a, vertexAngleB(phase, thetaMultiplier, static_cast<int>(j), p));
     weightsValid_ = true;
+    return g;
+}
+
+std::array<double, 3> StepTables::weightOf(const Weights& g, std::size_t j) {
+    return alternateWeights(g.phase, g.a, vertexAngleB(g.phase, g.thetaMultiplier, static_cast<int>(j), g.p));
+}
+
+void StepTables::fillWeights() {
+    Weights& g = weights_;
+    forBlocks(g.count, [&g](std::size_t first, std::size_t last) {
+        for (std::size_t j = first; j < last; ++j) g.w[j] = weightOf(g, j);
+    });
+}
+
+const StepTables::Weights& StepTables::weights(double a, double phase, int thetaMultiplier, int p,
+                                               std::size_t count) {
+    bool fresh = false;
+    Weights& g = weightsFor(a, phase, thetaMultiplier, p, count, fresh);
+    if (fresh) fillWeights();
     return g;
 }
 

@@ -8,11 +8,14 @@
 // would be given the very same arguments, and the values are those the functions return.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/Deposit.h"
 
 namespace quill {
+
+class WorkerTeam;
 
 class StepTables {
 public:
@@ -50,14 +53,38 @@ public:
         std::vector<std::array<double, 3>> w;
     };
     const Weights& weights(double a, double phase, int thetaMultiplier, int p, std::size_t count);
+    // The same table; when it is keyed anew (`fresh`), its entries are left for the caller
+    // to fill, with weightOf for each or fillWeights for all.
+    Weights& weightsFor(double a, double phase, int thetaMultiplier, int p, std::size_t count, bool& fresh);
+    static std::array<double, 3> weightOf(const Weights& g, std::size_t j);
+    void fillWeights();
 
     // The last white sample of the deposit (see WhiteSampleMemo).
     WhiteSampleMemo memo;
 
+    // A step's vertices placed before any is deposited, when several threads share a step.
+    struct Placed {
+        double x = 0, y = 0;
+        std::uint32_t cell = 0;  // y * W + x of the pixel, when on the canvas
+        bool finite = false;
+        bool onCanvas = false;
+        VertexColour colour{};
+    };
+    std::vector<Placed> placed;
+    // One white-sample memo for every block of vertices placed apart.
+    std::vector<WhiteSampleMemo> blockMemos;
+    // For every block and part of the store, the vertices deposited there, in order.
+    std::vector<std::vector<std::uint32_t>> tileLists;
+
     // Tables built so far, for the tests.
     int builds = 0;
 
+    // Threads to build long tables with; every entry is computed alone, so the values do
+    // not depend on it.
+    WorkerTeam* team = nullptr;
+
 private:
+    void forBlocks(std::size_t count, const std::function<void(std::size_t, std::size_t)>& body);
     Angles angles_;
     bool anglesValid_ = false;
     Wobble wobble_;

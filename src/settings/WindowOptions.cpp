@@ -15,4 +15,14 @@ void WriteIniWindowOption(const std::string& iniPath, const std::string& key, bo
     replaceFile(iniPath, ini.text());
 }
 
+int ReadIniWindowNumber(const std::string& iniPath, const std::string& key, int fallback) {
+    return IniFile::parse(readTextFile(iniPath).value_or("")).readInteger("start", key, fallback);
+}
+
+void WriteIniWindowNumber(const std::string& iniPath, const std::string& key, int value) {
+    IniFile ini = IniFile::parse(readFileForRewrite(iniPath));
+    ini.writeInteger("start", key, value);
+    replaceFile(iniPath, ini.text());
+}
+
 }  // namespace quill

@@ -84,6 +84,11 @@ public:
     FrameValues& frameValues() { return frame_; }
     Canvas& canvas() { return *canvas_; }
     void DrawOrStop();
+    // Threads a run may use: 0 (the default) for every core the machine has. The bytes of
+    // a run do not depend on it.
+    void setRunThreads(int threads) { runThreads_ = threads < 0 ? 0 : threads > 1024 ? 1024 : threads; }
+    int runThreadsSetting() const { return runThreads_; }
+    int runThreads() const;
     void btnByParametersClick();
     void btnClearClick();
     void cbWhiteClick();
@@ -195,6 +200,7 @@ private:
     void settingsSaved() { settingsFailureShown_.clear(); }
 
     // ---- engine's private members ----
+    int runThreads_ = 0;
     bool mappingErrorShown_ = false;  // reset by the outermost guarded(), so once per click
     int guardDepth_ = 0;              // handlers running inside guarded(), nested by event passes
 

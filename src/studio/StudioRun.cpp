@@ -3,6 +3,7 @@
 #include "base/Constants.h"
 #include "base/Errors.h"
 #include "base/NumberText.h"
+#include "base/WorkerTeam.h"
 #include "engine/Canvas.h"
 #include "engine/DrawRun.h"
 #include "geometry/Bezier.h"
@@ -212,6 +213,10 @@ void Studio::DrawOrStop() {
     btnByParametersClick();
 }
 
+int Studio::runThreads() const {
+    return runThreads_ > 0 ? runThreads_ : WorkerTeam::machineThreads();
+}
+
 void Studio::btnByParametersClick() {
     try {
         SetImageDimensions();
@@ -222,7 +227,9 @@ void Studio::btnByParametersClick() {
         const DrawParameters params = readDrawParameters(*this);
         RunWatch watch(*this);
         StudioRunHooks hooks(*this, watch);
-        runDraw(*canvas_, params, frame_, run_, hooks);
+        RunOptions options;
+        options.threads = runThreads();
+        runDraw(*canvas_, params, frame_, run_, hooks, options);
         watch.finish();
     } catch (...) {
         // An abandoned run leaves no running flag behind; the handler's guard does the rest.

@@ -1,10 +1,13 @@
 // The menu entries of ControlAids: undo, redo and reset; the overlay switch; the size,
 // scale and limit dialog; the examples.
 #include <QAction>
+#include <QActionGroup>
+#include <algorithm>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
+#include "base/WorkerTeam.h"
 #include "settings/WindowOptions.h"
 #include "studio/Examples.h"
 #include "studio/StyleReset.h"
@@ -18,6 +21,16 @@ namespace quill {
 namespace {
 
 constexpr const char* kShowPathKey = "showPathOverlay";
+constexpr const char* kThreadsKey = "threads";
+constexpr int kMostThreads = 1024;  // as the renderer's --threads
+
+// The counts offered besides "every core": 1, 2, 4, ... below the machine's, and its own.
+QList<int> threadCounts(int cores) {
+    QList<int> counts;
+    for (int n = 1; n < cores; n *= 2) counts.append(n);
+    counts.append(cores);
+    return counts;
+}
 
 QString plain(QString title) {
     return title.remove(QLatin1Char('&'));
@@ -94,6 +107,37 @@ void ControlAids::addMenus(QMenuBar& bar) {
                                                  "and the end grain"));
     connect(actions_.pictureSize, &QAction::triggered, this, &ControlAids::showPictureDialog);
 
+    const int cores = WorkerTeam::machineThreads();
+    actions_.threads = new QMenu(QStringLiteral("&Threads"), picture);
+    actions_.threads->setObjectName(QStringLiteral("menuThreads"));
+    actions_.threads->menuAction()->setStatusTip(
+        QStringLiteral("How many threads a run draws with; the picture is the same on any number"));
+    picture->addMenu(actions_.threads);
+    auto* group = new QActionGroup(actions_.threads);
+    const auto addCount = [&](int n, const QString& text) {
+        QAction* a = actions_.threads->addAction(text);
+        a->setCheckable(true);
+        a->setData(n);
+        a->setObjectName(QStringLiteral("threads_") + QString::number(n));
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, n] { setRunThreads(n); });
+    };
+    addCount(0, QStringLiteral("&Every core (%1)").arg(cores));
+    actions_.threads->addSeparator();
+    for (const int n : threadCounts(cores)) addCount(n, n == 1 ? QStringLiteral("&1 thread") : QStringLiteral("%1 threads").arg(n));
+    // A count remembered on a machine with more cores is kept as it is.
+    const int rememberedThreads = std::clamp(ReadIniWindowNumber(studio_.settingsPath(), kThreadsKey, 0), 0, kMostThreads);
+    studio_.setRunThreads(rememberedThreads);
+    bool shown = false;
+    for (QAction* a : group->actions()) {
+        if (a->data().toInt() == rememberedThreads) {
+            a->setChecked(true);
+            shown = true;
+        }
+    }
+    if (!shown) addCount(rememberedThreads, QStringLiteral("%1 threads").arg(rememberedThreads));
+    if (!shown) group->actions().back()->setChecked(true);
+
     if (!view->isEmpty()) view->addSeparator();
     actions_.showPath = action(root_, view, QStringLiteral("Show &path and endpoints"),
                                QStringLiteral("Draw the path and the path and rotation endpoints over the "
@@ -122,6 +166,15 @@ void ControlAids::setShowPath(bool on) {
     if (overlay_) overlay_->setShowPath(on);
     if (actions_.showPath && actions_.showPath->isChecked() != on) actions_.showPath->setChecked(on);
     studio_.guarded([&] { WriteIniWindowOption(studio_.settingsPath(), kShowPathKey, on); });
+}
+
+void ControlAids::setRunThreads(int threads) {
+    threads = std::clamp(threads, 0, kMostThreads);
+    studio_.setRunThreads(threads);
+    if (actions_.threads)
+        for (QAction* a : actions_.threads->actions())
+            if (a->isCheckable() && a->data().toInt() == threads) a->setChecked(true);
+    studio_.guarded([&] { WriteIniWindowNumber(studio_.settingsPath(), kThreadsKey, threads); });
 }
 
 void ControlAids::resetStyle() {

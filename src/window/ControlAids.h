@@ -50,6 +50,8 @@ public:
     void setShowPath(bool on);
     // Picture > Size, scale and limit...
     void showPictureDialog();
+    // Picture > Threads: 0 for every core, else that many; remembered in the settings file.
+    void setRunThreads(int threads);
     // File > Open example: opens one by name; one undo step. False when it failed.
     bool openExample(const QString& name);
     // Asked before Reset (tests answer it); a Yes/No question box by default.
@@ -62,6 +64,7 @@ public:
         QAction* showPath = nullptr;
         QAction* pictureSize = nullptr;
         QMenu* examples = nullptr;
+        QMenu* threads = nullptr;  // its actions carry their count as data (0: every core)
     };
     const Actions& actions() const { return actions_; }
 

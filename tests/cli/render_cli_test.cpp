@@ -24,7 +24,7 @@ TEST(RenderCli, HelpDocumentsEveryOptionWithExamples) {
     for (const char* option : {"--settings", "--style", "--dump-settings", "--path", "--make-path", "--mouse",
                                "--png", "--svg", "--save", "--frames", "--frames-png", "--out", "--version", "Examples", "--set",
                                "--size", "--list-settings", "--quiet", "--video", "--fps", "--sweep", "--jobs",
-                               "--sweep-commands"})
+                               "--sweep-commands", "--threads"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -49,6 +49,8 @@ TEST(RenderCli, BadArgumentsExitWithTwoAndSayWhy) {
         {{"--settings", "/no/such/file.ini", "--png", "x.png"}, "no settings file"},
         {{"--path", "/no/such/file.curve", "--png", "x.png"}, "no path file"},
         {{"--frames-png", "d", "--png", "x.png"}, "--frames-png goes with --frames"},
+        {{"--threads", "0", "--png", "x.png"}, "--threads takes the number of threads a run draws with, 1 to 1024"},
+        {{"--threads", "two", "--png", "x.png"}, "not 'two'"},
         {{}, "nothing to do"},
     };
     for (const Row& row : rows) {
@@ -95,6 +97,28 @@ TEST(RenderCli, SetGivesTheSamePictureAsTheSettingsFile) {
                                      "cbNewColor=false", "--png", dir.file("b.png")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(slurp(dir.file("a.png")), slurp(dir.file("b.png")));
+}
+
+// The picture and the document do not depend on the threads that drew them.
+TEST(RenderCli, AnyNumberOfThreadsGivesTheSameFiles) {
+    TempDir dir;
+    for (const char* style : {"sine", "vondu1383"}) {
+        const std::string ini = writeFile(dir, "my.ini", std::string("[start]\r\nstyle=") + style + "\r\n");
+        std::string png[3], svg[3];
+        for (int t = 0; t < 3; ++t) {
+            const std::string n = std::to_string(t + 1);
+            const RunResult r = runRenderer({"--settings", ini, "--set", "tbGrainStart=90", "--set", "tbGrainEnd=120",
+                                             "--set", "steps=30", "--threads", n, "--png", dir.file(n + ".png"),
+                                             "--svg", dir.file(n + ".svg")});
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            png[t] = slurp(dir.file(n + ".png"));
+            svg[t] = slurp(dir.file(n + ".svg"));
+        }
+        EXPECT_EQ(png[0], png[1]) << style;
+        EXPECT_EQ(png[0], png[2]) << style;
+        EXPECT_EQ(svg[0], svg[1]) << style;
+        EXPECT_EQ(svg[0], svg[2]) << style;
+    }
 }
 
 TEST(RenderCli, StyleSwitchesAsTheStyleListDoes) {

@@ -139,6 +139,55 @@ TEST(FastPaths, RandomRunsGiveTheReferenceBytes) {
     }
 }
 
+// Several threads share each step: the same store and the same vertices as one thread and
+// as the reference, with outlines of hundreds of vertices (shared out) and a few (not).
+TEST(FastPaths, ThreadsGiveTheBytesOfOneThread) {
+    Rng r(4242);
+    for (int c = 0; c < 60; ++c) {
+        RunCase s = randomSetup(r);
+        s.p.grainStart = 40 + r.below(200);
+        s.p.grainEnd = r.below(2) ? s.p.grainStart : 40 + r.below(200);
+        if (c % 10 == 0) s.p.grainStart = s.p.grainEnd = 10;  // too few vertices to share
+        const int side = c % 3 == 0 ? 40 : 150;  // a small picture: many vertices per pixel
+        const Outcome one = runWith(s, side, RunOptions{});
+        if (c % 4 == 0) expectSame(runWith(s, side, RunOptions{true}), one, c);
+        expectSame(one, runWith(s, side, RunOptions{false, 2}), c);
+        expectSame(one, runWith(s, side, RunOptions{false, 3 + c % 3}), c);
+    }
+}
+
+// A step with a coordinate that cannot become a pixel is drawn on one thread, so the
+// reports come in vertex order and the deposits before them are kept.
+TEST(FastPaths, ThreadsReportUnmappableCoordinatesAsOneThread) {
+    Rng r(7);
+    RunCase s = randomSetup(r);
+    s.p.style = 1;
+    s.p.grainStart = s.p.grainEnd = 100;
+    s.p.radiusStart = 0.5;
+    s.p.radiusEnd = 1e300;  // the last steps land beyond any pixel index
+    const auto run = [&](int threads, std::vector<int>& reports) {
+        Canvas canvas;
+        canvas.setDimensions(80, 80);
+        canvas.store.fill(255);
+        canvas.onMappingError = [&](const std::exception&) { reports.push_back(static_cast<int>(reports.size())); };
+        CountingHooks hooks;
+        hooks.live = s.live;
+        RunState state;
+        state.running = true;
+        runDraw(canvas, s.p, s.frame, state, hooks, RunOptions{false, threads});
+        Outcome o;
+        for (int plane = 0; plane < 3; ++plane)
+            o.store.insert(o.store.end(), canvas.store.plane(plane), canvas.store.plane(plane) + 80 * 80);
+        o.vertices = hooks.log.vertices;
+        return o;
+    };
+    std::vector<int> oneReports, twoReports;
+    const Outcome one = run(1, oneReports);
+    expectSame(one, run(2, twoReports), 0);
+    EXPECT_GT(oneReports.size(), 0u);
+    EXPECT_EQ(oneReports.size(), twoReports.size());
+}
+
 // A step whose operands repeat reuses its tables; a changed operand builds them anew.
 TEST(FastPaths, TablesAreKeyedByEveryOperand) {
     StepTables t;

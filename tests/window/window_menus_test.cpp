@@ -97,6 +97,39 @@ private slots:
         QVERIFY(again.aids().overlay()->showPath());
     }
 
+    void threadsAreRemembered() {
+        TestWindow w;
+        const auto& m = menus(w);
+        QVERIFY(m.threads);
+        auto* every = m.threads->findChild<QAction*>(QStringLiteral("threads_0"));
+        auto* one = m.threads->findChild<QAction*>(QStringLiteral("threads_1"));
+        QVERIFY(every && one);
+        QVERIFY(every->isChecked());
+        QCOMPARE(w.form.studio().runThreadsSetting(), 0);
+        one->trigger();
+        QVERIFY(one->isChecked() && !every->isChecked());
+        QCOMPARE(w.form.studio().runThreads(), 1);
+        const std::string ini = w.form.studio().settingsPath();
+        QCOMPARE(ReadIniWindowNumber(ini, "threads", -1), 1);
+        // The next start in this folder draws on one thread; a count this machine does not
+        // offer, written by hand, is kept and shown.
+        {
+            RecordingHost host(w.folder.path());
+            TForm1 again(host);
+            again.create();
+            if (!again.aids().actions().threads) again.aids().addMenus(*new QMenuBar(&again));
+            QCOMPARE(again.studio().runThreads(), 1);
+        }
+        WriteIniWindowNumber(ini, "threads", 999);
+        RecordingHost host(w.folder.path());
+        TForm1 again(host);
+        again.create();
+        if (!again.aids().actions().threads) again.aids().addMenus(*new QMenuBar(&again));
+        auto* odd = again.aids().actions().threads->findChild<QAction*>(QStringLiteral("threads_999"));
+        QVERIFY(odd && odd->isChecked());
+        QCOMPARE(again.studio().runThreads(), 999);
+    }
+
     void sizeDialogMakesAFreshPictureOfTheNewSize() {
         TestWindow w;
         menus(w).pictureSize->trigger();
