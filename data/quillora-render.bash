@@ -30,11 +30,11 @@ _quillora_render() {
         --out|--frames-png)
             COMPREPLY=($(compgen -d -- "$cur"))
             return ;;
-        --mouse|--size|--fps|-j|--jobs)
+        --mouse|--size|--fps|-j|--jobs|--threads)
             return ;;
     esac
     COMPREPLY=($(compgen -W "--settings --style --set --size --dump-settings --list-settings --path
         --make-path --mouse --png --svg --save --frames --frames-png --video --fps --out --sweep -j
-        --jobs --sweep-commands --quiet --where --help --version" -- "$cur"))
+        --jobs --threads --sweep-commands --quiet --where --help --version" -- "$cur"))
 }
 complete -o filenames -F _quillora_render quillora-render
