@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include "base/Errors.h"
 #include "engine/PixelConversion.h"
@@ -116,11 +118,15 @@ void Canvas::convertRows(int low, int high) {
     if (low > high) return;
     bitmap.noteRows(h - 1 - high, h - 1 - low);
     if (cells.uniform()) {
-        // One level everywhere: every pixel of these rows gets the same three bytes.
+        // One level everywhere: every pixel of these rows gets the same three bytes, which
+        // a bitmap of that one byte already holds.
         const std::uint8_t level = levelByte(cells.uniformLevel());
+        if (bitmapLevel_ == level) return;
         std::memset(bitmap.row(h - 1 - high), level, static_cast<std::size_t>(high - low + 1) * w * 3);
+        bitmapLevel_ = low == 0 && high == h - 1 ? level : -1;
         return;
     }
+    bitmapLevel_ = -1;
     const double* red = cells.plane(0);
     const double* green = cells.plane(1);
     const double* blue = cells.plane(2);
@@ -130,10 +136,42 @@ void Canvas::convertRows(int low, int high) {
     }
 }
 
+namespace {
+
+// A large bitmap asks for huge pages before its first write: 27 MB in 4 KB pages is 6,600
+// page faults, which cost more than writing the bytes. Only a hint. The old contents go,
+// as the caller writes every byte.
+void reserveLarge(std::vector<std::uint8_t>& pixels, std::size_t bytes) {
+    if (bytes < (std::size_t{8} << 20) || pixels.capacity() >= bytes) return;
+    std::vector<std::uint8_t>().swap(pixels);
+    pixels.reserve(bytes);
+#if defined(MADV_HUGEPAGE)
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto at = reinterpret_cast<std::uintptr_t>(pixels.data());
+    const std::uintptr_t begin = (at + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (at + bytes) & ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
+}  // namespace
+
 void Canvas::makeBitmap() {
     bitmap.width = store.width();
     bitmap.height = store.height();
-    bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width) * bitmap.height * 3);
+    const std::size_t bytes = static_cast<std::size_t>(bitmap.width) * bitmap.height * 3;
+    if (bitmap.pixels.size() != bytes) {
+        reserveLarge(bitmap.pixels, bytes);
+        if (store.uniform()) {
+            // Allocated and filled in one pass.
+            const std::uint8_t level = levelByte(store.uniformLevel());
+            bitmap.pixels.assign(bytes, level);
+            bitmapLevel_ = level;
+        } else {
+            bitmap.pixels.resize(bytes);
+            bitmapLevel_ = -1;
+        }
+    }
     bitmap.changes = BitmapChanges{};
     bitmap.changes.kept = true;
     // A run that is refused after resizing must not leave a blank picture behind.
@@ -156,6 +194,7 @@ std::pair<int, int> Canvas::drawArrayOnImage() {
         const int y = static_cast<int>(cell / static_cast<std::uint32_t>(w));
         const int x = static_cast<int>(cell % static_cast<std::uint32_t>(w));
         convertPixels(red + cell, green + cell, blue + cell, bitmap.row(h - 1 - y) + 3 * x, 1);
+        bitmapLevel_ = -1;
         bitmap.notePixel(h - 1 - y, x);
     }
     const std::pair<int, int> rows{h - 1 - store.dirtyHigh(), h - 1 - store.dirtyLow()};
@@ -207,6 +246,7 @@ bool Canvas::viewToBitmap(int vx, int vy, int& bx, int& by) const {
 void Canvas::setBitmapPixel(int bx, int by, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     if (bx < 0 || by < 0 || bx >= bitmap.width || by >= bitmap.height) return;
     std::uint8_t* p = bitmap.row(by) + 3 * bx;
+    bitmapLevel_ = -1;
     p[0] = b;
     p[1] = g;
     p[2] = r;

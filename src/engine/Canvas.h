@@ -126,6 +126,11 @@ private:
     // Zeroed by the system on allocation: a large store is not written twice (zeroed,
     // then filled white), and untouched pages cost nothing. Large planes are mapped in
     // huge pages where the system offers them, so filling one takes few page faults.
+    // (Mapping a filled store copy-on-write from one small block of the level was tried:
+    // it makes a white store almost free, but a full run then copies every 4 KB page on
+    // its first write and misses the huge pages, about 1.8 times the CPU of the run. Doing
+    // so per 2 MB region, owned in a huge page before its first write, kept full runs as
+    // they were but saved only a tenth of a one-step start-up: not worth its machinery.)
     struct Free {
         std::size_t bytes;  // mapped size; 0 for the heap
         void operator()(double* p) const;
@@ -153,6 +158,7 @@ namespace quill {
 class Canvas {
 public:
     PixelAccumulator store;
+    // Read by others, written only through the canvas (it remembers what the bitmap holds).
     Bitmap bitmap;
     double currentScale = 2.0;
     // Told when a plane coordinate cannot become a pixel index (the index is then -1).
@@ -193,6 +199,10 @@ public:
 private:
     // Converts store rows low..high (inclusive) into their bitmap rows.
     void convertRows(int low, int high);
+    // The byte every bitmap byte holds, when the last whole conversion was of a store of one
+    // level and nothing has been written since (only the canvas writes its bitmap); else -1.
+    // Showing the same level again then writes nothing.
+    int bitmapLevel_ = -1;
 };
 
 // Plane coordinates of a view pixel; the view spans -S0..S0 with S0 = startScalePosition / 100.

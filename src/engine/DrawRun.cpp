@@ -1,5 +1,6 @@
 #include "engine/DrawRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -58,7 +59,8 @@ struct RunningGuard {
 };
 
 void drawStep(Canvas& canvas, const DrawParameters& p, const FrameValues& frame, RunHooks& hooks,
-              const RunValues& v, int i, const EllipseFactors& factors, StepTables* tables, WorkerTeam* team) {
+              const RunValues& v, int i, const EllipseFactors& factors, StepTables* tables, WorkerTeam* team,
+              int sharedFrom) {
     const LiveSettings live = hooks.liveSettings();
     ColourState colour;
     colour.colour = {v.colour[0].current, v.colour[1].current, v.colour[2].current};
@@ -79,7 +81,8 @@ void drawStep(Canvas& canvas, const DrawParameters& p, const FrameValues& frame,
                           hooks.recorder(),
                           [&hooks](const std::string& text) { hooks.showMessage(text); },
                           tables,
-                          team};
+                          team,
+                          static_cast<std::size_t>(std::max(1, sharedFrom))};
     StepInputs in;
     in.style = p.style;
     in.i = i;
@@ -137,7 +140,8 @@ void runDraw(Canvas& canvas, const DrawParameters& params, const FrameValues& fr
         hooks.advanceProgress();
         canvas.currentScale = static_cast<double>(LD(canvas.currentScale) + scaleDelta);
         const EllipseFactors factors = ellipseFactors(i, n, params.ellipseA, params.ellipseB, frame);
-        if (i != n) drawStep(canvas, params, frame, hooks, values, i, factors, shared, team ? &*team : nullptr);
+        if (i != n) drawStep(canvas, params, frame, hooks, values, i, factors, shared, team ? &*team : nullptr,
+                             options.sharedFrom);
         if (hooks.drawEachStep() || i == 0) hooks.showPicture();
         hooks.processEvents();
         if (i > params.stopIndex || state.stopRequest) break;

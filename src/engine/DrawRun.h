@@ -72,6 +72,9 @@ struct RunOptions {
     // Threads the run may use (1: the calling thread alone); the bytes do not depend on it.
     // The reference run always takes one.
     int threads = 1;
+    // Steps of fewer vertices are drawn on one thread: sharing them out costs more than it
+    // saves. The tests lower it to share every step.
+    int sharedFrom = 128;
 };
 
 // Steps i = 0 ... N (step N draws nothing), the picture shown after step 0, after every

@@ -257,9 +257,6 @@ int tileOf(std::uint32_t cell, int tiles) {
     return static_cast<int>((static_cast<std::uint64_t>(line) * static_cast<std::uint32_t>(tiles)) >> 32);
 }
 
-// Below this many vertices a step is not worth sharing out.
-constexpr std::size_t kSharedStepVertices = 128;
-
 // What the threads sharing a step count between them.
 struct SharedStep {
     int blocks = 0, tiles = 0;
@@ -369,7 +366,7 @@ void drawFromTables(const StepContext& ctx, const StepInputs& in, const StepSetu
         tables.extra(angles, in.style, ctx.live.ellipseWidth, ctx.live.ellipseHeight, ctx.live.lissaDelta,
                      in.lissaPhase, ctx.frame.lissaOffset, ctx.frame.ellipseWidthOffset);
     const std::size_t count = angles.theta.size();
-    const bool shared = ctx.team && ctx.team->size() > 1 && count >= kSharedStepVertices;
+    const bool shared = ctx.team && ctx.team->size() > 1 && count >= ctx.sharedFrom;
     // Shared out, a new table of weights is filled as the vertices are placed.
     bool fresh = false;
     StepTables::Weights* weights =

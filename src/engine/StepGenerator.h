@@ -63,6 +63,7 @@ struct StepContext {
     // Threads to place and deposit a step's vertices with (used with the tables only);
     // the bytes are those of one thread.
     WorkerTeam* team = nullptr;
+    std::size_t sharedFrom = 128;  // the fewest vertices of a step shared out
 };
 
 // The run's current values for step i.

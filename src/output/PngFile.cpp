@@ -22,9 +22,26 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
 }
 void noFlush(png_structp) {}
 
+// libpng picks each row's filter by trying all five and keeping the one with the least sum
+// of absolute byte values (ties to the first of None, Sub, Up, Average, Paeth). For a row
+// that repeats the row above, that choice is known without trying: Up gives all zeros, which
+// only None and Sub could tie, and they do only for a row of zeros, where None comes first.
+// Such rows are handed to libpng with that one filter, which writes the same bytes without
+// the four trials; every other row (and the first) is still libpng's own choice.
+int knownFilter(const Bitmap& bitmap, int r) {
+    if (r == 0 || bitmap.height == 1 || bitmap.width == 1) return PNG_ALL_FILTERS;
+    const std::size_t bytes = static_cast<std::size_t>(bitmap.width) * 3;
+    const std::uint8_t* row = bitmap.row(r);
+    if (std::memcmp(row, bitmap.row(r - 1), bytes) != 0) return PNG_ALL_FILTERS;
+    // A row of zeros: its first byte is 0 and every byte equals the one after it.
+    const bool zeros = row[0] == 0 && std::memcmp(row, row + 1, bytes - 1) == 0;
+    return zeros ? PNG_FILTER_NONE : PNG_FILTER_UP;
+}
+
 // libpng reports errors by longjmp; the encoding runs in a function of its own with no
-// objects that need destructors between setjmp and the calls that may jump.
-bool encode(std::string* out, const Bitmap& bitmap, png_textp text) {
+// objects that need destructors between setjmp and the calls that may jump. `plain` lets
+// libpng choose every row's filter (the reference the quick choice is tested against).
+bool encode(std::string* out, const Bitmap& bitmap, png_textp text, bool plain) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -43,7 +60,14 @@ bool encode(std::string* out, const Bitmap& bitmap, png_textp text) {
     png_set_compression_level(png, 6);
     png_write_info(png, info);
     png_set_bgr(png);  // the bitmap holds blue, green, red
-    for (int r = 0; r < bitmap.height; ++r) png_write_row(png, const_cast<png_bytep>(bitmap.row(r)));
+    // All filters stay enabled from the first row on (so the compressor is set up as for
+    // libpng's own choice, and the previous row is kept); a row's known filter narrows
+    // them for that row only.
+    if (!plain) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+    for (int r = 0; r < bitmap.height; ++r) {
+        if (!plain) png_set_filter(png, PNG_FILTER_TYPE_BASE, knownFilter(bitmap, r));
+        png_write_row(png, const_cast<png_bytep>(bitmap.row(r)));
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -159,7 +183,9 @@ bool looksLikePng(std::string_view bytes) {
     return bytes.size() >= 8 && std::memcmp(bytes.data(), kSignature, 8) == 0;
 }
 
-std::string encodePng(const Bitmap& bitmap, std::string_view recipe) {
+namespace {
+
+std::string encodeWith(const Bitmap& bitmap, std::string_view recipe, bool plain) {
     std::string text(recipe);
     std::string key(kRecipeKeyword);
     png_text chunk{};
@@ -174,8 +200,19 @@ std::string encodePng(const Bitmap& bitmap, std::string_view recipe) {
     }
     std::string out;
     out.reserve(bitmap.pixels.size() / 4 + 1024);
-    if (!encode(&out, bitmap, recipe.empty() ? nullptr : &chunk)) throw FileError("The picture could not be encoded as PNG");
+    if (!encode(&out, bitmap, recipe.empty() ? nullptr : &chunk, plain))
+        throw FileError("The picture could not be encoded as PNG");
     return out;
+}
+
+}  // namespace
+
+std::string encodePng(const Bitmap& bitmap, std::string_view recipe) {
+    return encodeWith(bitmap, recipe, false);
+}
+
+std::string encodePngPlain(const Bitmap& bitmap, std::string_view recipe) {
+    return encodeWith(bitmap, recipe, true);
 }
 
 void writePng(const Bitmap& bitmap, const std::string& path, std::string_view recipe) {

@@ -17,6 +17,9 @@ void writePng(const Bitmap& bitmap, const std::string& path, std::string_view re
 
 // The PNG file's bytes as writePng writes them.
 std::string encodePng(const Bitmap& bitmap, std::string_view recipe = {});
+// The same bytes with libpng trying every filter on every row: the plain encoder that
+// encodePng's quicker filter choice is checked against.
+std::string encodePngPlain(const Bitmap& bitmap, std::string_view recipe = {});
 
 // Reads an 8-bit RGB PNG back into a bitmap (blue, green, red rows from the top).
 // Throws FileError when the file cannot be read or is not such a PNG.

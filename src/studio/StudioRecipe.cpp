@@ -59,6 +59,7 @@ auto liveKey(const LiveSettings& l) {
 }
 
 bool allWhite(const PixelAccumulator& store) {
+    if (store.uniform()) return store.uniformLevel() == 255.0;
     const std::size_t cells = static_cast<std::size_t>(store.width()) * store.height();
     for (int p = 0; p < 3; ++p) {
         const double* plane = store.plane(p);

@@ -37,22 +37,26 @@ std::vector<GoldenCase> loadCases() {
 
 class Golden : public ::testing::TestWithParam<GoldenCase> {};
 
+// On one thread and on several: the picture does not depend on them.
 TEST_P(Golden, RenderMatchesThePictureOnFile) {
     const GoldenCase& c = GetParam();
-    TempDir tmp;
-    const std::string png = tmp.file(c.name + ".png");
-    std::vector<std::string> args = c.args;
-    args.insert(args.end(), {"--png", png});
-    const RunResult r = runRenderer(args);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-
-    const Bitmap got = readPng(png);
     const Bitmap want = readPng(std::string(QUILL_TEST_DATA_DIR) + "/golden/" + c.name + ".png");
-    ASSERT_EQ(got.width, want.width);
-    ASSERT_EQ(got.height, want.height);
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < got.pixels.size(); ++i) differing += got.pixels[i] != want.pixels[i];
-    EXPECT_EQ(differing, 0u) << "bytes differ from the golden picture " << c.name;
+    for (const char* threads : {"1", "3"}) {
+        TempDir tmp;
+        const std::string png = tmp.file(c.name + ".png");
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--threads", threads, "--png", png});
+        const RunResult r = runRenderer(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+
+        const Bitmap got = readPng(png);
+        ASSERT_EQ(got.width, want.width);
+        ASSERT_EQ(got.height, want.height);
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < got.pixels.size(); ++i) differing += got.pixels[i] != want.pixels[i];
+        EXPECT_EQ(differing, 0u) << "bytes differ from the golden picture " << c.name << " on " << threads
+                                 << " threads";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, Golden, ::testing::ValuesIn(loadCases()),

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -173,6 +177,38 @@ TEST(PixelStore, SizeIsKeptWithinBounds) {
     EXPECT_EQ(store.height(), 1);
 }
 
+// Planes of 8 MB and more are mapped by the store itself (huge pages); a fill must reach
+// every cell, and a written cell must change only itself.
+TEST(PixelStore, LargeFillHoldsTheLevelAndWritesStayInTheirCell) {
+    PixelAccumulator store;
+    store.resize(1100, 1000);  // 8.8 MB a plane
+    const std::size_t cells = std::size_t{1100} * 1000;
+    const std::size_t written[] = {0, 524287, 524288, 1048576, cells - 1};  // 4 MB apart
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (const double level : {255.0, 17.25, -0.0, 0.0, 255.0}) {
+        for (int p = 0; p < 3; ++p) store.plane(p)[p * 1000 + 7] = 3.5;  // something to cover
+        store.fill(level);
+        EXPECT_TRUE(store.uniform());
+        for (int p = 0; p < 3; ++p)
+            for (const std::size_t i : written) store.plane(p)[i] = -1.0 - p;
+        int wrong = 0;
+        for (int p = 0; p < 3; ++p) {
+            const double* cell = store.plane(p);
+            for (std::size_t i = 0; i < cells; ++i) {
+                const bool mine = std::find(std::begin(written), std::end(written), i) != std::end(written);
+                wrong += bits(cell[i]) != bits(mine ? -1.0 - p : level);
+            }
+        }
+        EXPECT_EQ(wrong, 0) << level;
+    }
+    store.fill(255);
+    store.at(2, 5, 5) = 9;
+    store.resize(1200, 1000);  // the overlap is kept, the new cells are 0
+    EXPECT_EQ(store.at(2, 5, 5), 9);
+    EXPECT_EQ(store.at(0, 1099, 999), 255);
+    EXPECT_EQ(store.at(1, 1100, 0), 0);
+}
+
 // The bitmap a full conversion of the store gives.
 std::vector<std::uint8_t> fullConversion(const PixelAccumulator& s) {
     std::vector<std::uint8_t> out;
@@ -243,6 +279,39 @@ TEST_F(ShownPicture, BitmapOnlyPixelIsPaintedOverAtTheNextShow) {
     canvas.setBitmapPixel(99, 2, 1, 2, 3);  // outside: ignored
     canvas.drawArrayOnImage();
     EXPECT_EQ(canvas.bitmap.pixels, fullConversion(canvas.store));
+}
+
+// A bitmap that already shows the store's one level is not written again; anything written
+// into it since (a shown deposit, a bitmap-only pixel) must still be painted over.
+TEST(ShownPictureLimits, OneLevelIsShownAgainAfterEveryKindOfChange) {
+    Canvas canvas;
+    canvas.setDimensions(30, 20);
+    const std::vector<std::function<void()>> steps = {
+        [&] { canvas.store.fill(255); },
+        [&] { canvas.makeBitmap(); },
+        [&] {
+            canvas.store.at(1, 3, 4) = 7;
+            canvas.store.markPixel(3, 4);
+        },
+        [&] { canvas.store.fill(255); },
+        [&] {
+            canvas.setBitmapPixel(2, 2, 1, 2, 3);
+            canvas.store.fill(255);
+        },
+        [&] { canvas.store.fill(0); },
+        [&] { canvas.setDimensions(20, 30); },  // the same bytes, another shape
+        [&] { canvas.store.fill(0); },
+        [&] {
+            canvas.store.at(0, 0, 0) = 200;
+            canvas.store.markRow(0);
+        },
+        [&] { canvas.store.fill(0); },
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i]();
+        canvas.drawArrayOnImage();
+        EXPECT_EQ(canvas.bitmap.pixels, fullConversion(canvas.store)) << "after step " << i;
+    }
 }
 
 TEST(ShownPictureLimits, LongChangeListFallsBackToRowsAndStaysExact) {

@@ -156,6 +156,15 @@ TEST(FastPaths, ThreadsGiveTheBytesOfOneThread) {
     }
 }
 
+// Every step shared out, however few its vertices (blocks and parts then hold one or none).
+TEST(FastPaths, EveryStepSharedGivesTheBytesOfOneThread) {
+    Rng r(99);
+    for (int c = 0; c < 100; ++c) {
+        const RunCase s = randomSetup(r);
+        expectSame(runWith(s, 60, RunOptions{}), runWith(s, 60, RunOptions{false, 1 + c % 4, 1}), c);
+    }
+}
+
 // A step with a coordinate that cannot become a pixel is drawn on one thread, so the
 // reports come in vertex order and the deposits before them are kept.
 TEST(FastPaths, ThreadsReportUnmappableCoordinatesAsOneThread) {
