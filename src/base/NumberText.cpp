@@ -353,7 +353,13 @@ constexpr std::array<std::uint64_t, 9> kWholePowersOfTen = {
     if (*q == '-' || *q == '+') ++q;
     std::uint64_t mantissa = 0;
     const char* digits = q;
-    if (!(q = addDigits(q, end, mantissa))) return false;
+    // A single digit before the separator is the common case: no word is needed for it.
+    if (isDigit(q[0]) && !isDigit(q[1])) {
+        mantissa = static_cast<unsigned>(q[0] - '0');
+        ++q;
+    } else if (!(q = addDigits(q, end, mantissa))) {
+        return false;
+    }
     // The character at q is kept in c, read again only where q moves.
     char c = *q;
     int fractionDigits = 0;
