@@ -353,10 +353,13 @@ constexpr std::array<std::uint64_t, 9> kWholePowersOfTen = {
     if (*q == '-' || *q == '+') ++q;
     std::uint64_t mantissa = 0;
     const char* digits = q;
-    // A single digit before the separator is the common case: no word is needed for it.
+    // One or two digits before the separator are the common case: no word is needed for them.
     if (isDigit(q[0]) && !isDigit(q[1])) {
         mantissa = static_cast<unsigned>(q[0] - '0');
         ++q;
+    } else if (isDigit(q[0]) && !isDigit(q[2])) {
+        mantissa = static_cast<unsigned>(q[0] - '0') * 10 + static_cast<unsigned>(q[1] - '0');
+        q += 2;
     } else if (!(q = addDigits(q, end, mantissa))) {
         return false;
     }
