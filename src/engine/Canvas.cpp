@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "base/Errors.h"
+#include "base/WorkerTeam.h"
 #include "engine/PixelConversion.h"
 
 namespace quill {
@@ -190,12 +191,35 @@ std::pair<int, int> Canvas::drawArrayOnImage() {
     const double* green = cells.plane(1);
     const double* blue = cells.plane(2);
     convertRows(store.wholeLow(), store.wholeHigh());
-    for (const std::uint32_t cell : store.dirtyPixels()) {
+    const std::vector<std::uint32_t>& dirty = store.dirtyPixels();
+    const auto convert = [&](std::uint32_t cell) {
         const int y = static_cast<int>(cell / static_cast<std::uint32_t>(w));
         const int x = static_cast<int>(cell % static_cast<std::uint32_t>(w));
         convertPixels(red + cell, green + cell, blue + cell, bitmap.row(h - 1 - y) + 3 * x, 1);
-        bitmapLevel_ = -1;
-        bitmap.notePixel(h - 1 - y, x);
+    };
+    const auto note = [&](std::uint32_t cell) {
+        bitmap.notePixel(h - 1 - static_cast<int>(cell / static_cast<std::uint32_t>(w)),
+                         static_cast<int>(cell % static_cast<std::uint32_t>(w)));
+    };
+    if (!dirty.empty()) bitmapLevel_ = -1;
+    if (team && team->size() > 1 && dirty.size() >= 4096) {
+        // Each thread converts the cells of its own bands of eight rows (a cell listed twice
+        // is converted twice by the same thread); one more notes them all, in order.
+        const auto parts = static_cast<std::uint32_t>(team->size());
+        const auto band = static_cast<std::uint32_t>(w) * 8;
+        team->run(team->size() + 1, [&](int piece) {
+            if (static_cast<std::uint32_t>(piece) == parts) {
+                for (const std::uint32_t cell : dirty) note(cell);
+                return;
+            }
+            for (const std::uint32_t cell : dirty)
+                if (cell / band % parts == static_cast<std::uint32_t>(piece)) convert(cell);
+        });
+    } else {
+        for (const std::uint32_t cell : dirty) {
+            convert(cell);
+            note(cell);
+        }
     }
     const std::pair<int, int> rows{h - 1 - store.dirtyHigh(), h - 1 - store.dirtyLow()};
     store.clearDirty();

@@ -153,6 +153,8 @@ private:
 
 namespace quill {
 
+class WorkerTeam;
+
 // The picture as the window owns it: the store, the bitmap shown, and the current scale
 // S (half the visible height in plane units; 2.0 at start-up, then the last step's).
 class Canvas {
@@ -161,6 +163,9 @@ public:
     // Read by others, written only through the canvas (it remembers what the bitmap holds).
     Bitmap bitmap;
     double currentScale = 2.0;
+    // Threads to convert many changed pixels with, while a run has them; the bitmap is the
+    // same without.
+    WorkerTeam* team = nullptr;
     // Told when a plane coordinate cannot become a pixel index (the index is then -1).
     std::function<void(const std::exception&)> onMappingError;
 

@@ -131,6 +131,12 @@ void runDraw(Canvas& canvas, const DrawParameters& params, const FrameValues& fr
         team.emplace(options.threads);
         tables.team = &*team;
     }
+    // The canvas converts with the team while the run lasts, and never after it.
+    struct CanvasTeam {
+        Canvas& canvas;
+        ~CanvasTeam() { canvas.team = nullptr; }
+    } canvasTeam{canvas};
+    canvas.team = team ? &*team : nullptr;
     const int n = params.n;
     RunValues values(params);
     const double scaleDelta = ramp(params.scaleStart, params.scaleEnd, n).delta;

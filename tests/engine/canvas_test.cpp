@@ -9,9 +9,11 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/Errors.h"
+#include "base/WorkerTeam.h"
 #include "engine/PixelConversion.h"
 
 namespace quill {
@@ -327,6 +329,40 @@ TEST(ShownPictureLimits, LongChangeListFallsBackToRowsAndStaysExact) {
     }
     canvas.drawArrayOnImage();
     EXPECT_EQ(canvas.bitmap.pixels, fullConversion(canvas.store));
+}
+
+// A run's team converts a long list of changed pixels (with cells listed more than once) into
+// the same bitmap and the same note of changes as one thread.
+TEST(ShownPictureLimits, ATeamConvertsChangedPixelsAsOneThread) {
+    const auto draw = [](WorkerTeam* team) {
+        Canvas canvas;
+        canvas.setDimensions(500, 400);
+        canvas.store.fill(255);
+        canvas.drawArrayOnImage();
+        canvas.bitmap.takeChanges();
+        canvas.team = team;
+        std::uint32_t r = 12345;
+        for (int i = 0; i < 9000; ++i) {
+            r = r * 1664525u + 1013904223u;
+            const int x = static_cast<int>((r >> 8) % 500);
+            const int y = static_cast<int>((r >> 20) % 400);
+            canvas.store.at(static_cast<int>(r % 3), x, y) -= 0.75;
+            canvas.store.markPixel(x, y);
+            if (i % 7 == 0) canvas.store.markPixel(x, y);
+        }
+        const auto rows = canvas.drawArrayOnImage();
+        return std::make_tuple(canvas.bitmap.pixels, canvas.bitmap.takeChanges().cells, rows,
+                               fullConversion(canvas.store));
+    };
+    const auto one = draw(nullptr);
+    EXPECT_EQ(std::get<0>(one), std::get<3>(one));
+    for (const int threads : {2, 3}) {
+        WorkerTeam team(threads);
+        const auto shared = draw(&team);
+        EXPECT_EQ(std::get<0>(shared), std::get<0>(one)) << threads;
+        EXPECT_EQ(std::get<1>(shared), std::get<1>(one)) << threads;
+        EXPECT_EQ(std::get<2>(shared), std::get<2>(one)) << threads;
+    }
 }
 
 }  // namespace
