@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
+#include <sched.h>
 #include <time.h>
 
 #include "BenchRun.h"
@@ -146,14 +148,28 @@ double pairSeconds(const quill::DrawParameters& p) {
     return wallSeconds() - t0;
 }
 
+// One thread held to one core; the cores of a virtual machine need not be equally fast.
+double pinnedRunSeconds(const quill::DrawParameters& p, int core) {
+    cpu_set_t before, only;
+    pthread_getaffinity_np(pthread_self(), sizeof before, &before);
+    CPU_ZERO(&only);
+    CPU_SET(core, &only);
+    if (pthread_setaffinity_np(pthread_self(), sizeof only, &only) != 0) return -1;
+    const double seconds = threadedRunSeconds(p, 1);
+    pthread_setaffinity_np(pthread_self(), sizeof before, &before);
+    return seconds;
+}
+
 void BM_HeavyRunThreads3000(benchmark::State& state) {
     const quill::DrawParameters p = firstStartParameters(200, 200, 10);
     const int all = quill::WorkerTeam::machineThreads();
     double one = 0, two = 0, every = 0, pair = 0;
+    std::vector<double> onCore(static_cast<std::size_t>(std::min(all, 2)), 0.0);
     for (auto _ : state) {
         one += threadedRunSeconds(p, 1);
         two += threadedRunSeconds(p, 2);
         pair += pairSeconds(p);
+        for (std::size_t c = 0; c < onCore.size(); ++c) onCore[c] += pinnedRunSeconds(p, static_cast<int>(c));
         if (all > 2) every += threadedRunSeconds(p, all);
     }
     const double runs = static_cast<double>(state.iterations());
@@ -161,6 +177,12 @@ void BM_HeavyRunThreads3000(benchmark::State& state) {
     state.counters["two_threads_s"] = two / runs;
     state.counters["one_over_two"] = one / two;
     state.counters["pair_speedup"] = 2 * one / pair;
+    // Against the faster of the first two cores alone: the strictest form of the ratio.
+    if (onCore.size() == 2 && onCore[0] > 0 && onCore[1] > 0) {
+        state.counters["core0_s"] = onCore[0] / runs;
+        state.counters["core1_s"] = onCore[1] / runs;
+        state.counters["fastest_core_over_two"] = std::min(onCore[0], onCore[1]) / two;
+    }
     state.counters["cores"] = all;
     if (all > 2) state.counters["one_over_all"] = one / every;
 }
