@@ -61,17 +61,28 @@ Canvas& canvasOf(int side) {
     return *canvas;
 }
 
-double runSeconds(int side, const quill::DrawParameters& p, bool reference) {
-    Canvas& canvas = canvasOf(side);
+double wallSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// One run on a white picture, timed by `now` (this thread's CPU clock, or the wall clock
+// where threads work together).
+double timedRun(Canvas& canvas, const quill::DrawParameters& p, const quill::RunOptions& options, double (*now)()) {
     canvas.store.fill(255);
     canvas.drawArrayOnImage();
     quill::kSVG svg(p.n, static_cast<int>(3 * p.grainStart));
     quill::bench::BenchHooks hooks(canvas, &svg, false);
     quill::RunState state;
     state.running = true;
-    const auto t0 = Clock::now();
-    quill::runDraw(canvas, p, quill::FrameValues{}, state, hooks, quill::RunOptions{reference});
-    return since(t0);
+    const double t0 = now();
+    quill::runDraw(canvas, p, quill::FrameValues{}, state, hooks, options);
+    return now() - t0;
+}
+
+double runSeconds(int side, const quill::DrawParameters& p, bool reference) {
+    return timedRun(canvasOf(side), p, quill::RunOptions{reference}, Clock::now);
 }
 
 // Reference and fast runs alternately; the ratio of their totals.
@@ -101,25 +112,10 @@ BENCHMARK(BM_HeavyRun3000)->Unit(benchmark::kMillisecond)->Iterations(1);
 // The heavy run on one thread and on several, alternately, in wall time (the threads' CPU
 // adds up, so only the wall clock shows them): "one_over_two" is the goal's ratio, and
 // "one_over_all" uses every core the machine has. Other load on the machine shows here.
-double wallSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 double threadedRunSeconds(const quill::DrawParameters& p, int threads) {
-    Canvas& canvas = canvasOf(3000);
-    canvas.store.fill(255);
-    canvas.drawArrayOnImage();
-    quill::kSVG svg(p.n, static_cast<int>(3 * p.grainStart));
-    quill::bench::BenchHooks hooks(canvas, &svg, false);
-    quill::RunState state;
-    state.running = true;
     quill::RunOptions options;
     options.threads = threads;
-    const double t0 = wallSeconds();
-    quill::runDraw(canvas, p, quill::FrameValues{}, state, hooks, options);
-    return wallSeconds() - t0;
+    return timedRun(canvasOf(3000), p, options, wallSeconds);
 }
 
 // The machine's own yardstick: two one-thread runs at once, each on its own picture, against
@@ -129,23 +125,11 @@ double threadedRunSeconds(const quill::DrawParameters& p, int threads) {
 double pairSeconds(const quill::DrawParameters& p) {
     static Canvas second;
     if (second.width() != 3000) second.setDimensions(3000, 3000);
-    Canvas& first = canvasOf(3000);
-    const auto run = [&p](Canvas& canvas) {
-        canvas.store.fill(255);
-        canvas.drawArrayOnImage();
-        quill::kSVG svg(p.n, static_cast<int>(3 * p.grainStart));
-        quill::bench::BenchHooks hooks(canvas, &svg, false);
-        quill::RunState state;
-        state.running = true;
-        quill::runDraw(canvas, p, quill::FrameValues{}, state, hooks);
-    };
-    first.store.fill(255);
-    second.store.fill(255);
-    const double t0 = wallSeconds();
-    std::thread other([&] { run(second); });
-    run(first);
+    double secondSeconds = 0;
+    std::thread other([&] { secondSeconds = timedRun(second, p, {}, wallSeconds); });
+    const double firstSeconds = timedRun(canvasOf(3000), p, {}, wallSeconds);
     other.join();
-    return wallSeconds() - t0;
+    return std::max(firstSeconds, secondSeconds);
 }
 
 // One thread held to one core; the cores of a virtual machine need not be equally fast.

@@ -5,24 +5,36 @@
 
 namespace quill {
 
+namespace {
+
+IniFile readOptions(const std::string& iniPath) {
+    return IniFile::parse(readTextFile(iniPath).value_or(""));
+}
+
+// Rewrites the file with one key of [start] changed; the rest stays as it was.
+template <typename Change>
+void rewriteOptions(const std::string& iniPath, Change change) {
+    IniFile ini = IniFile::parse(readFileForRewrite(iniPath));
+    change(ini);
+    replaceFile(iniPath, ini.text());
+}
+
+}  // namespace
+
 bool ReadIniWindowOption(const std::string& iniPath, const std::string& key, bool fallback) {
-    return IniFile::parse(readTextFile(iniPath).value_or("")).readBool("start", key, fallback);
+    return readOptions(iniPath).readBool("start", key, fallback);
 }
 
 void WriteIniWindowOption(const std::string& iniPath, const std::string& key, bool on) {
-    IniFile ini = IniFile::parse(readFileForRewrite(iniPath));
-    ini.writeBool("start", key, on);
-    replaceFile(iniPath, ini.text());
+    rewriteOptions(iniPath, [&](IniFile& ini) { ini.writeBool("start", key, on); });
 }
 
 int ReadIniWindowNumber(const std::string& iniPath, const std::string& key, int fallback) {
-    return IniFile::parse(readTextFile(iniPath).value_or("")).readInteger("start", key, fallback);
+    return readOptions(iniPath).readInteger("start", key, fallback);
 }
 
 void WriteIniWindowNumber(const std::string& iniPath, const std::string& key, int value) {
-    IniFile ini = IniFile::parse(readFileForRewrite(iniPath));
-    ini.writeInteger("start", key, value);
-    replaceFile(iniPath, ini.text());
+    rewriteOptions(iniPath, [&](IniFile& ini) { ini.writeInteger("start", key, value); });
 }
 
 }  // namespace quill
