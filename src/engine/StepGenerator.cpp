@@ -286,7 +286,7 @@ bool drawShared(const StepContext& ctx, const StepInputs& in, const StepSetup& s
     shared.tiles = 4 * team.size();
     tables.placed.resize(count);
     tables.blockMemos.resize(static_cast<std::size_t>(shared.blocks));
-    // The vertices of block b that land in part t, in order: tiles[b * parts + t].
+    // The vertices of block b that land in part t, in order: tileLists[b * tiles + t].
     tables.tileLists.resize(static_cast<std::size_t>(shared.blocks) * static_cast<std::size_t>(shared.tiles));
     double* const planes[3] = {canvas.store.planeForWriting(0), canvas.store.planeForWriting(1),
                                canvas.store.planeForWriting(2)};

@@ -152,12 +152,4 @@ void StepTables::fillWeights() {
     });
 }
 
-const StepTables::Weights& StepTables::weights(double a, double phase, int thetaMultiplier, int p,
-                                               std::size_t count) {
-    bool fresh = false;
-    Weights& g = weightsFor(a, phase, thetaMultiplier, p, count, fresh);
-    if (fresh) fillWeights();
-    return g;
-}
-
 }  // namespace quill

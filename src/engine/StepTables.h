@@ -52,9 +52,8 @@ public:
         std::size_t count = 0;
         std::vector<std::array<double, 3>> w;
     };
-    const Weights& weights(double a, double phase, int thetaMultiplier, int p, std::size_t count);
-    // The same table; when it is keyed anew (`fresh`), its entries are left for the caller
-    // to fill, with weightOf for each or fillWeights for all.
+    // When it is keyed anew (`fresh`), its entries are left for the caller to fill, with
+    // weightOf for each or fillWeights for all.
     Weights& weightsFor(double a, double phase, int thetaMultiplier, int p, std::size_t count, bool& fresh);
     static std::array<double, 3> weightOf(const Weights& g, std::size_t j);
     void fillWeights();

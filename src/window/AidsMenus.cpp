@@ -2,7 +2,6 @@
 // scale and limit dialog; the examples.
 #include <QAction>
 #include <QActionGroup>
-#include <algorithm>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,7 +21,6 @@ namespace {
 
 constexpr const char* kShowPathKey = "showPathOverlay";
 constexpr const char* kThreadsKey = "threads";
-constexpr int kMostThreads = 1024;  // as the renderer's --threads
 
 // The counts offered besides "every core": 1, 2, 4, ... below the machine's, and its own.
 QList<int> threadCounts(int cores) {
@@ -126,8 +124,9 @@ void ControlAids::addMenus(QMenuBar& bar) {
     actions_.threads->addSeparator();
     for (const int n : threadCounts(cores)) addCount(n, n == 1 ? QStringLiteral("&1 thread") : QStringLiteral("%1 threads").arg(n));
     // A count remembered on a machine with more cores is kept as it is.
-    const int rememberedThreads = std::clamp(ReadIniWindowNumber(studio_.settingsPath(), kThreadsKey, 0), 0, kMostThreads);
-    studio_.setRunThreads(rememberedThreads);
+    // The studio holds the count within what a run takes.
+    studio_.setRunThreads(ReadIniWindowNumber(studio_.settingsPath(), kThreadsKey, 0));
+    const int rememberedThreads = studio_.runThreadsSetting();
     bool shown = false;
     for (QAction* a : group->actions()) {
         if (a->data().toInt() == rememberedThreads) {
@@ -135,8 +134,10 @@ void ControlAids::addMenus(QMenuBar& bar) {
             shown = true;
         }
     }
-    if (!shown) addCount(rememberedThreads, QStringLiteral("%1 threads").arg(rememberedThreads));
-    if (!shown) group->actions().back()->setChecked(true);
+    if (!shown) {
+        addCount(rememberedThreads, QStringLiteral("%1 threads").arg(rememberedThreads));
+        group->actions().back()->setChecked(true);
+    }
 
     if (!view->isEmpty()) view->addSeparator();
     actions_.showPath = action(root_, view, QStringLiteral("Show &path and endpoints"),
@@ -169,8 +170,8 @@ void ControlAids::setShowPath(bool on) {
 }
 
 void ControlAids::setRunThreads(int threads) {
-    threads = std::clamp(threads, 0, kMostThreads);
     studio_.setRunThreads(threads);
+    threads = studio_.runThreadsSetting();
     if (actions_.threads)
         for (QAction* a : actions_.threads->actions())
             if (a->isCheckable() && a->data().toInt() == threads) a->setChecked(true);
