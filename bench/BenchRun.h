@@ -3,6 +3,7 @@
 // without the window, and a clock that other processes on a shared machine do not inflate.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include <time.h>
@@ -17,6 +18,18 @@ inline double threadCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// One picture per size for the whole process: the first touch of 216 MB costs more than
+// what is measured, and is no part of it.
+inline Canvas& canvasOf(int side) {
+    static std::unique_ptr<Canvas> canvas;
+    if (!canvas || canvas->width() != side) {
+        canvas.reset();
+        canvas = std::make_unique<Canvas>();
+        canvas->setDimensions(side, side);
+    }
+    return *canvas;
 }
 
 // The settings of a first start ("Sine Wobble"), with the steps, grain and limit given.

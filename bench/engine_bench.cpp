@@ -21,21 +21,10 @@
 namespace {
 
 using quill::bench::BenchHooks;
+using quill::bench::canvasOf;
 using quill::bench::firstStartParameters;
 
 using quill::Canvas;
-
-// One picture per size for the whole process: the first touch of 216 MB costs more than
-// a conversion and is no part of what is measured.
-Canvas& canvasOf(int side) {
-    static std::unique_ptr<Canvas> canvas;
-    if (!canvas || canvas->width() != side) {
-        canvas.reset();
-        canvas = std::make_unique<Canvas>();
-        canvas->setDimensions(side, side);
-    }
-    return *canvas;
-}
 
 std::size_t storeBytes(const Canvas& c) {
     return sizeof(double) * 3 * c.width() * c.height();

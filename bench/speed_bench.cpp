@@ -30,6 +30,7 @@
 namespace {
 
 using quill::Canvas;
+using quill::bench::canvasOf;
 using quill::bench::firstStartParameters;
 
 // The machine is shared: every figure is this thread's CPU time (page faults included),
@@ -50,16 +51,6 @@ struct DepositCall {
     double x, y, limit;
     std::array<double, 3> weight;
 };
-
-Canvas& canvasOf(int side) {
-    static std::unique_ptr<Canvas> canvas;
-    if (!canvas || canvas->width() != side) {
-        canvas.reset();
-        canvas = std::make_unique<Canvas>();
-        canvas->setDimensions(side, side);
-    }
-    return *canvas;
-}
 
 double wallSeconds() {
     timespec t{};

@@ -14,29 +14,11 @@
 #include <vector>
 
 #include "output/Svg.h"
-#include "studio/Host.h"
+#include "support/FakeHost.h"
 #include "studio/Studio.h"
 #include "window/VectorPreview.h"
 
 namespace {
-
-class BenchHost : public quill::Host {
-public:
-    explicit BenchHost(std::string program) : program_(std::move(program)) {}
-    void processEvents() override {}
-    void showPicture(const quill::Bitmap&, int, int) override {}
-    void repaint() override {}
-    void showMessage(const std::string&) override {}
-    std::pair<int, int> pointerInView() override { return {300, 300}; }
-    std::optional<std::string> openFile(const quill::FileDialogRequest&) override { return std::nullopt; }
-    std::string programPath() override { return program_; }
-    quill::LocalTime localTime() override { return {}; }
-    char decimalSeparator() override { return '.'; }
-    void lowerPriority() override {}
-
-private:
-    std::string program_;
-};
 
 struct Document {
     std::unique_ptr<quill::kSVG> svg;
@@ -50,7 +32,7 @@ const Document& document(int steps, int grain) {
     Document& d = made[{steps, grain}];
     if (d.svg) return d;
     static QTemporaryDir folder;
-    BenchHost host(QFile::encodeName(folder.filePath(QStringLiteral("quillora"))).toStdString());
+    quill::test::FakeHost host(QFile::encodeName(folder.filePath(QStringLiteral("quillora"))).toStdString());
     quill::Studio studio(host);
     studio.FormCreate();
     if (steps) studio.panel().trackBar("tbSteps").setPosition(steps);

@@ -12,27 +12,18 @@
 #include "FuzzInput.h"
 #include "base/FileIo.h"
 #include "panel/ControlPanel.h"
-#include "studio/Host.h"
+#include "support/FakeHost.h"
 #include "studio/Studio.h"
 
 namespace {
 
-class QuietHost : public quill::Host {
+// The tests' scripted Host, with a clock that moves so that saves get names of their own.
+class QuietHost : public quill::test::FakeHost {
 public:
-    explicit QuietHost(std::string program) : program_(std::move(program)) {}
-    void processEvents() override {}
-    void showPicture(const quill::Bitmap&, int, int) override {}
-    void repaint() override {}
-    void showMessage(const std::string&) override {}
-    std::pair<int, int> pointerInView() override { return {300, 300}; }
-    std::optional<std::string> openFile(const quill::FileDialogRequest&) override { return std::nullopt; }
-    std::string programPath() override { return program_; }
+    using FakeHost::FakeHost;
     quill::LocalTime localTime() override { return quill::LocalTime{2024, 3, 5, 14, 7, 9, ++ms_ % 1000}; }
-    char decimalSeparator() override { return '.'; }
-    void lowerPriority() override {}
 
 private:
-    std::string program_;
     int ms_ = 0;
 };
 
