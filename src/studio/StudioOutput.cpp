@@ -128,6 +128,7 @@ void Studio::buttonSaveImageClick() {
     set.write(stamped + ".ini", [&] { WriteIniFile(panel_, stamped + ".ini", currentStyle_); });
     set.keep();
     written += stamped + ".ini";
+    noteFileWritten(stamped + ".ini", false);
     panel_.label("StatusBar1").setCaption("Saved " + written + skipped + note);
 }
 
