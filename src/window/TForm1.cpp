@@ -19,6 +19,7 @@
 #include "window/TabRows.h"
 #include "window/VectorPreview.h"
 #include "window/WidgetBinding.h"
+#include "window/WindowKeys.h"
 #include "studio/Studio.h"
 
 namespace quill {
@@ -70,6 +71,8 @@ TForm1::TForm1(QtHost& host, QWidget* parent)
     aids_->addMenus(*menuBar_);
     connectPicture();
     binding_->syncAll();
+    // Every menu's keys are in place now.
+    new WindowKeys(*this);
 }
 
 TForm1::~TForm1() = default;
