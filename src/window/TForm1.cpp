@@ -140,6 +140,8 @@ void TForm1::connectPicture() {
 void TForm1::create() {
     studio_->guarded([this] { studio_->FormCreate(); });
     binding_->syncAll();
+    // Only now is it known where the program's data lies (installed or beside the program).
+    aids_->fillExamples();
 }
 
 // Closing ends the program. A run in progress holds the event loop inside its click
