@@ -72,7 +72,7 @@ TForm1::TForm1(QtHost& host, QWidget* parent)
     connectPicture();
     binding_->syncAll();
     // Every menu's keys are in place now.
-    new WindowKeys(*this);
+    keys_ = std::make_unique<WindowKeys>(*this);
 }
 
 TForm1::~TForm1() = default;

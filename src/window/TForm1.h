@@ -21,6 +21,7 @@ class QtHost;
 class Studio;
 class TabRows;
 class WidgetBinding;
+class WindowKeys;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -100,8 +101,11 @@ private:
     ImageView* image_ = nullptr;
     TabRows* tabs_ = nullptr;
     std::unique_ptr<WidgetBinding> binding_;
-    // Last, so it goes first: no signal reaches it once the studio is gone.
+    // After the studio and the binding, so it goes before them: no signal reaches it once
+    // the studio is gone.
     std::unique_ptr<ControlAids> aids_;
+    // Last, so it goes first: no key or focus change of a widget being taken down reaches it.
+    std::unique_ptr<WindowKeys> keys_;
 };
 
 }  // namespace quill

@@ -34,7 +34,7 @@ void forgetTyping(QLineEdit* field) {
 
 }  // namespace
 
-WindowKeys::WindowKeys(QWidget& window) : QObject(&window), window_(window) {
+WindowKeys::WindowKeys(QWidget& window) : window_(window) {
     for (QLineEdit* field : window_.findChildren<QLineEdit*>())
         connect(field, &QLineEdit::returnPressed, this, [field] { forgetTyping(field); });
     qApp->installEventFilter(this);

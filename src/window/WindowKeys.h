@@ -14,7 +14,7 @@ namespace quill {
 class WindowKeys : public QObject {
     Q_OBJECT
 public:
-    // Watches the application's events for this window's widgets.
+    // Watches the application's events for this window's widgets; the window owns it.
     explicit WindowKeys(QWidget& window);
 
 protected:

@@ -347,8 +347,8 @@ TEST(OverlayNote, SaysHowTheMarksAndTheClicksDiffer) {
         EXPECT_EQ(overlayMappingNote(r.w, r.h, r.startPosition, r.current), r.note) << r.name;
 }
 
-// A run ends at its end scale: on a square picture the note stays quiet while the end scale
-// is the start scale, and speaks once the run has moved the scale on.
+// On a square picture the note stays quiet while a run keeps the start scale, and speaks once
+// a run has moved the scale on towards another end scale.
 TEST(OverlayNote, FollowsTheScaleARunEndsAt) {
     TempDir dir;
     FakeHost host(dir.file("quillora"));
@@ -364,7 +364,10 @@ TEST(OverlayNote, FollowsTheScaleARunEndsAt) {
     EXPECT_EQ(note(), "");
     studio.panel().trackBar("tbEndScale").setPosition(300);
     ASSERT_TRUE(studio.guarded([&] { studio.DrawOrStop(); }));
-    EXPECT_NE(note().find("current scale 3"), std::string::npos) << note();
+    EXPECT_NE(studio.canvas().currentScale, 2.0);  // the last step's scale
+    EXPECT_NE(note().find("the marks use the start scale 2, the picture's current scale is 3."),
+              std::string::npos)
+        << note();
 }
 
 }  // namespace
