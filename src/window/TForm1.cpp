@@ -140,8 +140,10 @@ void TForm1::connectPicture() {
 void TForm1::create() {
     studio_->guarded([this] { studio_->FormCreate(); });
     binding_->syncAll();
-    // Only now is it known where the program's data lies (installed or beside the program).
+    // Only now is it known where the program's data lies (installed or beside the program)
+    // and where it saves.
     aids_->fillExamples();
+    actions_.showSaved->setEnabled(!studio_->lastSavedFolder().empty());
 }
 
 // Closing ends the program. A run in progress holds the event loop inside its click
