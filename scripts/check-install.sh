@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs a built tree into a fresh prefix and uses it as a user would: the installed
 # programs keep their settings and saves in an empty home (as an unprivileged user when run
-# as root) and write nothing into the prefix; a portable copy keeps its files beside itself;
-# the desktop entry, the metainfo and the manual pages validate.
+# as root) and write nothing into the prefix; the installed window offers every example; a
+# portable copy keeps its files beside itself; the desktop entry, the metainfo and the manual
+# pages validate.
 # Usage: scripts/check-install.sh [BUILD_DIR]   (default: build, already built)
 set -euo pipefail
 [ -n "${CHECK_INSTALL_TRACE:-}" ] && set -x
@@ -62,6 +63,13 @@ printf -- '-1\n0\n1\n0.5\n' | run tee "$home/shape.curve" >/dev/null
 status=0
 run timeout 3 "$prefix/bin/quillora" "$home/shape.curve" >/dev/null 2>&1 || status=$?
 [ "$status" -eq 124 ] || fail "the installed window did not keep running (exit $status)"
+
+# The installed window offers every shipped example, enabled, under File > Open example (its
+# menus as the program builds them, printed by a hook for this check).
+offered=$(run "$prefix/bin/quillora" --print-menus | sed -n 's/^File > Open example > //p' | sort)
+shipped=$(for f in examples/*.ini; do basename "$f" .ini; done | sort)
+[ -n "$shipped" ] && [ "$offered" = "$shipped" ] ||
+  fail "File > Open example offers $(wc -l <<<"$offered") entries, not the $(wc -l <<<"$shipped") shipped: $offered"
 
 # Under Xvfb, a click on the picture draws; the run stores the settings in the user's folder.
 run rm -f "$home/.config/QuIlLora/quillora.ini"

@@ -7,6 +7,9 @@ namespace quill {
 ConversionError::ConversionError(const std::string& text)
     : QuillError("'" + text + "' is not a valid floating point value") {}
 
+ConversionError::ConversionError(const std::string& text, const std::string& field)
+    : QuillError("'" + text + "' is not a valid floating point value\nField: " + field) {}
+
 WriteError::WriteError(const std::string& path, int error)
     : QuillError("Unable to write to " + path + (error ? " (" + std::string(std::strerror(error)) + ")" : "")),
       path_(path),

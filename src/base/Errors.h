@@ -12,10 +12,13 @@ public:
     virtual const char* kind() const noexcept { return "Exception"; }
 };
 
-// A text that is not a number: "'<text>' is not a valid floating point value".
+// A text that is not a number: "'<text>' is not a valid floating point value"; read from a
+// field, the field as the user sees it follows on a line of its own ("Field: Path A, x
+// (Points tab)").
 class ConversionError : public QuillError {
 public:
     explicit ConversionError(const std::string& text);
+    ConversionError(const std::string& text, const std::string& field);
     const char* kind() const noexcept override { return "EConvertError"; }
 };
 

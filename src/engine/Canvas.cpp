@@ -85,6 +85,15 @@ void PixelAccumulator::fill(double v) {
     markAll();
 }
 
+bool PixelAccumulator::holdsOnly(double level) const {
+    if (uniform_) return uniformLevel_ == level;
+    const std::size_t cells = static_cast<std::size_t>(width_) * height_;
+    for (const auto& plane : planes_)
+        if (!std::all_of(plane.get(), plane.get() + cells, [level](double v) { return v == level; }))
+            return false;
+    return true;
+}
+
 void PixelAccumulator::markPixel(int x, int y) {
     extendBand(y);
     if (y >= wholeLow_ && y <= wholeHigh_) return;
@@ -286,6 +295,24 @@ double ConvertXtoXCoord(int px, int startScalePosition) {
 double ConvertYtoYCoord(int py, int startScalePosition) {
     const long double s0 = startScalePosition / 100.0L;
     return static_cast<double>(s0 - (s0 * 2 / 600) * py);
+}
+
+ViewPoint planeToView(double x, double y, int width, int height, double scale) {
+    if (width <= 0 || height <= 0) return {};
+    const long double w = width;
+    const long double h = height;
+    const long double s = scale;
+    // The quotients of pixelFromReal: one plane unit is H / (2S) pixels on both axes.
+    const long double column = ((w / h) * s + x) * (h / w) * w / (s * 2);
+    const long double storeRow = (y + s) * h / (s * 2);
+    // Store row 0 is the bitmap's bottom row; the bitmap's rows count from the top.
+    const long double bitmapRow = h - storeRow;
+    const long double viewPerPixel = 600.0L / std::max(w, h);
+    return {static_cast<double>(column * viewPerPixel), static_cast<double>(bitmapRow * viewPerPixel)};
+}
+
+bool viewMappingsAgree(int width, int height, double startScale, double currentScale) {
+    return width == height && startScale == currentScale;
 }
 
 }  // namespace quill

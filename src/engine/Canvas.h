@@ -85,6 +85,8 @@ public:
     // of a fresh store), and which; showing such a store needs no conversion per cell.
     bool uniform() const { return uniform_; }
     double uniformLevel() const { return uniformLevel_; }
+    // Whether every cell of every plane holds this level (255: a white picture).
+    bool holdsOnly(double level) const;
 
     // Store rows changed since the picture was last shown (the band of every mark).
     void markRow(int y) {
@@ -213,5 +215,19 @@ private:
 // Plane coordinates of a view pixel; the view spans -S0..S0 with S0 = startScalePosition / 100.
 double ConvertXtoXCoord(int px, int startScalePosition);
 double ConvertYtoYCoord(int py, int startScalePosition);
+
+// Where a plane point shows in the 600 x 600 view, in view pixels (fractional, from the
+// view's top-left corner): through the picture's own mapping at `scale` (the column and
+// store row a run at that scale deposits it in, before truncation), then as the view shows
+// the bitmap, scaled by 600 / max(W, H) from its top-left corner.
+struct ViewPoint {
+    double x = 0;
+    double y = 0;
+};
+ViewPoint planeToView(double x, double y, int width, int height, double scale);
+// Whether planeToView at startScale agrees with the pointer's mapping (ConvertXtoXCoord,
+// ConvertYtoYCoord: the view as a square from -S0 to S0) and with the scale the picture
+// was last drawn at: a square picture with the two scales equal.
+bool viewMappingsAgree(int width, int height, double startScale, double currentScale);
 
 }  // namespace quill

@@ -2,7 +2,9 @@
 
 #include <cctype>
 
+#include "base/Errors.h"
 #include "base/NumberText.h"
+#include "panel/ControlPanel.h"
 
 namespace quill {
 
@@ -18,6 +20,58 @@ std::span<const char* const> numberFieldNames() {
         "editPathEpitrochoidB",     "editPathEpitrochoidH",
     };
     return kNames;
+}
+
+std::string fieldCaption(std::string_view name) {
+    struct Captioned {
+        std::string_view name;
+        std::string_view caption;
+    };
+    // The Points tab shows each endpoint as a row: its caption, then the x and the y field.
+    static constexpr Captioned kCaptions[] = {
+        {"editRotateXStart", "Rotate A, x (Points tab)"},
+        {"editRotateYStart", "Rotate A, y (Points tab)"},
+        {"editRotateXEnd", "Rotate B, x (Points tab)"},
+        {"editRotateYEnd", "Rotate B, y (Points tab)"},
+        {"eXstart", "Path A, x (Points tab)"},
+        {"eYstart", "Path A, y (Points tab)"},
+        {"eXend", "Path B, x (Points tab)"},
+        {"eYend", "Path B, y (Points tab)"},
+        {"editPathHypotrochoidA", "Hypotrochoid a (Path tab)"},
+        {"editPathHypotrochoidB", "Hypotrochoid b (Path tab)"},
+        {"editPathHypotrochoidH", "Hypotrochoid h (Path tab)"},
+        {"editPathCircleRadius", "Circle Radius (Path tab)"},
+        {"editPathCircleBumps", "Circle Bumps (Path tab)"},
+        {"editPathCircleAmplitude", "Circle Amplitude (Path tab)"},
+        {"editPathLissajousRadius1", "Lissajous r1 (Path tab)"},
+        {"editPathLissajousOmega1", "Lissajous omega1 (Path tab)"},
+        {"editPathLissajousDelta1", "Lissajous delta1 (Path tab)"},
+        {"editPathLissajousRadius2", "Lissajous r2 (Path tab)"},
+        {"editPathLissajousOmega2", "Lissajous omega2 (Path tab)"},
+        {"editPathLissajousDelta2", "Lissajous delta2 (Path tab)"},
+        {"editPathEpitrochoidA", "Epitrochoid a (Path tab)"},
+        {"editPathEpitrochoidB", "Epitrochoid b (Path tab)"},
+        {"editPathEpitrochoidH", "Epitrochoid h (Path tab)"},
+        // The frame batch's swings: the row's caption, and the field is its change.
+        {"editAnimationStartChangeRadius", "Radius Start change (Make Frames)"},
+        {"editAnimationEndChangeRadius", "Radius End change (Make Frames)"},
+        {"editAnimationStartChangeAngle", "Angle Start change (Make Frames)"},
+        {"editAnimationEndChangeAngle", "Angle End change (Make Frames)"},
+        {"editAnimationStartChangeBumps", "Bumps Start change (Make Frames)"},
+        {"editAnimationEndChangeBumps", "Bumps End change (Make Frames)"},
+        {"editAnimationStartChangeSmooth", "Smooth Start change (Make Frames)"},
+        {"editAnimationEndChangeSmooth", "Smooth End change (Make Frames)"},
+    };
+    for (const Captioned& c : kCaptions)
+        if (c.name == name) return std::string(c.caption);
+    return std::string(name);
+}
+
+double readNumberField(const ControlPanel& panel, const std::string& name, char decimalSeparator) {
+    const std::string& text = panel.edit(name).text();
+    const std::optional<double> value = parseNumber(text, decimalSeparator);
+    if (!value) throw ConversionError(text, fieldCaption(name));
+    return *value;
 }
 
 std::string numberFieldProblem(std::string_view text, char decimalSeparator) {

@@ -7,8 +7,18 @@
 
 namespace quill {
 
+class ControlPanel;
+
 // The endpoint fields of the Points tab and the generator fields of the Path tab.
 std::span<const char* const> numberFieldNames();
+
+// A number field as the user finds it: its caption and its tab ("Path A, x (Points tab)",
+// "Hypotrochoid a (Path tab)"); the control's name for a field not captioned.
+std::string fieldCaption(std::string_view name);
+
+// The field's text as a number; a text that is not one throws ConversionError naming the
+// field by its caption.
+double readNumberField(const ControlPanel& panel, const std::string& name, char decimalSeparator);
 
 // Empty when the text reads as a number under the path-file rules (parseNumber);
 // otherwise a short reason for the user.

@@ -151,6 +151,15 @@ public:
     // writes it to the settings file ("saveFolder" of "start") for the next start.
     const std::string& saveFolder() const { return saveFolder_; }
     void setSaveFolder(const std::string& folder, bool remember);
+    // The last file a Save or an export wrote in this session ("" before the first).
+    const std::string& lastSavedFile() const { return lastSaved_; }
+    // The folder File > Show last saved in folder opens: that file's folder, else the folder
+    // "Save" writes into; "" when neither exists.
+    std::string lastSavedFolder() const;
+    // Where an export dialog starts: the folder last exported to while it exists, else the
+    // folder "Save" writes into (made when missing, as the first save would), else "" for
+    // the user's home folder.
+    std::string exportFolder();
 
     // ---- export and recipes (StudioRecipe.cpp) ----
     // The recipe the controls and path give now, as a run started now would take them.
@@ -214,6 +223,9 @@ private:
     std::string stampForSave();
     std::string lastSaveStamp_;
     std::string saveFolder_;
+    std::string lastSaved_;
+    std::string lastExportFolder_;
+    void noteFileWritten(const std::string& file, bool exported);
 
     // ---- recipes' private members ----
     friend class RunWatch;

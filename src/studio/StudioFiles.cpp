@@ -36,6 +36,45 @@ std::string Studio::settingsPath(const std::string& suffix) const {
     return suffix.empty() ? where.settingsFile : where.saveBase() + suffix + ".ini";
 }
 
+namespace {
+
+bool isFolder(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_directory(path, ec);
+}
+
+// A folder's name without the separator at its end (the root keeps its own).
+std::string withoutEndSeparator(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+}  // namespace
+
+void Studio::noteFileWritten(const std::string& file, bool exported) {
+    lastSaved_ = file;
+    if (exported) lastExportFolder_ = std::filesystem::path(file).parent_path().string();
+}
+
+std::string Studio::lastSavedFolder() const {
+    if (!lastSaved_.empty()) {
+        const std::string folder = std::filesystem::path(lastSaved_).parent_path().string();
+        if (isFolder(folder)) return folder;
+    }
+    const std::string save = withoutEndSeparator(files().saveFolder);
+    return isFolder(save) ? save : std::string();
+}
+
+std::string Studio::exportFolder() {
+    if (isFolder(lastExportFolder_)) return lastExportFolder_;
+    const std::string save = withoutEndSeparator(files().saveFolder);
+    if (save.empty()) return {};
+    std::error_code ec;
+    // An installed program's pictures folder does not exist before the first save.
+    if (!std::filesystem::exists(save, ec)) std::filesystem::create_directories(save, ec);
+    return isFolder(save) ? save : std::string();
+}
+
 std::string Studio::settingsFileForWriting() {
     const std::string file = settingsPath();
     const std::filesystem::path folder = std::filesystem::path(file).parent_path();

@@ -12,6 +12,7 @@
 #include "output/SaveSetWriter.h"
 #include "output/Svg.h"
 #include "settings/SettingsFile.h"
+#include "studio/NumberFields.h"
 #include "studio/Studio.h"
 
 namespace quill {
@@ -31,13 +32,13 @@ StampTime stampTimeOf(const LocalTime& t) {
 
 FrameSwing swingOf(const ControlPanel& p, const std::string& end, const std::string& quantity,
                    char separator) {
-    return FrameSwing{textToReal(p.edit("editAnimation" + end + "Change" + quantity).text(), separator),
+    return FrameSwing{readNumberField(p, "editAnimation" + end + "Change" + quantity, separator),
                       p.trackBar("tbAnimation" + end + "Freq" + quantity).position()};
 }
 
 kCoord endpointOf(const ControlPanel& p, const char* x, const char* y, char separator) {
-    const double px = textToReal(p.edit(x).text(), separator);
-    return kCoord(px, textToReal(p.edit(y).text(), separator));
+    const double px = readNumberField(p, x, separator);
+    return kCoord(px, readNumberField(p, y, separator));
 }
 
 // The batch's controls as one frame reads them. The fields are converted in the order the
@@ -127,6 +128,7 @@ void Studio::buttonSaveImageClick() {
     set.write(stamped + ".ini", [&] { WriteIniFile(panel_, stamped + ".ini", currentStyle_); });
     set.keep();
     written += stamped + ".ini";
+    noteFileWritten(stamped + ".ini", false);
     panel_.label("StatusBar1").setCaption("Saved " + written + skipped + note);
 }
 

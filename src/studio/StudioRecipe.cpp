@@ -236,6 +236,7 @@ void Studio::exportPng(const std::string& path) {
     const std::string full = fullName(path);
     const Recipe recipe = pictureRecipe();
     writePng(canvas_->bitmap, full, recipeText(recipe));
+    noteFileWritten(full, true);
     panel_.label("StatusBar1").setCaption("Exported " + full + runNote(recipe.run));
 }
 
@@ -245,6 +246,7 @@ void Studio::exportSvg(const std::string& path) {
     std::string base = fullName(path);
     if (extensionOf(base) == ".svg") base.resize(base.size() - 4);
     svg_->WriteToFile(base, svgWriteOptions());
+    noteFileWritten(base + ".svg", true);
     panel_.label("StatusBar1").setCaption("Exported " + base + ".svg");
 }
 

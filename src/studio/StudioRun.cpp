@@ -9,6 +9,7 @@
 #include "geometry/Bezier.h"
 #include "geometry/Curve.h"
 #include "output/Svg.h"
+#include "studio/NumberFields.h"
 #include "studio/RunWatch.h"
 #include "studio/Studio.h"
 
@@ -105,7 +106,7 @@ void readEndpoints(Studio& s, DrawParameters& p) {
         return;
     }
     const char separator = s.host().decimalSeparator();
-    auto field = [&](const char* name) { return textToReal(s.panel().edit(name).text(), separator); };
+    auto field = [&](const char* name) { return readNumberField(s.panel(), name, separator); };
     p.pathAx = field("eXstart");
     p.pathAy = field("eYstart");
     p.pathBx = field("eXend");

@@ -78,15 +78,7 @@ void ControlAids::addMenus(QMenuBar& bar) {
         QStringLiteral("Open one of the example recipes: its style, settings and path"));
     const QList<QAction*> fileActions = file->actions();
     file->insertMenu(fileActions.size() > 1 ? fileActions[1] : nullptr, actions_.examples);
-    const std::string folder = exampleFolder(studio_);
-    for (const ExampleRecipe& e : folder.empty() ? std::vector<ExampleRecipe>{} : listExamples(folder)) {
-        const QString name = QString::fromStdString(e.name);
-        QAction* a = actions_.examples->addAction(name);
-        a->setObjectName(QStringLiteral("example_") + name);
-        a->setStatusTip(QStringLiteral("Open the example ") + name);
-        connect(a, &QAction::triggered, this, [this, name] { openExample(name); });
-    }
-    actions_.examples->setEnabled(!actions_.examples->isEmpty());
+    fillExamples();
 
     actions_.undo = action(root_, edit, QStringLiteral("&Undo"), QStringLiteral("Take back the last change"),
                            QKeySequence(QStringLiteral("Ctrl+Z")));
@@ -153,6 +145,26 @@ void ControlAids::addMenus(QMenuBar& bar) {
     updateUndoActions();
 }
 
+// The examples folder depends on where the program finds its data, which is known only once
+// the front end has looked for an installation: the entries are made again then.
+void ControlAids::fillExamples() {
+    if (!actions_.examples) return;
+    actions_.examples->clear();
+    const std::string folder = exampleFolder(studio_);
+    for (const ExampleRecipe& e : folder.empty() ? std::vector<ExampleRecipe>{} : listExamples(folder)) {
+        const QString name = QString::fromStdString(e.name);
+        QAction* a = actions_.examples->addAction(name);
+        a->setObjectName(QStringLiteral("example_") + name);
+        a->setStatusTip(QStringLiteral("Open the example ") + name);
+        connect(a, &QAction::triggered, this, [this, name] { openExample(name); });
+    }
+    actions_.examples->setEnabled(!actions_.examples->isEmpty());
+}
+
+bool ControlAids::askFirst(const QString& title, const QString& question) {
+    return confirm ? confirm(question) : askPlainQuestion(&root_, title, question);
+}
+
 void ControlAids::updateUndoActions() {
     if (!actions_.undo) return;
     actions_.undo->setEnabled(stack_.canUndo());
@@ -183,9 +195,7 @@ void ControlAids::resetStyle() {
                              QString::fromStdString(studio_.currentStyle()) +
                              QStringLiteral("\" back to its first-start value? The other styles stay as they "
                                             "are, and Undo brings these settings back.");
-    const bool yes =
-        confirm ? confirm(question) : askPlainQuestion(&root_, QStringLiteral("Reset style to defaults"), question);
-    if (!yes) return;
+    if (!askFirst(QStringLiteral("Reset style to defaults"), question)) return;
     recordStep(QStringLiteral("Reset style"), [this] { resetStyleToDefaults(studio_); });
 }
 

@@ -54,8 +54,12 @@ public:
     void setRunThreads(int threads);
     // File > Open example: opens one by name; one undo step. False when it failed.
     bool openExample(const QString& name);
-    // Asked before Reset (tests answer it); a Yes/No question box by default.
+    // File > Open example's entries, from the examples folder as the studio finds it now.
+    void fillExamples();
+    // Asked before Reset and before a new size wipes a drawn picture (tests answer it); a
+    // Yes/No question box by default.
     std::function<bool(const QString& question)> confirm;
+    bool askFirst(const QString& title, const QString& question);
 
     struct Actions {
         QAction* undo = nullptr;

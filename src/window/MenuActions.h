@@ -12,6 +12,7 @@ struct MenuActions {
     QAction* open = nullptr;
     QAction* save = nullptr;
     QAction* saveToFolder = nullptr;
+    QAction* showSaved = nullptr;  // the folder of the last file saved or exported
     QAction* exportPng = nullptr;
     QAction* exportSvg = nullptr;
     QAction* quit = nullptr;

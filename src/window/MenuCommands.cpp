@@ -62,6 +62,8 @@ void TForm1::buildMenus() {
                         tr("Save the SVG drawing, the path and the settings under one time stamp"));
     a.saveToFolder = makeAction(this, tr("Save &to folder..."), QKeySequence(),
                                 tr("Choose the folder that Save writes into from now on"));
+    a.showSaved = makeAction(this, tr("Show last saved in &folder"), QKeySequence(),
+                             tr("Open the folder of the last file saved or exported in the file manager"));
     a.exportPng = makeAction(this, tr("&Export picture as PNG..."), QKeySequence(Qt::CTRL | Qt::Key_E),
                              tr("Write the picture at its full size, with the recipe that draws it again"));
     a.exportSvg = makeAction(this, tr("Export S&VG..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
@@ -86,7 +88,7 @@ void TForm1::buildMenus() {
     a.about->setMenuRole(QAction::AboutRole);
 
     menus_.file = menuBar_->addMenu(tr("&File"));
-    menus_.file->addActions({a.open, a.save, a.saveToFolder});
+    menus_.file->addActions({a.open, a.save, a.saveToFolder, a.showSaved});
     menus_.file->addSeparator();
     menus_.file->addActions({a.exportPng, a.exportSvg});
     menus_.file->addSeparator();
@@ -106,6 +108,10 @@ void TForm1::buildMenus() {
     connect(a.open, &QAction::triggered, this, &TForm1::openWithDialog);
     connect(a.save, &QAction::triggered, this, [this] { clickButton(this, "buttonSaveImage"); });
     connect(a.saveToFolder, &QAction::triggered, this, &TForm1::saveToFolderWithDialog);
+    connect(a.showSaved, &QAction::triggered, this, &TForm1::showLastSavedFolder);
+    // Offered once there is a folder to show.
+    connect(menus_.file, &QMenu::aboutToShow, this,
+            [this] { actions_.showSaved->setEnabled(!studio_->lastSavedFolder().empty()); });
     connect(a.exportPng, &QAction::triggered, this, &TForm1::exportPngWithDialog);
     connect(a.exportSvg, &QAction::triggered, this, &TForm1::exportSvgWithDialog);
     connect(a.quit, &QAction::triggered, this, &QWidget::close);
@@ -118,10 +124,22 @@ void TForm1::buildMenus() {
 }
 
 QString TForm1::dialogFolder() const {
-    if (!lastExportFolder_.isEmpty() && QFileInfo(lastExportFolder_).isDir()) return lastExportFolder_;
-    const QString saveFolder = fromNative(studio_->saveFolder());
-    if (!saveFolder.isEmpty() && QFileInfo(saveFolder).isDir()) return saveFolder;
-    return QDir::homePath();
+    const std::string folder = studio_->lastSavedFolder();
+    return folder.empty() ? QDir::homePath() : fromNative(folder);
+}
+
+QString TForm1::exportFolder() {
+    const std::string folder = studio_->exportFolder();
+    return folder.empty() ? QDir::homePath() : fromNative(folder);
+}
+
+void TForm1::showLastSavedFolder() {
+    const std::string folder = studio_->lastSavedFolder();
+    Label& status = studio_->panel().label("StatusBar1");
+    if (folder.empty())
+        status.setCaption("Nothing saved yet, and the save folder does not exist yet");
+    else if (!host_.showFolder(fromNative(folder)))
+        status.setCaption("No file manager could open " + folder);
 }
 
 void TForm1::openWithDialog() {
@@ -144,23 +162,51 @@ void TForm1::saveToFolderWithDialog() {
 }
 
 void TForm1::exportPngWithDialog() {
-    const QString name = QDir(dialogFolder()).filePath(QStringLiteral("quillora") + stampNow(host_) + ".png");
+    const QString name = QDir(exportFolder()).filePath(QStringLiteral("quillora") + stampNow(host_) + ".png");
     const std::optional<std::string> chosen =
         host_.saveFile({tr("Export picture as PNG"), name, tr("PNG pictures (*.png)")});
     if (!chosen) return;
     std::string path = *chosen;
     if (QFileInfo(fromNative(path)).suffix().isEmpty()) path += ".png";
-    if (studio_->guarded([&] { studio_->exportPng(path); }))
-        lastExportFolder_ = QFileInfo(fromNative(path)).absolutePath();
+    studio_->guarded([&] { studio_->exportPng(path); });
 }
 
 void TForm1::exportSvgWithDialog() {
-    const QString name = QDir(dialogFolder()).filePath(QStringLiteral("quillora") + stampNow(host_) + ".svg");
+    const QString name = QDir(exportFolder()).filePath(QStringLiteral("quillora") + stampNow(host_) + ".svg");
     const std::optional<std::string> chosen =
         host_.saveFile({tr("Export SVG"), name, tr("SVG drawings (*.svg)")});
     if (!chosen) return;
-    if (studio_->guarded([&] { studio_->exportSvg(*chosen); }))
-        lastExportFolder_ = QFileInfo(fromNative(*chosen)).absolutePath();
+    studio_->guarded([&] { studio_->exportSvg(*chosen); });
+}
+
+namespace {
+
+void listMenu(const QMenu* menu, const QString& path, bool enabled, QStringList& lines) {
+    for (const QAction* a : menu->actions()) {
+        if (a->isSeparator()) continue;
+        QString text = a->text();
+        text.remove(QLatin1Char('&'));
+        const QString here = path + QStringLiteral(" > ") + text;
+        const bool on = enabled && a->isEnabled();
+        if (a->menu()) {
+            listMenu(a->menu(), here, on && a->menu()->isEnabled(), lines);
+            continue;
+        }
+        lines << (on ? here : here + QStringLiteral(" (disabled)"));
+    }
+}
+
+}  // namespace
+
+QStringList TForm1::menuLines() const {
+    QStringList lines;
+    for (const QAction* a : menuBar_->actions()) {
+        if (!a->menu()) continue;
+        QString title = a->text();
+        title.remove(QLatin1Char('&'));
+        listMenu(a->menu(), title, a->isEnabled() && a->menu()->isEnabled(), lines);
+    }
+    return lines;
 }
 
 void TForm1::showShortcuts() {

@@ -1,13 +1,17 @@
 #include "window/PathOverlay.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "base/NumberText.h"
+#include "engine/Canvas.h"
 #include "geometry/Bezier.h"
 #include "geometry/Curve.h"
+#include "studio/OverlayNote.h"
 #include "studio/Studio.h"
 
 namespace quill {
@@ -21,6 +25,10 @@ const QColor kPathEndColour(0, 90, 220);
 const QColor kRotateEndColour(0, 150, 60);
 
 }  // namespace
+
+double PathOverlay::startScale() const {
+    return studio_.panel().trackBar("tbStartScale").position() / 100.0;
+}
 
 PathOverlay::PathOverlay(Studio& studio, QWidget* view) : QWidget(view->parentWidget()), studio_(studio) {
     setObjectName(QStringLiteral("pathOverlay"));
@@ -39,6 +47,7 @@ PathOverlay::PathOverlay(Studio& studio, QWidget* view) : QWidget(view->parentWi
 
 void PathOverlay::setShowPath(bool on) {
     showPath_ = on;
+    noteMappings();
     update();
 }
 
@@ -73,8 +82,68 @@ bool PathOverlay::smoothedShown() const {
 }
 
 QPointF PathOverlay::toView(double x, double y) const {
-    const double s = studio_.panel().trackBar("tbStartScale").position() / 100.0;
+    const Canvas& canvas = studio_.canvas();
+    const ViewPoint v = planeToView(x, y, canvas.width(), canvas.height(), startScale());
+    return {v.x, v.y};
+}
+
+QPointF PathOverlay::pointerView(double x, double y) const {
+    const double s = startScale();
     return {(x + s) * kViewSide / (2 * s), (s - y) * kViewSide / (2 * s)};
+}
+
+void PathOverlay::noteMappings() {
+    if (!showPath_) {
+        mappingNoted_.clear();
+        return;
+    }
+    const Canvas& canvas = studio_.canvas();
+    const std::string note =
+        overlayMappingNote(canvas.width(), canvas.height(),
+                           studio_.panel().trackBar("tbStartScale").position(), canvas.currentScale);
+    if (note == mappingNoted_) return;
+    mappingNoted_ = note;
+    if (note.empty()) return;
+    // Not from inside a paint: the status line repaints itself at once.
+    QMetaObject::invokeMethod(
+        this, [this, note] { studio_.panel().label("StatusBar1").setCaption(note); }, Qt::QueuedConnection);
+}
+
+std::vector<QRectF> PathOverlay::placeLabels(const std::vector<QPointF>& marks,
+                                             const std::vector<QSizeF>& sizes, const QRectF& area) {
+    std::vector<QRectF> placed;
+    const auto free = [&](const QRectF& r) {
+        if (!area.contains(r)) return false;
+        for (const QRectF& taken : placed)
+            if (r.adjusted(-1, -1, 1, 1).intersects(taken)) return false;
+        return true;
+    };
+    for (std::size_t i = 0; i < marks.size() && i < sizes.size(); ++i) {
+        const QPointF at = marks[i];
+        const QSizeF size = sizes[i];
+        // Right of the mark and a little above it; left of it where the right has no room;
+        // pushed inside the area as a last resort.
+        const double clampedX =
+            std::clamp(at.x() + 8, area.left(), std::max(area.left(), area.right() - size.width()));
+        const double top = std::clamp(at.y() - 6 - size.height() * 0.75, area.top(),
+                                      std::max(area.top(), area.bottom() - size.height()));
+        QRectF chosen(QPointF(clampedX, top), size);
+        bool found = false;
+        // Labels of marks on one spot go one under the other, or above where below is full.
+        for (int step = 0; step < 64 && !found; ++step) {
+            const double dy = (step % 2 == 0 ? 1 : -1) * ((step + 1) / 2) * (size.height() + 2);
+            for (const double x : {at.x() + 8, at.x() - 8 - size.width(), clampedX}) {
+                const QRectF r(QPointF(x, top + dy), size);
+                if (free(r)) {
+                    chosen = r;
+                    found = true;
+                    break;
+                }
+            }
+        }
+        placed.push_back(chosen);
+    }
+    return placed;
 }
 
 bool PathOverlay::endpoint(const char* xField, const char* yField, QPointF& at) const {
@@ -103,7 +172,7 @@ void PathOverlay::paintPath(QPainter& p, bool smoothed) const {
         }
     } else {
         for (const kCoord& c : curve.Points) {
-            const QPointF at = toView(c.X, c.Y);
+            const QPointF at = pointerView(c.X, c.Y);
             if (line.elementCount() == 0)
                 line.moveTo(at);
             else
@@ -118,8 +187,8 @@ void PathOverlay::paintPath(QPainter& p, bool smoothed) const {
     p.drawPath(line);
 }
 
-void PathOverlay::paintMark(QPainter& p, QPointF at, QPointF textAt, const QString& label, QColor colour,
-                            bool round) const {
+void PathOverlay::paintMark(QPainter& p, QPointF at, const QRectF& labelBox, const QString& label,
+                            QColor colour, bool round) const {
     p.setPen(QPen(Qt::white, 3));
     p.setBrush(Qt::NoBrush);
     const QRectF box(at.x() - 5, at.y() - 5, 10, 10);
@@ -133,6 +202,7 @@ void PathOverlay::paintMark(QPainter& p, QPointF at, QPointF textAt, const QStri
     else
         p.drawRect(box);
     p.drawPoint(at);
+    const QPointF textAt(labelBox.left() + 1, labelBox.top() + QFontMetricsF(font()).ascent());
     QPainterPath text;
     text.addText(textAt, font(), label);
     p.setPen(QPen(QColor(255, 255, 255, 220), 3));
@@ -142,6 +212,7 @@ void PathOverlay::paintMark(QPainter& p, QPointF at, QPointF textAt, const QStri
 }
 
 void PathOverlay::paintEvent(QPaintEvent*) {
+    noteMappings();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (stroking_)
@@ -161,25 +232,23 @@ void PathOverlay::paintEvent(QPaintEvent*) {
             {"eXstart", "eYstart", "Path A", true},
             {"eXend", "eYend", "Path B", true},
         };
-        // Marks on the same spot (all four start at the origin in many recipes) get their
-        // labels one under the other.
-        std::vector<QPointF> labels;
+        // Marks on the same spot (all four start at the origin in many recipes) keep their
+        // labels apart and readable.
+        const QFontMetricsF metrics(font());
+        std::vector<const End*> shown;
+        std::vector<QPointF> marks;
+        std::vector<QSizeF> sizes;
         for (const End& e : kEnds) {
             QPointF at;
             if (!endpoint(e.x, e.y, at)) continue;
-            QPointF textAt(at.x() + 8, at.y() - 6);
-            for (bool moved = true; moved;) {
-                moved = false;
-                for (const QPointF& taken : labels)
-                    if (std::abs(taken.x() - textAt.x()) < 48 && std::abs(taken.y() - textAt.y()) < 12) {
-                        textAt.setY(taken.y() + 12);
-                        moved = true;
-                    }
-            }
-            labels.push_back(textAt);
-            paintMark(p, at, textAt, QString::fromLatin1(e.label), e.path ? kPathEndColour : kRotateEndColour,
-                      e.path);
+            shown.push_back(&e);
+            marks.push_back(at);
+            sizes.emplace_back(metrics.horizontalAdvance(QString::fromLatin1(e.label)) + 3, metrics.height());
         }
+        const std::vector<QRectF> boxes = placeLabels(marks, sizes, QRectF(rect()));
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            paintMark(p, marks[i], boxes[i], QString::fromLatin1(shown[i]->label),
+                      shown[i]->path ? kPathEndColour : kRotateEndColour, shown[i]->path);
     }
     if (flashing()) {
         // A ring that widens and fades around the point just set.

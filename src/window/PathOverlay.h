@@ -8,6 +8,8 @@
 #include <QPointF>
 #include <QTimer>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 namespace quill {
 
@@ -34,17 +36,28 @@ public:
     bool strokeShown() const { return stroking_; }
     bool flashing() const { return flashClock_.isValid() && flashClock_.elapsed() < kFlashMs; }
     bool smoothedShown() const;
-    // Plane point to view pixels, as the right-button clicks map them the other way.
+    // Plane point to view pixels where a run at the start scale draws it: through the
+    // picture's own mapping, then as the view shows the picture.
     QPointF toView(double x, double y) const;
+    // Plane point to view pixels as right clicks map the view (a square from -S0 to S0):
+    // the stroke being drawn follows the hand.
+    QPointF pointerView(double x, double y) const;
+    // The labels' boxes, one per mark (sizes in the same order): beside their marks, never
+    // over one another, inside the area.
+    static std::vector<QRectF> placeLabels(const std::vector<QPointF>& marks,
+                                           const std::vector<QSizeF>& sizes, const QRectF& area);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    double startScale() const;
     bool endpoint(const char* xField, const char* yField, QPointF& at) const;
     void paintPath(class QPainter& p, bool smoothed) const;
-    void paintMark(class QPainter& p, QPointF at, QPointF textAt, const QString& label, QColor colour,
+    void paintMark(class QPainter& p, QPointF at, const QRectF& labelBox, const QString& label, QColor colour,
                    bool round) const;
+    // Says once in the status line when the marks and right clicks map the view differently.
+    void noteMappings();
 
     Studio& studio_;
     bool showPath_ = false;
@@ -53,6 +66,7 @@ private:
     QElapsedTimer smoothedClock_;
     QPointF flashAt_;
     QString flashLabel_;
+    std::string mappingNoted_;  // the note last given while the overlay was on
     QTimer tick_;
 };
 

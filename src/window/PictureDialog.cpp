@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "engine/Canvas.h"
 #include "studio/Studio.h"
 #include "window/ControlAids.h"
 #include "window/Tooltips.h"
@@ -49,6 +50,11 @@ PictureDialog::PictureDialog(Studio& studio, ControlAids& aids, QWidget* parent)
             combo->setPlaceholderText(text(list->text()));
         });
         connect(combo, &QComboBox::activated, this, [this, list](int i) {
+            if (i == list->itemIndex()) return;
+            if (!mayWipePicture(list, i)) {
+                syncFromPanel();
+                return;
+            }
             aids_.recordStep(QStringLiteral("Picture size"), [this, list, i] {
                 list->choose(i);
                 studio_.btnClearClick();
@@ -129,6 +135,22 @@ PictureDialog::PictureDialog(Studio& studio, ControlAids& aids, QWidget* parent)
     layout->addWidget(buttons);
     connect(&aids_, &ControlAids::undoChanged, this, &PictureDialog::syncFromPanel);
     syncFromPanel();
+}
+
+// A new size starts a fresh white picture: a drawn one is lost unless the user says so.
+bool PictureDialog::mayWipePicture(const ListControl* changed, int index) {
+    if (studio_.canvas().store.holdsOnly(255.0)) return true;
+    ControlPanel& panel = studio_.panel();
+    const bool width = changed == &panel.list("cbImageWidth");
+    const int w = Canvas::widthForIndex(width ? index : panel.list("cbImageWidth").itemIndex());
+    const int h = Canvas::heightForIndex(width ? panel.list("cbImageHeight").itemIndex() : index);
+    const QString question = QStringLiteral(
+                                 "Make the picture %1 \u00d7 %2? A new size starts a fresh white "
+                                 "picture: what is drawn now is lost (Undo brings back the size, "
+                                 "not the drawing).")
+                                 .arg(w)
+                                 .arg(h);
+    return aids_.askFirst(QStringLiteral("Picture size"), question);
 }
 
 void PictureDialog::syncFromPanel() {

@@ -11,6 +11,7 @@
 namespace quill {
 
 class ControlAids;
+class ListControl;
 class Studio;
 
 class PictureDialog : public QDialog {
@@ -21,6 +22,9 @@ public:
     void syncFromPanel();
 
 private:
+    // Asks before a size change wipes a picture that is not white; true to go on.
+    bool mayWipePicture(const ListControl* changed, int index);
+
     Studio& studio_;
     ControlAids& aids_;
     std::vector<std::function<void()>> refreshers_;

@@ -5,9 +5,11 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QLocale>
+#include <QUrl>
 
 #include "window/ImageView.h"
 #include "window/MessageBoxes.h"
@@ -76,6 +78,10 @@ void QtHost::showInformation(const QString& title, const QString& richText) {
     QMessageBox box(QMessageBox::Information, title, richText, QMessageBox::Ok, window_);
     box.setTextFormat(Qt::RichText);
     box.exec();
+}
+
+bool QtHost::showFolder(const QString& folder) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
 std::string QtHost::programPath() {

@@ -40,6 +40,8 @@ public:
     virtual std::optional<std::string> chooseFolder(const QString& title, const QString& start);
     // A box of information in rich text (About, the keyboard shortcuts).
     virtual void showInformation(const QString& title, const QString& richText);
+    // Opens the folder in the desktop's file manager; false when nothing could open it.
+    virtual bool showFolder(const QString& folder);
 
 protected:
     QWidget* window() const { return window_; }

@@ -19,6 +19,7 @@
 #include "window/TabRows.h"
 #include "window/VectorPreview.h"
 #include "window/WidgetBinding.h"
+#include "window/WindowKeys.h"
 #include "studio/Studio.h"
 
 namespace quill {
@@ -70,6 +71,8 @@ TForm1::TForm1(QtHost& host, QWidget* parent)
     aids_->addMenus(*menuBar_);
     connectPicture();
     binding_->syncAll();
+    // Every menu's keys are in place now.
+    keys_ = std::make_unique<WindowKeys>(*this);
 }
 
 TForm1::~TForm1() = default;
@@ -137,6 +140,10 @@ void TForm1::connectPicture() {
 void TForm1::create() {
     studio_->guarded([this] { studio_->FormCreate(); });
     binding_->syncAll();
+    // Only now is it known where the program's data lies (installed or beside the program)
+    // and where it saves.
+    aids_->fillExamples();
+    actions_.showSaved->setEnabled(!studio_->lastSavedFolder().empty());
 }
 
 // Closing ends the program. A run in progress holds the event loop inside its click

@@ -3,6 +3,7 @@
 // the picture, the control column with its tabs and the action panel, the progress bar and
 // the status line. It owns the Studio, builds a widget for every control of the panel
 // (named after it) and binds the two.
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@ class QtHost;
 class Studio;
 class TabRows;
 class WidgetBinding;
+class WindowKeys;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -47,6 +49,9 @@ public:
     QMenuBar* menuBar() const { return menuBar_; }
     const MainMenus& menus() const { return menus_; }
     const MenuActions& menuActions() const { return actions_; }
+    // Every command of the menu bar, one line each ("File > Open example > sine-bloom"),
+    // with " (disabled)" after one that is greyed out.
+    QStringList menuLines() const;
     // Everything under the menu bar: always 790 x 636.
     QWidget* clientArea() const { return client_; }
 
@@ -55,6 +60,9 @@ public:
     // Opens one file as File > Open does (a dropped file too). False when it was refused.
     bool openPath(const std::string& path);
     void saveToFolderWithDialog();
+    // File > Show last saved in folder: the file manager on the folder of the last file saved
+    // or exported, else on the save folder.
+    void showLastSavedFolder();
     void exportPngWithDialog();
     void exportSvgWithDialog();
     void showShortcuts();
@@ -71,9 +79,12 @@ protected:
 
 private:
     void buildMenus();
-    // Where a save dialog starts: the folder of the last export, else the save folder,
-    // else the home folder.
+    // Where the open and folder dialogs start: the folder of the last file saved or exported,
+    // else the save folder, else the home folder.
     QString dialogFolder() const;
+    // Where the export dialogs start: the folder last exported to, else the save folder
+    // (made when missing), else the home folder.
+    QString exportFolder();
     void buildBlocks();
     void buildColumn(QWidget* panel3);
     void connectPicture();
@@ -84,15 +95,17 @@ private:
     MainMenus menus_;
     MenuActions actions_;
     QWidget* client_ = nullptr;
-    QString lastExportFolder_;
     bool vectorShown_ = false;
     VectorView* vector_ = nullptr;
     void refreshVectorPreview();
     ImageView* image_ = nullptr;
     TabRows* tabs_ = nullptr;
     std::unique_ptr<WidgetBinding> binding_;
-    // Last, so it goes first: no signal reaches it once the studio is gone.
+    // After the studio and the binding, so it goes before them: no signal reaches it once
+    // the studio is gone.
     std::unique_ptr<ControlAids> aids_;
+    // Last, so it goes first: no key or focus change of a widget being taken down reaches it.
+    std::unique_ptr<WindowKeys> keys_;
 };
 
 }  // namespace quill

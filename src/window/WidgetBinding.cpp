@@ -105,9 +105,21 @@ void refreshEdit(const EditField& edit, QWidget* w) {
     if (!e->hasFocus()) e->setCursorPosition(0);
 }
 
+// The status bar leaves 6 pixels before its message and 12 after it.
+constexpr int kStatusMargins = 18;
+
+// A message too long for the line is cut in the middle, so that what happened (its start)
+// and the file it names (its end) both show; the whole text is the line's tooltip.
+void showStatus(QStatusBar* bar, const QString& whole) {
+    const QString shown =
+        bar->fontMetrics().elidedText(whole, Qt::ElideMiddle, bar->width() - kStatusMargins);
+    if (bar->currentMessage() != shown) bar->showMessage(shown);
+    if (bar->toolTip() != whole) bar->setToolTip(whole);
+}
+
 void refreshLabel(const Label& label, QWidget* w) {
     if (auto* bar = qobject_cast<QStatusBar*>(w)) {
-        if (bar->currentMessage() != text(label.caption())) bar->showMessage(text(label.caption()));
+        showStatus(bar, text(label.caption()));
         return;
     }
     if (auto* l = qobject_cast<QLabel*>(w); l && l->text() != text(label.caption()))

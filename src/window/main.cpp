@@ -63,9 +63,14 @@ int main(int argc, char** argv) {
     // Installed, the settings and the saves go to the user's own folders.
     form.studio().lookForInstallation(quill::Environment::fromProcess());
     form.create();
+    const QStringList arguments = QApplication::arguments();
+    // A hook for the installation check: the menus as this program builds them, then exit.
+    if (arguments.contains(QStringLiteral("--print-menus"))) {
+        for (const QString& line : form.menuLines()) std::cout << line.toStdString() << "\n";
+        return 0;
+    }
     // A file given on the command line (as the desktop opens a path file) opens as
     // File > Open... opens it.
-    const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1) form.openPath(QFile::encodeName(arguments.at(1)).toStdString());
     form.centreOnScreen();
     form.show();

@@ -138,6 +138,73 @@ TEST(ViewMapping, ViewPixelToBitmapPixel) {
     }
 }
 
+// The overlay's mapping, held to the canvas's own: the centre of each corner pixel of several
+// shapes, placed by pixelFromReal at that scale, shows in the view over that very pixel (the
+// view shows bitmap pixel b over view pixels [b, b + 1) * 600 / max(W, H), rows from the
+// top), and the plane's visible corners are the fitted picture's corners.
+TEST(ViewMapping, PlanePointsShowOverThePixelTheCanvasPutsThemIn) {
+    struct Shape {
+        int w, h;
+        double scale;
+    } shapes[] = {
+        {600, 600, 2.0},  {1200, 600, 2.0}, {600, 1200, 2.0}, {1920, 400, 1.5},
+        {400, 3100, 3.7}, {700, 500, 0.4},  {300, 300, 2.0},
+    };
+    for (const Shape& sh : shapes) {
+        const std::string name = std::to_string(sh.w) + "x" + std::to_string(sh.h);
+        Canvas canvas;
+        canvas.setDimensions(sh.w, sh.h);
+        canvas.currentScale = sh.scale;
+        const double side = std::max(sh.w, sh.h);
+        const int corners[4][2] = {{0, 0}, {sh.w - 1, 0}, {0, sh.h - 1}, {sh.w - 1, sh.h - 1}};
+        for (const auto& [column, storeRow] : corners) {
+            const double x = (column + 0.5 - sh.w / 2.0) * 2 * sh.scale / sh.h;
+            const double y = (storeRow + 0.5 - sh.h / 2.0) * 2 * sh.scale / sh.h;
+            bool failed = false;
+            ASSERT_EQ(canvas.pixelFromReal(true, x, failed), column) << name;
+            ASSERT_EQ(canvas.pixelFromReal(false, y, failed), storeRow) << name;
+            const ViewPoint v = planeToView(x, y, sh.w, sh.h, sh.scale);
+            EXPECT_EQ(static_cast<int>(std::floor(v.x * side / 600)), column) << name;
+            EXPECT_EQ(static_cast<int>(std::floor(v.y * side / 600)), sh.h - 1 - storeRow) << name;
+        }
+        const double reach = sh.scale * sh.w / sh.h;
+        const ViewPoint topLeft = planeToView(-reach, sh.scale, sh.w, sh.h, sh.scale);
+        const ViewPoint bottomRight = planeToView(reach, -sh.scale, sh.w, sh.h, sh.scale);
+        EXPECT_NEAR(topLeft.x, 0, 1e-9) << name;
+        EXPECT_NEAR(topLeft.y, 0, 1e-9) << name;
+        EXPECT_NEAR(bottomRight.x, 600 * sh.w / side, 1e-9) << name;
+        EXPECT_NEAR(bottomRight.y, 600 * sh.h / side, 1e-9) << name;
+    }
+}
+
+// Right clicks map the view as a square from -S0 to S0; the overlay's marks land where the
+// click was exactly when the picture is square and drawn at the start scale.
+TEST(ViewMapping, PointerAndPictureMappingsAgreeOnlyOnASquareAtTheStartScale) {
+    struct Row {
+        const char* name;
+        int w, h, startPosition;
+        double current;
+        bool agree;
+    } rows[] = {
+        {"square at the start scale", 600, 600, 200, 2.0, true},
+        {"large square", 3000, 3000, 150, 1.5, true},
+        {"wide", 1200, 600, 200, 2.0, false},
+        {"tall", 600, 800, 200, 2.0, false},
+        {"scale moved on", 600, 600, 200, 3.5, false},
+    };
+    for (const Row& r : rows) {
+        const double s0 = r.startPosition / 100.0;
+        EXPECT_EQ(viewMappingsAgree(r.w, r.h, s0, r.current), r.agree) << r.name;
+        bool allLand = true;
+        for (const auto& [px, py] : {std::pair{0, 0}, std::pair{123, 456}, std::pair{599, 17}}) {
+            const ViewPoint v = planeToView(ConvertXtoXCoord(px, r.startPosition),
+                                            ConvertYtoYCoord(py, r.startPosition), r.w, r.h, s0);
+            allLand = allLand && std::abs(v.x - px) < 1e-9 && std::abs(v.y - py) < 1e-9;
+        }
+        EXPECT_EQ(allLand, r.w == r.h) << r.name;
+    }
+}
+
 double pattern(int x, int y) {
     return (x * 7 + y * 13) % 256 + 0.25;
 }
@@ -170,6 +237,24 @@ TEST(PixelStore, ShrinkingKeepsTheOverlap) {
     for (int y = 0; y < 500; ++y)
         for (int x = 0; x < 400; ++x) wrong += store.at(1, x, y) != (y < 400 ? pattern(x, y) : 0.0);
     EXPECT_EQ(wrong, 0);
+}
+
+// A white picture is every cell of every plane at 255, however the store got there.
+TEST(PixelStore, HoldsOnlyOneLevel) {
+    PixelAccumulator store;
+    store.resize(40, 30);
+    EXPECT_FALSE(store.holdsOnly(255));  // new cells are 0
+    EXPECT_TRUE(store.holdsOnly(0));
+    store.fill(255);
+    EXPECT_TRUE(store.holdsOnly(255));
+    for (int p = 0; p < 3; ++p) {
+        store.at(p, 39, 29) = 254.5;
+        EXPECT_FALSE(store.holdsOnly(255)) << p;
+        store.at(p, 39, 29) = 255;
+        EXPECT_TRUE(store.holdsOnly(255)) << p;  // written, but white again
+    }
+    store.resize(41, 30);  // the new column is black
+    EXPECT_FALSE(store.holdsOnly(255));
 }
 
 TEST(PixelStore, SizeIsKeptWithinBounds) {

@@ -147,6 +147,48 @@ TEST_F(Installed, AChosenFolderThatHasGoneSendsTheSaveToThePicturesFolder) {
         << said;
 }
 
+// Export dialogs start in the folder last exported to; before the first export, or once
+// that folder has gone, in the pictures folder Save writes into, made for the purpose; with
+// no usable save folder, in the home folder ("").
+TEST_F(Installed, ExportStartsInTheLastExportFolderElseTheSaveFolder) {
+    studio.FormCreate();
+    const std::string pictures = home + "/Pictures/QuIlLora";
+    ASSERT_FALSE(fs::exists(pictures));
+    EXPECT_EQ(studio.exportFolder(), pictures);
+    EXPECT_TRUE(fs::is_directory(pictures));
+    const std::string out = dir.file("out");
+    fs::create_directory(out);
+    ASSERT_TRUE(studio.guarded([&] { studio.exportPng(out + "/a.png"); }));
+    EXPECT_EQ(studio.exportFolder(), out);
+    // A save does not move where exports start.
+    ASSERT_TRUE(studio.guarded([&] { studio.buttonSaveImageClick(); }));
+    EXPECT_EQ(studio.exportFolder(), out);
+    fs::remove_all(out);
+    EXPECT_EQ(studio.exportFolder(), pictures);
+    fs::remove_all(home + "/Pictures");
+    std::ofstream(home + "/Pictures") << "not a folder";
+    EXPECT_EQ(studio.exportFolder(), "");
+}
+
+// File > Show last saved in folder: the folder of the last file saved or exported, else the
+// save folder while it exists.
+TEST_F(Installed, LastSavedFolderFollowsSavesAndExports) {
+    studio.FormCreate();
+    const std::string pictures = home + "/Pictures/QuIlLora";
+    EXPECT_EQ(studio.lastSavedFile(), "");
+    EXPECT_EQ(studio.lastSavedFolder(), "");
+    ASSERT_TRUE(studio.guarded([&] { studio.buttonSaveImageClick(); }));
+    EXPECT_EQ(studio.lastSavedFile(), pictures + "/quillora" + kStamp + ".ini");
+    EXPECT_EQ(studio.lastSavedFolder(), pictures);
+    const std::string out = dir.file("out");
+    fs::create_directory(out);
+    ASSERT_TRUE(studio.guarded([&] { studio.exportPng(out + "/b.png"); }));
+    EXPECT_EQ(studio.lastSavedFile(), out + "/b.png");
+    EXPECT_EQ(studio.lastSavedFolder(), out);
+    fs::remove_all(out);
+    EXPECT_EQ(studio.lastSavedFolder(), pictures);
+}
+
 TEST_F(Installed, AFirstRunMakesTheSettingsFolder) {
     studio.FormCreate();
     ASSERT_TRUE(studio.guarded([&] { studio.btnClearClick(); }));

@@ -404,6 +404,7 @@ struct BatchFailureCase {
     const char* name;
     const char* field;  // an edit field given a text that is not a number; empty for none
     bool unusableFolder;
+    const char* fieldLine = "";  // how the message names that field
 };
 
 class FailedFrame : public FrameBatchTest, public ::testing::WithParamInterface<BatchFailureCase> {};
@@ -424,7 +425,8 @@ TEST_P(FailedFrame, EndsTheBatchAndReturnsToIdle) {
     EXPECT_FALSE(makeFrames(3));
     ASSERT_EQ(host.messages.size(), 1u);
     if (*c.field) {
-        EXPECT_EQ(host.messages[0], "'1,5x' is not a valid floating point value");
+        EXPECT_EQ(host.messages[0],
+                  std::string("'1,5x' is not a valid floating point value\n") + c.fieldLine);
         EXPECT_TRUE(seen.empty());
     } else {
         EXPECT_EQ(host.messages[0],
@@ -439,8 +441,9 @@ TEST_P(FailedFrame, EndsTheBatchAndReturnsToIdle) {
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailedFrame,
                          ::testing::Values(BatchFailureCase{"changeField", "editAnimationEndChangeSmooth",
-                                                            false},
-                                           BatchFailureCase{"pathField", "eYend", false},
+                                                            false, "Field: Smooth End change (Make Frames)"},
+                                           BatchFailureCase{"pathField", "eYend", false,
+                                                            "Field: Path B, y (Points tab)"},
                                            BatchFailureCase{"unusableFolder", "", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

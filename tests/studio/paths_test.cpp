@@ -9,8 +9,9 @@
 #include "engine/Canvas.h"
 #include "geometry/Bezier.h"
 #include "geometry/Curve.h"
-#include "support/FakeHost.h"
+#include "studio/OverlayNote.h"
 #include "studio/Studio.h"
+#include "support/FakeHost.h"
 
 namespace quill {
 namespace {
@@ -315,6 +316,58 @@ TEST_F(PathsTest, SelectorShowsOnePanel) {
     studio.comboPathSelecterChange();
     for (const char* name : panels) EXPECT_FALSE(panel().label(name).visible()) << name;
     EXPECT_EQ(host.messages, std::vector<std::string>{"Error with path selection."});
+}
+
+}  // namespace
+}  // namespace quill
+
+namespace quill {
+namespace {
+
+TEST(OverlayNote, SaysHowTheMarksAndTheClicksDiffer) {
+    struct Row {
+        const char* name;
+        int w, h, startPosition;
+        double current;
+        const char* note;
+    } rows[] = {
+        {"square at the start scale", 600, 600, 200, 2.0, ""},
+        {"wide", 1200, 600, 200, 2.0,
+         "Path overlay: on this 1200 \u00d7 600 picture the marks show where a run draws, while right clicks "
+         "read the view as a square from -2 to 2, so a click can land away from its mark"},
+        {"scale moved on", 800, 800, 150, 3.25,
+         "Path overlay: the marks use the start scale 1.5, the picture's current scale is 3.25"},
+        {"both", 600, 900, 37, 2.0,
+         "Path overlay: on this 600 \u00d7 900 picture the marks show where a run draws, while right clicks "
+         "read the view as a square from -0.37 to 0.37, so a click can land away from its mark; the marks "
+         "use "
+         "the start scale 0.37, the picture's current scale is 2"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(overlayMappingNote(r.w, r.h, r.startPosition, r.current), r.note) << r.name;
+}
+
+// On a square picture the note stays quiet while a run keeps the start scale, and speaks once
+// a run has moved the scale on towards another end scale.
+TEST(OverlayNote, FollowsTheScaleARunEndsAt) {
+    TempDir dir;
+    FakeHost host(dir.file("quillora"));
+    Studio studio(host);
+    studio.FormCreate();
+    const auto note = [&] {
+        return overlayMappingNote(studio.canvas().width(), studio.canvas().height(),
+                                  studio.panel().trackBar("tbStartScale").position(),
+                                  studio.canvas().currentScale);
+    };
+    studio.panel().trackBar("tbSteps").setPosition(3);
+    ASSERT_TRUE(studio.guarded([&] { studio.DrawOrStop(); }));
+    EXPECT_EQ(note(), "");
+    studio.panel().trackBar("tbEndScale").setPosition(300);
+    ASSERT_TRUE(studio.guarded([&] { studio.DrawOrStop(); }));
+    EXPECT_NE(studio.canvas().currentScale, 2.0);  // the last step's scale
+    EXPECT_NE(note().find("the marks use the start scale 2, the picture's current scale is 3."),
+              std::string::npos)
+        << note();
 }
 
 }  // namespace

@@ -115,8 +115,13 @@ TEST_F(RunTest, RefusedRunsReturnToIdleWithTheMessage) {
         int lissaDelta;
         const char* message;
     } rows[] = {
-        {"path field", "eXstart", "1,5", 0, 2, "'1,5' is not a valid floating point value"},
-        {"rotate field", "editRotateYEnd", "", 0, 2, "'' is not a valid floating point value"},
+        // The box names the field under its sentence, as the Points tab captions it.
+        {"path field", "eXstart", "1,5", 0, 2,
+         "'1,5' is not a valid floating point value\nField: Path A, x (Points tab)"},
+        {"rotate field", "editRotateYEnd", "", 0, 2,
+         "'' is not a valid floating point value\nField: Rotate B, y (Points tab)"},
+        {"path end field", "eXend", "12,5x", 0, 2,
+         "'12,5x' is not a valid floating point value\nField: Path B, x (Points tab)"},
         {"Lissajous without delta", "eXstart", "-2", 5, 0, "Floating point division by zero"},
     };
     for (const Row& r : rows) {

@@ -2,6 +2,10 @@
 // replaying handlers cannot do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "geometry/Curve.h"
 #include "studio/Studio.h"
 #include "studio/NumberFields.h"
@@ -169,6 +173,24 @@ TEST(NumberFields, ProblemsFollowTheNumberRules) {
             EXPECT_NE(why.find(c.says), std::string::npos) << c.text << ": " << why;
     }
     EXPECT_EQ(numberFieldNames().size(), 23u);
+}
+
+// Every field a run, a generator or the frame batch reads is named as the window shows it:
+// its caption and its tab, never the control's inner name.
+TEST(NumberFields, EveryFieldHasItsCaption) {
+    std::vector<std::string> names(numberFieldNames().begin(), numberFieldNames().end());
+    for (const char* end : {"Start", "End"})
+        for (const char* quantity : {"Radius", "Angle", "Bumps", "Smooth"})
+            names.push_back(std::string("editAnimation") + end + "Change" + quantity);
+    std::vector<std::string> captions;
+    for (const std::string& name : names) {
+        const std::string caption = fieldCaption(name);
+        EXPECT_NE(caption, name);
+        EXPECT_TRUE(caption.ends_with(" tab)") || caption.ends_with("(Make Frames)")) << caption;
+        EXPECT_EQ(std::count(captions.begin(), captions.end(), caption), 0) << caption;
+        captions.push_back(caption);
+    }
+    EXPECT_EQ(fieldCaption("editPathCircleBumps"), "Circle Bumps (Path tab)");
 }
 
 }  // namespace

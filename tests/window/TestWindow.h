@@ -47,11 +47,17 @@ public:
         asked.push_back(title);
         information.push_back(text);
     }
+    bool showFolder(const QString& folder) override {
+        shownFolders.push_back(folder);
+        return folderShows;
+    }
 
     std::optional<std::string> openAnswer, saveAnswer, folderAnswer;
     QStringList asked;
     SaveDialogRequest lastSave;
     QStringList information;
+    QStringList shownFolders;
+    bool folderShows = true;
     std::vector<std::string> messages;
     int passes = 0;
     std::function<void(int pass)> duringEvents;
@@ -77,6 +83,30 @@ struct TestWindow {
     }
     ControlPanel& panel() { return form.studio().panel(); }
     QString file(const QString& name) const { return QDir(folder.path()).filePath(name); }
+};
+
+// A started window of an installed program: prefix/bin/quillora beside prefix/share/quillora
+// (whose examples/ the test may fill first), in an empty home.
+struct InstalledWindow {
+    QTemporaryDir folder;
+    QString bin = QDir(folder.path()).filePath(QStringLiteral("prefix/bin"));
+    QString data = QDir(folder.path()).filePath(QStringLiteral("prefix/share/quillora"));
+    QString home = QDir(folder.path()).filePath(QStringLiteral("home"));
+    std::unique_ptr<RecordingHost> host;
+    std::unique_ptr<TForm1> form;
+
+    InstalledWindow() {
+        for (const QString& f : {bin, data + QStringLiteral("/examples"), home}) QDir().mkpath(f);
+    }
+    // Starts it as the program does: it looks for its installation before start-up.
+    void start() {
+        host = std::make_unique<RecordingHost>(bin);
+        form = std::make_unique<TForm1>(*host);
+        form->studio().lookForInstallation(Environment{{}, home.toStdString(), {}});
+        form->create();
+        form->show();
+        static_cast<void>(QTest::qWaitForWindowExposed(form.get()));
+    }
 };
 
 }  // namespace quill::test

@@ -11,8 +11,11 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 #include "engine/Canvas.h"
 #include "geometry/Curve.h"
@@ -147,6 +150,70 @@ private slots:
         QVERIFY(screenOn != screenOff);  // the overlay shows on screen...
         QVERIFY(s.canvas().bitmap.pixels == before);  // ...and never in the picture
         QVERIFY(w.form.image()->shownImage() == shownBefore);
+    }
+
+    // On a picture that is not square the marks sit where a run draws each plane point, and
+    // the status line says once why right clicks land away from them.
+    void overlayMarksWhereTheRunDraws() {
+        TestWindow w;
+        Studio& s = w.form.studio();
+        const auto& widths = w.panel().list("cbImageWidth").items();
+        w.panel()
+            .list("cbImageWidth")
+            .choose(int(std::find(widths.begin(), widths.end(), "1200") - widths.begin()));
+        QVERIFY(s.guarded([&] { s.btnClearClick(); }));
+        QCOMPARE(s.canvas().width(), 1200);
+        PathOverlay* overlay = w.form.aids().overlay();
+        // The visible plane, x from -4 to 4 and y from -2 to 2, is the picture's 600 x 300 in the view.
+        const std::pair<QPointF, QPointF> corners[] = {
+            {{-4, 2}, {0, 0}}, {{4, -2}, {600, 300}}, {{0, 0}, {300, 150}}, {{3, -1}, {525, 225}}};
+        for (const auto& [plane, view] : corners) {
+            const QPointF at = overlay->toView(plane.x(), plane.y());
+            QVERIFY2(std::abs(at.x() - view.x()) < 1e-9 && std::abs(at.y() - view.y()) < 1e-9,
+                     qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
+        }
+        for (const char* f : {"eXstart", "eXend", "editRotateXStart", "editRotateXEnd"})
+            w.panel().edit(f).setText("3");
+        for (const char* f : {"eYstart", "eYend", "editRotateYStart", "editRotateYEnd"})
+            w.panel().edit(f).setText("-1");
+        w.panel().label("StatusBar1").setCaption("before");
+        w.form.aids().setShowPath(true);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QImage shot = w.form.grab(QRect(0, w.form.clientArea()->y(), 600, 600)).toImage();
+        bool marked = false;
+        for (int x = 515; x <= 535 && !marked; ++x)
+            for (int y = 215; y <= 235 && !marked; ++y) {
+                const QColor c = shot.pixelColor(x, y);
+                marked = c.blue() > 150 && c.red() < 100;
+            }
+        QVERIFY(marked);
+        const QString said = w.widget<QStatusBar>("StatusBar1")->toolTip();
+        QVERIFY2(said.contains(QStringLiteral("on this 1200 \u00d7 600 picture")), qPrintable(said));
+        // Once: the overlay painted again leaves a later message alone.
+        w.panel().label("StatusBar1").setCaption("later");
+        overlay->update();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        QCOMPARE(w.widget<QStatusBar>("StatusBar1")->toolTip(), QStringLiteral("later"));
+    }
+
+    // Labels of marks on one spot, anywhere on the view, neither cover one another nor leave it.
+    void coincidingLabelsStayReadable() {
+        const QRectF area(0, 0, 600, 600);
+        const QSizeF size(46, 13);
+        for (const QPointF at :
+             {QPointF(300, 300), QPointF(0, 0), QPointF(599, 599), QPointF(599, 2), QPointF(4, 596)}) {
+            const std::vector<QPointF> marks(4, at);
+            const std::vector<QRectF> boxes =
+                PathOverlay::placeLabels(marks, std::vector<QSizeF>(4, size), area);
+            QCOMPARE(boxes.size(), std::size_t(4));
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                QVERIFY(area.contains(boxes[i]));
+                QCOMPARE(boxes[i].size(), size);
+                for (std::size_t j = 0; j < i; ++j) QVERIFY(!boxes[i].intersects(boxes[j]));
+            }
+        }
     }
 
     void strokeShowsWhileDrawnAndEndpointsFlash() {

@@ -22,8 +22,9 @@
 namespace quill::test {
 namespace {
 
+// The whole message: the line itself shows a long one cut in the middle.
 QString said(TestWindow& w) {
-    return w.widget<QStatusBar>("StatusBar1")->currentMessage();
+    return w.widget<QStatusBar>("StatusBar1")->toolTip();
 }
 
 // Small, quick runs: 8 steps of grain 10.
@@ -139,6 +140,80 @@ private slots:
         QVERIFY2(said(w).startsWith("Saved " + art + "/quillora20240305_14_07_09__042.ini"), qPrintable(said(w)));
         QVERIFY(said(w).contains("no path file, as the path is empty"));
         QVERIFY(QFileInfo::exists(art + "/quillora20240305_14_07_09__042.ini"));
+    }
+
+    // A message longer than the line shows its start and its end, cut in the middle; the
+    // whole text is the line's tooltip. A short one shows whole.
+    void longStatusIsCutInTheMiddle() {
+        TestWindow w;
+        auto* bar = w.widget<QStatusBar>("StatusBar1");
+        const std::string head = "Saved /home/someone/Pictures/QuIlLora/quillora20240305_14_07_09__042.svg, ";
+        const std::string tail = "; no path file, as the path is empty";
+        std::string middle;
+        for (int i = 0; i < 8; ++i) middle += "/a/long/folder/name" + std::to_string(i);
+        const std::string whole = head + middle + tail;
+        w.panel().label("StatusBar1").setCaption(whole);
+        const QString shown = bar->currentMessage();
+        QVERIFY2(shown.size() < int(whole.size()), qPrintable(shown));
+        QVERIFY2(shown.startsWith(QStringLiteral("Saved /home")), qPrintable(shown));
+        QVERIFY2(shown.endsWith(QStringLiteral("as the path is empty")), qPrintable(shown));
+        QVERIFY(shown.contains(QChar(0x2026)));
+        QVERIFY(bar->fontMetrics().horizontalAdvance(shown) <= bar->width() - 18);
+        QCOMPARE(bar->toolTip(), QString::fromStdString(whole));
+        w.panel().label("StatusBar1").setCaption("Made new circle path");
+        QCOMPARE(bar->currentMessage(), QStringLiteral("Made new circle path"));
+        QCOMPARE(bar->toolTip(), QStringLiteral("Made new circle path"));
+    }
+
+    // File > Show last saved in folder hands the folder to the desktop (answered by the
+    // test's host): the last save's or export's, else the save folder.
+    void showLastSavedInFolder() {
+        InstalledWindow w;
+        w.start();
+        QAction* show = w.form->menuActions().showSaved;
+        QVERIFY(show && !show->statusTip().isEmpty());
+        emit w.form->menus().file->aboutToShow();
+        QVERIFY(!show->isEnabled());  // nothing saved, no pictures folder yet
+        show->trigger();
+        QVERIFY(w.host->shownFolders.isEmpty());
+        const QString pictures = w.home + QStringLiteral("/Pictures/QuIlLora");
+        w.form->menuActions().save->trigger();
+        emit w.form->menus().file->aboutToShow();
+        QVERIFY(show->isEnabled());
+        show->trigger();
+        QCOMPARE(w.host->shownFolders, QStringList{pictures});
+        const QString out = QDir(w.folder.path()).filePath(QStringLiteral("out"));
+        QDir().mkpath(out);
+        w.host->saveAnswer = (out + QStringLiteral("/mine.png")).toStdString();
+        w.form->exportPngWithDialog();
+        show->trigger();
+        QCOMPARE(w.host->shownFolders.back(), out);
+        // A desktop without a file manager is told in the status line.
+        w.host->folderShows = false;
+        show->trigger();
+        QCOMPARE(w.form->findChild<QStatusBar*>(QStringLiteral("StatusBar1"))->toolTip(),
+                 QStringLiteral("No file manager could open ") + out);
+    }
+
+    // The export dialogs start in the folder last exported to; before any export, in the
+    // pictures folder Save writes into, made for it (an installed program's first export).
+    void exportStartsInTheLastExportFolderElseTheSaveFolder() {
+        InstalledWindow w;
+        w.start();
+        const QString pictures = w.home + QStringLiteral("/Pictures/QuIlLora");
+        QVERIFY(!QFileInfo::exists(pictures));
+        w.form->exportPngWithDialog();  // cancelled
+        QCOMPARE(QFileInfo(w.host->lastSave.suggested).absolutePath(), pictures);
+        QVERIFY(QFileInfo(pictures).isDir());
+        const QString out = QDir(w.folder.path()).filePath(QStringLiteral("out"));
+        QDir().mkpath(out);
+        w.host->saveAnswer = (out + QStringLiteral("/mine.png")).toStdString();
+        w.form->exportPngWithDialog();
+        QVERIFY(QFileInfo::exists(out + QStringLiteral("/mine.png")));
+        w.host->saveAnswer.reset();
+        w.form->exportSvgWithDialog();
+        QCOMPARE(QFileInfo(w.host->lastSave.suggested).absolutePath(), out);
+        QVERIFY(w.host->lastSave.suggested.endsWith(QStringLiteral(".svg")));
     }
 
     void helpTellsTheVersionLicenceAndShortcuts() {

@@ -158,6 +158,74 @@ private slots:
         QCOMPARE(bitmap.width, 600);  // the picture follows the size taken back
     }
 
+    // A drawn picture is not wiped by a new size without asking; a white one is not asked
+    // about, and choosing the size it has changes nothing.
+    void sizeDialogAsksBeforeWipingADrawing() {
+        TestWindow w;
+        Studio& s = w.form.studio();
+        w.panel().trackBar("tbSteps").setPosition(3);
+        QVERIFY(s.guarded([&] { s.DrawOrStop(); }));
+        const std::vector<std::uint8_t> drawn = s.canvas().bitmap.pixels;
+        QStringList asked;
+        bool answer = false;
+        w.form.aids().confirm = [&](const QString& q) {
+            asked << q;
+            return answer;
+        };
+        menus(w).pictureSize->trigger();
+        auto* dialog = w.form.findChild<QDialog*>(QStringLiteral("pictureDialog"));
+        auto* height = dialog->findChild<QComboBox*>(QStringLiteral("dlg_cbImageHeight"));
+        const int i600 = height->findText(QStringLiteral("600"));
+        const int i900 = height->findText(QStringLiteral("900"));
+        height->setCurrentIndex(i600);
+        emit height->activated(i600);
+        QVERIFY(asked.isEmpty());
+        QVERIFY(s.canvas().bitmap.pixels == drawn);
+        height->setCurrentIndex(i900);
+        emit height->activated(i900);
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].contains(QStringLiteral("600 \u00d7 900")), qPrintable(asked[0]));
+        QCOMPARE(s.canvas().bitmap.height, 600);
+        QVERIFY(s.canvas().bitmap.pixels == drawn);
+        QCOMPARE(height->currentText(), QStringLiteral("600"));
+        QCOMPARE(w.panel().list("cbImageHeight").itemIndex(), i600);
+        answer = true;
+        height->setCurrentIndex(i900);
+        emit height->activated(i900);
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(s.canvas().bitmap.height, 900);
+        QVERIFY(s.canvas().store.holdsOnly(255));
+        // White now: the next size is not asked about.
+        height->setCurrentIndex(i600);
+        emit height->activated(i600);
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(s.canvas().bitmap.height, 600);
+    }
+
+    // Installed, the examples lie in the data folder, known only once the program has looked
+    // for its installation: File > Open example offers them all, enabled.
+    void installedExamplesAreOffered() {
+        InstalledWindow w;
+        for (const char* name : {"alpha", "beta"}) {
+            QFile ini(w.data + QStringLiteral("/examples/") + QLatin1String(name) + QStringLiteral(".ini"));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[start]\nstyle=tan\n[tan]\nsteps=4\n");
+        }
+        w.start();
+        QMenu* examples = w.form->aids().actions().examples;
+        QVERIFY(examples->isEnabled());
+        QStringList offered;
+        for (QAction* a : examples->actions()) offered << a->text();
+        QCOMPARE(offered, (QStringList{"alpha", "beta"}));
+        const QStringList lines = w.form->menuLines();
+        QVERIFY(lines.contains(QStringLiteral("File > Open example > alpha")));
+        QVERIFY(lines.contains(QStringLiteral("File > Open example > beta")));
+        QVERIFY(lines.contains(QStringLiteral("File > Save")));
+        examples->actions().at(1)->trigger();
+        QCOMPARE(w.form->studio().currentStyle(), std::string("tan"));
+        QCOMPARE(w.form->studio().panel().trackBar("tbSteps").position(), 4);
+    }
+
     void openExampleLoadsItAsOneStep() {
         TestWindow w;
         menus(w);

@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(w.host.passes >= kFullRun, !stops);
         QCOMPARE(w.widget<QPushButton>("btnByParameters")->text(), QStringLiteral("Draw"));
         QCOMPARE(w.widget<QProgressBar>("pbSteps")->value(), 0);
-        const QString said = w.widget<QStatusBar>("StatusBar1")->currentMessage();
+        const QString said = w.widget<QStatusBar>("StatusBar1")->toolTip();
         if (status.isEmpty())
             QCOMPARE(said, status);
         else
@@ -147,13 +147,12 @@ private slots:
     void saveWritesTheSetAndSaysSo() {
         TestWindow w;
         click(w.widget<QPushButton>("btnPathMakeCircle"));
-        QCOMPARE(w.widget<QStatusBar>("StatusBar1")->currentMessage(),
-                 QStringLiteral("Made new circle path"));
+        QCOMPARE(w.widget<QStatusBar>("StatusBar1")->toolTip(), QStringLiteral("Made new circle path"));
         click(w.widget<QPushButton>("btnByParameters"));
         click(w.widget<QPushButton>("buttonSaveImage"));
-        QCOMPARE(w.widget<QStatusBar>("StatusBar1")->currentMessage(),
-                 QStringLiteral("Saved ") + w.file(kSaved + ".svg") + ", " + w.file(kSaved + ".curve") + ", " +
-                     w.file(kSaved + ".ini"));
+        QCOMPARE(w.widget<QStatusBar>("StatusBar1")->toolTip(),
+                 QStringLiteral("Saved ") + w.file(kSaved + ".svg") + ", " + w.file(kSaved + ".curve") +
+                     ", " + w.file(kSaved + ".ini"));
         for (const char* extension : {".svg", ".curve", ".ini"})
             QVERIFY2(QFileInfo(w.file(kSaved + extension)).size() > 0, extension);
         QVERIFY(w.host.messages.empty());
