@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/FileLocations.h"
 #include "engine/RunState.h"
@@ -222,7 +223,8 @@ private:
     long lastRunEdits_ = 0;          // pictureEdits_ when the last run ended
     long pathSetups_ = 0;            // SetUpBezier calls, to see a path changed during a run
     std::optional<std::pair<int, int>> pinnedPointer_;
-    void applySettingsText(const std::string& settings, const std::string& style);
+    void applySettingsText(const std::string& settings, const std::string& style,
+                           const std::vector<RecipeRange>& ranges = {});
     std::string keepStoredSection(const std::string& style);
 };
 

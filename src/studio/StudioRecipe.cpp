@@ -68,6 +68,36 @@ bool allWhite(const PixelAccumulator& store) {
     return true;
 }
 
+// The recorded ranges this program knows, each checked against the ranges start-up and the
+// style switches give; one it never gives is refused, since its value could not come back.
+std::vector<RecipeRange> knownRanges(const std::vector<RecipeRange>& recorded) {
+    std::vector<RecipeRange> known;
+    for (const RecipeRange& r : recorded) {
+        const auto controls = styleRangedControls();
+        if (std::find(controls.begin(), controls.end(), r.control) == controls.end())
+            continue;  // a later version's
+        const auto ranges = styleRanges();
+        if (std::none_of(ranges.begin(), ranges.end(), [&](const StyleRange& g) {
+                return g.control == r.control && g.min == r.min && g.max == r.max;
+            }))
+            throw FileError("The recipe gives " + r.control + " the range " + std::to_string(r.min) + ".." +
+                            std::to_string(r.max) + ", which this QuIlLora never gives it");
+        known.push_back(r);
+    }
+    return known;
+}
+
+// A new range in an order that both ends take (a minimum above the old maximum is ignored).
+void giveRange(TrackBar& bar, int min, int max) {
+    if (min > bar.max()) {
+        bar.setMax(max);
+        bar.setMin(min);
+    } else {
+        bar.setMin(min);
+        bar.setMax(max);
+    }
+}
+
 std::string styleCaption(const std::string& internal) {
     const int i = styleIndex(internal);
     return i < 0 ? internal : styleList()[static_cast<std::size_t>(i)].caption;
@@ -115,6 +145,10 @@ Recipe Studio::currentRecipe() {
     r.grainEnd = panel_.trackBar("tbGrainEnd").position();
     r.pointerX = getXMouse();
     r.pointerY = getYMouse();
+    for (const char* name : styleRangedControls()) {
+        const TrackBar& bar = panel_.trackBar(name);
+        r.ranges.push_back({name, bar.min(), bar.max()});
+    }
     r.path = path_->Points;
     r.settings = settingsText(panel_, currentStyle_);
     return r;
@@ -150,9 +184,12 @@ std::string Studio::keepStoredSection(const std::string& style) {
     return name;
 }
 
-void Studio::applySettingsText(const std::string& settings, const std::string& style) {
+void Studio::applySettingsText(const std::string& settings, const std::string& style,
+                               const std::vector<RecipeRange>& ranges) {
     panel_.list("comboStyleSelector").setItemIndex(styleIndex(style));
     comboStyleSelectorChange();
+    // The ranges the picture was drawn with, before the values, which they would clamp.
+    for (const RecipeRange& r : ranges) giveRange(panel_.trackBar(r.control), r.min, r.max);
     loadSettings(panel_, IniFile::parse(settings), style);
 }
 
@@ -160,12 +197,13 @@ std::string Studio::applyRecipe(const Recipe& recipe) {
     const std::string style = IniFile::parse(recipe.settings).readString("start", "style", "sine");
     if (styleIndex(style) < 0)
         throw FileError("The recipe's style \"" + style + "\" is not one of QuIlLora's eight styles");
+    const std::vector<RecipeRange> ranges = knownRanges(recipe.ranges);
     if (run_.running || run_.frameBatch) throw QuillError("Stop the drawing before opening a recipe.");
     // The user's settings of the moment go where a style switch puts them, and the section
     // the recipe replaces is kept first.
     saveCurrentSettings();
     const std::string keptIn = keepStoredSection(style);
-    applySettingsText(recipe.settings, style);
+    applySettingsText(recipe.settings, style, ranges);
     panel_.checkBox("cb31").setChecked(recipe.cb31);
     panel_.trackBar("tbGrainEnd").setPosition(recipe.grainEnd);
     path_->Points = recipe.path;
