@@ -175,6 +175,8 @@ public:
     void exportPng(const std::string& path);
     // The last run's document as "Save" writes it (".svg" added when missing).
     void exportSvg(const std::string& path);
+    // The save stamp of this moment, which names the snapshots kept before an opening.
+    std::string snapshotStamp();
     // Pins the pointer the runs read (nullopt: the real one again).
     void pinPointer(std::optional<std::pair<int, int>> at) { pinnedPointer_ = at; }
     // The picture changed outside a run (whitened, a path dot, a stroke marker).
@@ -225,7 +227,7 @@ private:
     std::optional<std::pair<int, int>> pinnedPointer_;
     void applySettingsText(const std::string& settings, const std::string& style,
                            const std::vector<RecipeRange>& ranges = {});
-    std::string keepStoredSection(const std::string& style);
+    std::string keepStoredSection(const std::string& style, const std::string& why);
 };
 
 }  // namespace quill

@@ -16,6 +16,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/Styles.h"
 #include "settings/TextFile.h"
+#include "studio/BeforeSnapshots.h"
 #include "studio/RunWatch.h"
 #include "studio/Studio.h"
 
@@ -163,25 +164,20 @@ Recipe Studio::pictureRecipe() {
 
 // ---- putting a recipe back ----
 
-// The stored section of a style (with "start"), kept in a file of its own beside the
-// settings file before something replaces it. A name already taken gets a number, so
-// that no earlier snapshot is replaced.
-std::string Studio::keepStoredSection(const std::string& style) {
+// The stored section of a style (with "start"), kept as a snapshot before something
+// replaces it.
+std::string Studio::keepStoredSection(const std::string& style, const std::string& why) {
     const std::string settings = settingsPath();
     const IniFile ini = IniFile::parse(readTextFile(settings).value_or(""));
     const std::optional<std::string> section = ini.sectionText(style);
     if (!section) return "";
+    return keepSnapshot(settings, snapshotStamp(), style + "_" + why,
+                        ini.sectionText("start").value_or("") + *section);
+}
+
+std::string Studio::snapshotStamp() {
     const LocalTime t = host_.localTime();
-    const std::string stamp =
-        saveStamp(StampTime{t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond});
-    // Beside the settings file (not with the saves), named after it.
-    const bool named = settings.size() > 4 && settings.compare(settings.size() - 4, 4, ".ini") == 0;
-    const std::string stem = (named ? settings.substr(0, settings.size() - 4) : settings) + "_before_recipe_" + stamp;
-    std::string name = stem + ".ini";
-    std::error_code ec;
-    for (int n = 2; fs::exists(fs::symlink_status(name, ec)); ++n) name = stem + "_" + std::to_string(n) + ".ini";
-    replaceFile(name, ini.sectionText("start").value_or("") + *section);
-    return name;
+    return saveStamp(StampTime{t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond});
 }
 
 void Studio::applySettingsText(const std::string& settings, const std::string& style,
@@ -202,7 +198,7 @@ std::string Studio::applyRecipe(const Recipe& recipe) {
     // The user's settings of the moment go where a style switch puts them, and the section
     // the recipe replaces is kept first.
     saveCurrentSettings();
-    const std::string keptIn = keepStoredSection(style);
+    const std::string keptIn = keepStoredSection(style, "recipe");
     applySettingsText(recipe.settings, style, ranges);
     panel_.checkBox("cb31").setChecked(recipe.cb31);
     panel_.trackBar("tbGrainEnd").setPosition(recipe.grainEnd);
@@ -256,7 +252,7 @@ void Studio::openFile(const std::string& path) {
             throw FileError(full + " names the style \"" + style + "\", which is not one of QuIlLora's eight styles.");
         if (run_.running || run_.frameBatch) throw QuillError("Stop the drawing before opening a settings file.");
         saveCurrentSettings();
-        const std::string keptIn = keepStoredSection(style);
+        const std::string keptIn = keepStoredSection(style, "settings");
         applySettingsText(ini.sectionText("start").value_or("") + ini.sectionText(style).value_or(""), style);
         saveCurrentSettings();
         std::string said = "Opened the " + styleCaption(style) + " settings of " + full;

@@ -54,6 +54,7 @@ TEST(OpenExample, SwitchesLoadsKeepsTheUserSectionAndUndoes) {
     EXPECT_EQ(panel.trackBar("tbGrainStart").position(), 120);
     EXPECT_EQ(studio.CurrentPath().GetLength(), 3);
     EXPECT_NE(panel.label("StatusBar1").caption().find(snapshot), std::string::npos);
+    EXPECT_EQ(snapshot, dir.file("quillora_before/20240305_14_07_09__042_tan_example_spikes.ini"));
     // The snapshot holds the user's tan section; the sine section they left was saved.
     {
         Studio other(host);
@@ -63,7 +64,8 @@ TEST(OpenExample, SwitchesLoadsKeepsTheUserSectionAndUndoes) {
         EXPECT_EQ(other.panel().trackBar("tbSteps").position(), 44);
     }
     // A second opening keeps its own snapshot.
-    EXPECT_NE(openExample(studio, examples[1]), snapshot);
+    EXPECT_EQ(openExample(studio, examples[1]),
+              dir.file("quillora_before/20240305_14_07_09__042-2_tan_example_spikes.ini"));
 
     stack.undo(studio);
     EXPECT_EQ(studio.currentStyle(), "sine");

@@ -440,7 +440,7 @@ TEST(OpenARecipe, KeepsTheStoredSectionItReplaces) {
     s.studio.saveCurrentSettings();
     s.panel().trackBar("tbStartRadius").setPosition(34);
     ASSERT_TRUE(s.run([&] { s.studio.openFile(png); })) << s.host.messages.back();
-    const std::string kept = s.dir.file("quillora_before_recipe_20240305_14_07_09__042.ini");
+    const std::string kept = s.dir.file("quillora_before/20240305_14_07_09__042_sine_recipe.ini");
     EXPECT_EQ(s.status(), "Opened the recipe of " + png + "; your previous sine settings are kept in " + kept);
     const std::string keptText = fileBytes(kept);
     EXPECT_NE(keptText.find("[start]\r\n"), std::string::npos);
@@ -451,7 +451,8 @@ TEST(OpenARecipe, KeepsTheStoredSectionItReplaces) {
     EXPECT_NE(fileBytes(s.studio.settingsPath()).find("\r\nsteps=9\r\n"), std::string::npos);
 
     ASSERT_TRUE(s.run([&] { s.studio.openFile(png); }));
-    EXPECT_NE(s.status().find("_before_recipe_20240305_14_07_09__042_2.ini"), std::string::npos) << s.status();
+    EXPECT_NE(s.status().find("quillora_before/20240305_14_07_09__042-2_sine_recipe.ini"), std::string::npos)
+        << s.status();
     EXPECT_NE(fileBytes(kept).find("\r\nsteps=4\r\n"), std::string::npos);
 }
 
