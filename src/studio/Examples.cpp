@@ -74,6 +74,8 @@ std::string openExample(Studio& studio, const ExampleRecipe& example) {
         }
         studio.SetUpBezier();
     }
+    // As an opened recipe: the example is drawn on white, so its picture is the example's.
+    studio.freshPicture();
     studio.saveCurrentSettings();
     panel.label("StatusBar1").setCaption("Opened example " + example.name + "; your earlier " + style +
                                          " settings are kept in " + snapshot);

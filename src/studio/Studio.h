@@ -175,6 +175,9 @@ public:
     void exportPng(const std::string& path);
     // The last run's document as "Save" writes it (".svg" added when missing).
     void exportSvg(const std::string& path);
+    // A fresh white picture of the size the controls give, with no run on it yet: what
+    // opening a recipe or an example leaves.
+    void freshPicture();
     // The save stamp of this moment, which names the snapshots kept before an opening.
     std::string snapshotStamp();
     // Pins the pointer the runs read (nullopt: the real one again).

@@ -180,6 +180,12 @@ std::string Studio::snapshotStamp() {
     return saveStamp(StampTime{t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond});
 }
 
+void Studio::freshPicture() {
+    SetImageDimensions();
+    MakePictureBlack();
+    lastRun_.reset();
+}
+
 void Studio::applySettingsText(const std::string& settings, const std::string& style,
                                const std::vector<RecipeRange>& ranges) {
     panel_.list("comboStyleSelector").setItemIndex(styleIndex(style));
@@ -207,9 +213,7 @@ std::string Studio::applyRecipe(const Recipe& recipe) {
     // The follow options read the pointer; it stays where the recipe's run had it until the
     // user moves it over the picture.
     pinnedPointer_ = std::make_pair(recipe.pointerX, recipe.pointerY);
-    SetImageDimensions();
-    MakePictureBlack();
-    lastRun_.reset();
+    freshPicture();
     saveCurrentSettings();
     return keptIn;
 }
