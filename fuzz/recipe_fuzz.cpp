@@ -19,7 +19,8 @@ bool sameDouble(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 
 
 bool sameRecipe(const quill::Recipe& a, const quill::Recipe& b) {
     if (a.run != b.run || a.cb31 != b.cb31 || a.grainEnd != b.grainEnd || a.pointerX != b.pointerX ||
-        a.pointerY != b.pointerY || a.settings != b.settings || a.path.size() != b.path.size())
+        a.pointerY != b.pointerY || a.ranges != b.ranges || a.settings != b.settings ||
+        a.path.size() != b.path.size())
         return false;
     for (std::size_t i = 0; i < a.path.size(); ++i)
         if (!sameDouble(a.path[i].X, b.path[i].X) || !sameDouble(a.path[i].Y, b.path[i].Y)) return false;

@@ -87,6 +87,38 @@ struct Header {
     bool run = false, cb31 = false, grainEnd = false, pointer = false;
 };
 
+bool isNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// "name:min..max", min not above max.
+bool readRange(std::string_view s, RecipeRange& range) {
+    const std::size_t colon = s.find(':');
+    if (colon == 0 || colon == std::string_view::npos) return false;
+    const std::string_view name = s.substr(0, colon);
+    if (!std::all_of(name.begin(), name.end(), isNameChar)) return false;
+    const std::string_view span = s.substr(colon + 1);
+    const std::size_t dots = span.find("..");
+    if (dots == std::string_view::npos || !readWhole(span.substr(0, dots), range.min) ||
+        !readWhole(span.substr(dots + 2), range.max) || range.min > range.max)
+        return false;
+    range.control = std::string(name);
+    return true;
+}
+
+// Entries separated by single spaces.
+void readRanges(const std::string_view all, std::vector<RecipeRange>& ranges) {
+    ranges.clear();
+    for (std::string_view value = all; !value.empty();) {
+        const std::size_t space = value.find(' ');
+        RecipeRange range;
+        if (!readRange(value.substr(0, space), range))
+            damaged("ranges=" + std::string(all.substr(0, 200)) + " is not a list of name:min..max");
+        ranges.push_back(std::move(range));
+        value = space == std::string_view::npos ? std::string_view() : value.substr(space + 1);
+    }
+}
+
 void readHeaderLine(std::string_view key, std::string_view value, Recipe& r, Header& seen) {
     if (key == "made-by") {
         r.madeBy = std::string(value);
@@ -107,6 +139,8 @@ void readHeaderLine(std::string_view key, std::string_view value, Recipe& r, Hea
         if (!readPair(value, r.pointerX, r.pointerY))
             damaged("pointer=" + std::string(value) + " is not two whole numbers");
         seen.pointer = true;
+    } else if (key == "ranges") {
+        readRanges(value, r.ranges);
     }
     // Other keys belong to later versions of the same format and are skipped.
 }
@@ -130,6 +164,18 @@ std::string recipeText(const Recipe& recipe) {
     appendInt(out, recipe.pointerX);
     out += ',';
     appendInt(out, recipe.pointerY);
+    if (!recipe.ranges.empty()) {
+        out += "\nranges=";
+        for (std::size_t i = 0; i < recipe.ranges.size(); ++i) {
+            const RecipeRange& range = recipe.ranges[i];
+            if (i) out += ' ';
+            out += range.control;
+            out += ':';
+            appendInt(out, range.min);
+            out += "..";
+            appendInt(out, range.max);
+        }
+    }
     out += "\npoints=";
     appendInt(out, static_cast<long>(recipe.path.size()));
     out += '\n';

@@ -11,6 +11,18 @@ namespace {
 
 constexpr int kEllipses = 4;
 
+constexpr StyleRange kDeltaAnyStyle{"tbLissaDelta", 0, 20};  // start-up, and a switch to any other style
+constexpr StyleRange kDeltaLissajous{"tbLissaDelta", 1, 8};  // a switch to "lissajous"
+constexpr StyleRange kStartIota{"tbStartIota", -540, 540};
+constexpr StyleRange kEndIota{"tbEndIota", -540, 540};
+constexpr StyleRange kSteps{"tbSteps", 1, 200};  // only the maximum is set; 1 is the bar's own minimum
+constexpr StyleRange kRanges[] = {kDeltaAnyStyle, kDeltaLissajous, kStartIota, kEndIota, kSteps};
+constexpr const char* kRangedControls[] = {"tbLissaDelta", "tbStartIota", "tbEndIota", "tbSteps"};
+
+void setRange(ControlPanel& panel, const StyleRange& range) {
+    panel.trackBar(range.control).setRange(range.min, range.max);
+}
+
 void showAll(ControlPanel& panel, std::initializer_list<const char*> names, bool visible) {
     for (const char* name : names) panel.find(name)->setVisible(visible);
 }
@@ -20,9 +32,9 @@ void showDelta(ControlPanel& panel, bool visible) {
 }
 
 void setCommonRanges(ControlPanel& panel) {
-    panel.trackBar("tbStartIota").setRange(-540, 540);
-    panel.trackBar("tbEndIota").setRange(-540, 540);
-    panel.trackBar("tbSteps").setMax(200);
+    setRange(panel, kStartIota);
+    setRange(panel, kEndIota);
+    panel.trackBar(kSteps.control).setMax(kSteps.max);
 }
 
 }  // namespace
@@ -77,10 +89,7 @@ void StyleChanger(ControlPanel& panel, const std::string& iniPath, std::string& 
     if (currentStyle != name) write(currentStyle, [&] { WriteIniFile(panel, iniPath, currentStyle); });
     currentStyle = name;
     // The range comes before the load, so a stored delta is clamped into this style's range.
-    if (name == "lissajous")
-        panel.trackBar("tbLissaDelta").setRange(1, 8);
-    else
-        panel.trackBar("tbLissaDelta").setRange(0, 20);
+    setRange(panel, name == "lissajous" ? kDeltaLissajous : kDeltaAnyStyle);
     setCommonRanges(panel);
     procDisplayPathStuff(panel);
     ReadIniFile(panel, iniPath, name);
@@ -113,7 +122,15 @@ void setupFormStyle(ControlPanel& panel, const std::string& name) {
     procDisplayPathStuff(panel);
     showAll(panel, {"comboEllipseWidth", "comboEllipseHeight"}, true);
     showDelta(panel, true);
-    panel.trackBar("tbLissaDelta").setRange(0, 20);
+    setRange(panel, kDeltaAnyStyle);
+}
+
+std::span<const StyleRange> styleRanges() {
+    return kRanges;
+}
+
+std::span<const char* const> styleRangedControls() {
+    return kRangedControls;
 }
 
 }  // namespace quill

@@ -3,6 +3,7 @@
 // list's handler, StyleChanger, the start-up variant, and the controls that depend on style.
 #include <array>
 #include <functional>
+#include <span>
 #include <string>
 
 namespace quill {
@@ -40,5 +41,17 @@ void setupFormStyle(ControlPanel& panel, const std::string& name);
 void IsRockerVisible(ControlPanel& panel, int position);
 // Shows the path-endpoint panel and the mouse mode that sets those endpoints.
 void procDisplayPathStuff(ControlPanel& panel);
+
+// A range that start-up or a style switch gives a track bar.
+struct StyleRange {
+    const char* control;
+    int min;
+    int max;
+};
+// Every such range; a control may have several (the Lissajous delta has two), and its range
+// then depends on how the style was reached, so a picture's recipe records it.
+std::span<const StyleRange> styleRanges();
+// The track bars of styleRanges(), each once, in table order.
+std::span<const char* const> styleRangedControls();
 
 }  // namespace quill

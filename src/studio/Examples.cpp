@@ -9,6 +9,7 @@
 #include "geometry/Curve.h"
 #include "settings/SettingsFile.h"
 #include "settings/Styles.h"
+#include "studio/BeforeSnapshots.h"
 #include "studio/Studio.h"
 
 namespace fs = std::filesystem;
@@ -59,15 +60,8 @@ std::string openExample(Studio& studio, const ExampleRecipe& example) {
     studio.comboStyleSelectorChange();
 
     // The user's own settings of this style, kept before the example replaces them.
-    // Beside the settings file, as an opened recipe keeps the section it replaces.
-    const std::string settings = studio.settingsPath();
-    const bool named = settings.size() > 4 && settings.compare(settings.size() - 4, 4, ".ini") == 0;
-    const std::string stem = (named ? settings.substr(0, settings.size() - 4) : settings) + "_before_" + example.name;
-    std::string snapshot = stem + ".ini";
-    std::error_code ec;
-    for (int n = 2; fs::exists(fs::symlink_status(snapshot, ec)); ++n) snapshot = stem + "_" + std::to_string(n) + ".ini";
-    if (const int error = writeFileAtomically(snapshot, settingsText(panel, style)); error != 0)
-        throw WriteError(snapshot, error);
+    const std::string snapshot = keepSnapshot(studio.settingsPath(), studio.snapshotStamp(),
+                                              style + "_example_" + example.name, settingsText(panel, style));
 
     ReadIniFile(panel, example.settings, style);
     if (!example.path.empty()) {
@@ -80,6 +74,8 @@ std::string openExample(Studio& studio, const ExampleRecipe& example) {
         }
         studio.SetUpBezier();
     }
+    // As an opened recipe: the example is drawn on white, so its picture is the example's.
+    studio.freshPicture();
     studio.saveCurrentSettings();
     panel.label("StatusBar1").setCaption("Opened example " + example.name + "; your earlier " + style +
                                          " settings are kept in " + snapshot);

@@ -21,10 +21,11 @@ std::string exampleFolder(Studio& studio);
 std::vector<ExampleRecipe> listExamples(const std::string& folder);
 
 // Switches to the example's style (saving the style left, as a switch does), keeps the
-// user's own settings of that style in a snapshot file, loads the example's settings and
-// path, and saves them as that style's settings. Returns the snapshot's name, which the
-// status line also shows. Throws when the example names no known style or cannot be read;
-// the controls are then as the switch left them.
+// user's own settings of that style in a snapshot file (BeforeSnapshots.h), loads the
+// example's settings and path, gives a fresh white picture of the example's size, and
+// saves them as that style's settings. Returns the snapshot's name, which the status line
+// also shows. Throws when the example names no known style or cannot be read; the
+// controls are then as the switch left them.
 std::string openExample(Studio& studio, const ExampleRecipe& example);
 
 }  // namespace quill

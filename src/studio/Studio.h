@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/FileLocations.h"
 #include "engine/RunState.h"
@@ -183,6 +184,11 @@ public:
     void exportPng(const std::string& path);
     // The last run's document as "Save" writes it (".svg" added when missing).
     void exportSvg(const std::string& path);
+    // A fresh white picture of the size the controls give, with no run on it yet: what
+    // opening a recipe or an example leaves.
+    void freshPicture();
+    // The save stamp of this moment, which names the snapshots kept before an opening.
+    std::string snapshotStamp();
     // Pins the pointer the runs read (nullopt: the real one again).
     void pinPointer(std::optional<std::pair<int, int>> at) { pinnedPointer_ = at; }
     // The picture changed outside a run (whitened, a path dot, a stroke marker).
@@ -234,8 +240,9 @@ private:
     long lastRunEdits_ = 0;          // pictureEdits_ when the last run ended
     long pathSetups_ = 0;            // SetUpBezier calls, to see a path changed during a run
     std::optional<std::pair<int, int>> pinnedPointer_;
-    void applySettingsText(const std::string& settings, const std::string& style);
-    std::string keepStoredSection(const std::string& style);
+    void applySettingsText(const std::string& settings, const std::string& style,
+                           const std::vector<RecipeRange>& ranges = {});
+    std::string keepStoredSection(const std::string& style, const std::string& why);
 };
 
 }  // namespace quill

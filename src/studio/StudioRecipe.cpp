@@ -16,6 +16,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/Styles.h"
 #include "settings/TextFile.h"
+#include "studio/BeforeSnapshots.h"
 #include "studio/RunWatch.h"
 #include "studio/Studio.h"
 
@@ -68,6 +69,36 @@ bool allWhite(const PixelAccumulator& store) {
     return true;
 }
 
+// The recorded ranges this program knows, each checked against the ranges start-up and the
+// style switches give; one it never gives is refused, since its value could not come back.
+std::vector<RecipeRange> knownRanges(const std::vector<RecipeRange>& recorded) {
+    std::vector<RecipeRange> known;
+    for (const RecipeRange& r : recorded) {
+        const auto controls = styleRangedControls();
+        if (std::find(controls.begin(), controls.end(), r.control) == controls.end())
+            continue;  // a later version's
+        const auto ranges = styleRanges();
+        if (std::none_of(ranges.begin(), ranges.end(), [&](const StyleRange& g) {
+                return g.control == r.control && g.min == r.min && g.max == r.max;
+            }))
+            throw FileError("The recipe gives " + r.control + " the range " + std::to_string(r.min) + ".." +
+                            std::to_string(r.max) + ", which this QuIlLora never gives it");
+        known.push_back(r);
+    }
+    return known;
+}
+
+// A new range in an order that both ends take (a minimum above the old maximum is ignored).
+void giveRange(TrackBar& bar, int min, int max) {
+    if (min > bar.max()) {
+        bar.setMax(max);
+        bar.setMin(min);
+    } else {
+        bar.setMin(min);
+        bar.setMax(max);
+    }
+}
+
 std::string styleCaption(const std::string& internal) {
     const int i = styleIndex(internal);
     return i < 0 ? internal : styleList()[static_cast<std::size_t>(i)].caption;
@@ -115,6 +146,10 @@ Recipe Studio::currentRecipe() {
     r.grainEnd = panel_.trackBar("tbGrainEnd").position();
     r.pointerX = getXMouse();
     r.pointerY = getYMouse();
+    for (const char* name : styleRangedControls()) {
+        const TrackBar& bar = panel_.trackBar(name);
+        r.ranges.push_back({name, bar.min(), bar.max()});
+    }
     r.path = path_->Points;
     r.settings = settingsText(panel_, currentStyle_);
     return r;
@@ -129,30 +164,34 @@ Recipe Studio::pictureRecipe() {
 
 // ---- putting a recipe back ----
 
-// The stored section of a style (with "start"), kept in a file of its own beside the
-// settings file before something replaces it. A name already taken gets a number, so
-// that no earlier snapshot is replaced.
-std::string Studio::keepStoredSection(const std::string& style) {
+// The stored section of a style (with "start"), kept as a snapshot before something
+// replaces it.
+std::string Studio::keepStoredSection(const std::string& style, const std::string& why) {
     const std::string settings = settingsPath();
     const IniFile ini = IniFile::parse(readTextFile(settings).value_or(""));
     const std::optional<std::string> section = ini.sectionText(style);
     if (!section) return "";
-    const LocalTime t = host_.localTime();
-    const std::string stamp =
-        saveStamp(StampTime{t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond});
-    // Beside the settings file (not with the saves), named after it.
-    const bool named = settings.size() > 4 && settings.compare(settings.size() - 4, 4, ".ini") == 0;
-    const std::string stem = (named ? settings.substr(0, settings.size() - 4) : settings) + "_before_recipe_" + stamp;
-    std::string name = stem + ".ini";
-    std::error_code ec;
-    for (int n = 2; fs::exists(fs::symlink_status(name, ec)); ++n) name = stem + "_" + std::to_string(n) + ".ini";
-    replaceFile(name, ini.sectionText("start").value_or("") + *section);
-    return name;
+    return keepSnapshot(settings, snapshotStamp(), style + "_" + why,
+                        ini.sectionText("start").value_or("") + *section);
 }
 
-void Studio::applySettingsText(const std::string& settings, const std::string& style) {
+std::string Studio::snapshotStamp() {
+    const LocalTime t = host_.localTime();
+    return saveStamp(StampTime{t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond});
+}
+
+void Studio::freshPicture() {
+    SetImageDimensions();
+    MakePictureBlack();
+    lastRun_.reset();
+}
+
+void Studio::applySettingsText(const std::string& settings, const std::string& style,
+                               const std::vector<RecipeRange>& ranges) {
     panel_.list("comboStyleSelector").setItemIndex(styleIndex(style));
     comboStyleSelectorChange();
+    // The ranges the picture was drawn with, before the values, which they would clamp.
+    for (const RecipeRange& r : ranges) giveRange(panel_.trackBar(r.control), r.min, r.max);
     loadSettings(panel_, IniFile::parse(settings), style);
 }
 
@@ -160,12 +199,13 @@ std::string Studio::applyRecipe(const Recipe& recipe) {
     const std::string style = IniFile::parse(recipe.settings).readString("start", "style", "sine");
     if (styleIndex(style) < 0)
         throw FileError("The recipe's style \"" + style + "\" is not one of QuIlLora's eight styles");
+    const std::vector<RecipeRange> ranges = knownRanges(recipe.ranges);
     if (run_.running || run_.frameBatch) throw QuillError("Stop the drawing before opening a recipe.");
     // The user's settings of the moment go where a style switch puts them, and the section
     // the recipe replaces is kept first.
     saveCurrentSettings();
-    const std::string keptIn = keepStoredSection(style);
-    applySettingsText(recipe.settings, style);
+    const std::string keptIn = keepStoredSection(style, "recipe");
+    applySettingsText(recipe.settings, style, ranges);
     panel_.checkBox("cb31").setChecked(recipe.cb31);
     panel_.trackBar("tbGrainEnd").setPosition(recipe.grainEnd);
     path_->Points = recipe.path;
@@ -173,9 +213,7 @@ std::string Studio::applyRecipe(const Recipe& recipe) {
     // The follow options read the pointer; it stays where the recipe's run had it until the
     // user moves it over the picture.
     pinnedPointer_ = std::make_pair(recipe.pointerX, recipe.pointerY);
-    SetImageDimensions();
-    MakePictureBlack();
-    lastRun_.reset();
+    freshPicture();
     saveCurrentSettings();
     return keptIn;
 }
@@ -218,7 +256,7 @@ void Studio::openFile(const std::string& path) {
             throw FileError(full + " names the style \"" + style + "\", which is not one of QuIlLora's eight styles.");
         if (run_.running || run_.frameBatch) throw QuillError("Stop the drawing before opening a settings file.");
         saveCurrentSettings();
-        const std::string keptIn = keepStoredSection(style);
+        const std::string keptIn = keepStoredSection(style, "settings");
         applySettingsText(ini.sectionText("start").value_or("") + ini.sectionText(style).value_or(""), style);
         saveCurrentSettings();
         std::string said = "Opened the " + styleCaption(style) + " settings of " + full;

@@ -1,5 +1,6 @@
-// The example recipes of examples/: each renders to a dense picture, and the README's
-// gallery picture of it is exactly what a fresh render gives.
+// The example recipes of examples/: each renders to a dense picture, the README's gallery
+// picture of it is exactly the file a fresh render gives, recipe included, and that recipe
+// or the example opened in the window's core draws the same picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +9,11 @@
 #include <vector>
 
 #include "cli_support.h"
+#include "engine/Canvas.h"
 #include "output/PngFile.h"
+#include "output/Recipe.h"
+#include "studio/Examples.h"
+#include "studio/Studio.h"
 
 namespace quill::test {
 namespace {
@@ -61,13 +66,51 @@ TEST_P(Example, RendersDenseAndMatchesTheGallery) {
     const RunResult r = runRenderer(args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
-    const Bitmap got = readPng(png);
-    EXPECT_GE(coverage(got), 0.08) << name << " is too faint";
-    const Bitmap shown = readPng((kGallery / (name + ".png")).string());
-    EXPECT_EQ(got.width, shown.width);
-    EXPECT_EQ(got.height, shown.height);
-    EXPECT_TRUE(got.pixels == shown.pixels)
+    EXPECT_GE(coverage(readPng(png)), 0.08) << name << " is too faint";
+    // The whole file: its recipe names the program's version, so a new version remakes it.
+    EXPECT_TRUE(slurp(png) == slurp((kGallery / (name + ".png")).string()))
         << "docs/gallery/" << name << ".png is not a fresh render: run scripts/render-gallery.sh";
+}
+
+// The gallery's picture opened as a recipe by the renderer is drawn again, file for file.
+TEST_P(Example, TheGalleryPictureCarriesItsRecipe) {
+    const std::string shown = (kGallery / (GetParam() + ".png")).string();
+    const std::optional<std::string> text = readPngRecipe(shown);
+    ASSERT_TRUE(text) << shown << " carries no recipe";
+    EXPECT_EQ(parseRecipe(*text).run, RecipeRun::Complete);
+    TempDir tmp;
+    const RunResult r = runRenderer({"--settings", shown, "--png", tmp.file("again.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(slurp(tmp.file("again.png")) == slurp(shown));
+}
+
+// In the window's core: over a picture already drawn, Open example and Draw give the
+// gallery's picture, and so does File > Open of the gallery's picture.
+TEST_P(Example, OpensInTheWindowAndDrawsTheGalleryPicture) {
+    const std::string name = GetParam();
+    const Bitmap shown = readPng((kGallery / (name + ".png")).string());
+    TempDir dir;
+    FakeHost host(dir.file("quillora"));
+    Studio studio(host);
+    studio.FormCreate();
+    studio.panel().trackBar("tbSteps").setPosition(4);
+    auto draw = [&] { ASSERT_TRUE(studio.guarded([&] { studio.DrawOrStop(); })) << host.messages.back(); };
+    draw();
+
+    const std::vector<ExampleRecipe> examples = listExamples(kExamples.string());
+    const auto example =
+        std::find_if(examples.begin(), examples.end(), [&](const auto& e) { return e.name == name; });
+    ASSERT_NE(example, examples.end());
+    ASSERT_TRUE(studio.guarded([&] { openExample(studio, *example); })) << host.messages.back();
+    draw();
+    EXPECT_TRUE(studio.canvas().bitmap.pixels == shown.pixels) << "Open example " << name;
+
+    ASSERT_TRUE(studio.guarded([&] { studio.openFile((kGallery / (name + ".png")).string()); }))
+        << host.messages.back();
+    draw();
+    EXPECT_TRUE(studio.canvas().bitmap.pixels == shown.pixels)
+        << "File > Open docs/gallery/" << name << ".png";
 }
 
 INSTANTIATE_TEST_SUITE_P(Recipes, Example, ::testing::ValuesIn(exampleNames()),

@@ -26,6 +26,7 @@ Recipe sample() {
     r.grainEnd = 37;
     r.pointerX = -12;
     r.pointerY = 640;
+    r.ranges = {{"tbLissaDelta", 0, 20}, {"tbStartIota", -540, 540}, {"tb_2", 7, 7}};
     // Doubles whose shortest text needs all 17 digits, the smallest and largest magnitudes.
     r.path = {{0.1, -2.0 / 3.0},
               {1e-310, -1.7976931348623157e308},
@@ -53,6 +54,7 @@ TEST(RecipeText, ReadsBackEveryFieldExactly) {
         EXPECT_EQ(back.grainEnd, 37);
         EXPECT_EQ(back.pointerX, -12);
         EXPECT_EQ(back.pointerY, 640);
+        EXPECT_EQ(back.ranges, r.ranges);
         EXPECT_TRUE(samePoints(back.path, r.path));
         EXPECT_EQ(back.settings, kSettings);
         EXPECT_EQ(back.madeBy.rfind("QuIlLora ", 0), 0u);
@@ -73,6 +75,19 @@ TEST(RecipeText, LaterKeysAreSkipped) {
     EXPECT_EQ(parseRecipe(text).grainEnd, 37);
 }
 
+// The ranges are one line before the path, which readers that do not know it skip; a
+// recipe without ranges writes no such line.
+TEST(RecipeText, RangesAreOneLineThatMayBeMissing) {
+    const std::string text = recipeText(sample());
+    EXPECT_NE(text.find("\nranges=tbLissaDelta:0..20 tbStartIota:-540..540 tb_2:7..7\npoints="),
+              std::string::npos);
+    Recipe bare = sample();
+    bare.ranges.clear();
+    const std::string old = recipeText(bare);
+    EXPECT_EQ(old.find("ranges="), std::string::npos);
+    EXPECT_TRUE(parseRecipe(old).ranges.empty());
+}
+
 struct Damage {
     const char* name;
     std::string (*make)(std::string);
@@ -89,7 +104,15 @@ const Damage kDamage[] = {
     {"badPoint", [](std::string t) { return t.replace(t.find("0.1,"), 4, "0;1,"); }, "path point 1"},
     {"noPointer", [](std::string t) { return t.replace(t.find("pointer="), 7, "pointed"); }, "missing"},
     {"badRun", [](std::string t) { return t.replace(t.find("complete"), 8, "finished"); }, "run=finished"},
-    {"hugeCount", [](std::string t) { return t.replace(t.find("points=4"), 8, "points=99999999999"); }, "points="},
+    {"rangeBackwards", [](std::string t) { return t.replace(t.find("0..20"), 5, "20..0"); },
+     "ranges=tbLissaDelta:20..0"},
+    {"rangeNotNumbers", [](std::string t) { return t.replace(t.find("0..20"), 5, "0..x"); }, "name:min..max"},
+    {"rangeWithoutName", [](std::string t) { return t.replace(t.find("tbLissaDelta:"), 12, ""); },
+     "name:min..max"},
+    {"rangeOddName", [](std::string t) { return t.replace(t.find("tbLissaDelta"), 2, "t="); },
+     "name:min..max"},
+    {"hugeCount", [](std::string t) { return t.replace(t.find("points=4"), 8, "points=99999999999"); },
+     "points="},
 };
 
 TEST(RecipeText, ADamagedTextIsRefusedSayingWhatIsWrong) {

@@ -1,5 +1,7 @@
 // Recipes through the Studio: a run's recipe, exporting it with the picture, and opening it
 // again in a fresh session to draw the same bytes.
+#include "output/Recipe.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,10 +13,11 @@
 #include "engine/Canvas.h"
 #include "geometry/Curve.h"
 #include "output/PngFile.h"
-#include "output/Recipe.h"
+#include "settings/KeyTable.h"
 #include "settings/SettingsFile.h"
-#include "support/FakeHost.h"
+#include "settings/Styles.h"
 #include "studio/Studio.h"
+#include "support/FakeHost.h"
 
 namespace quill {
 namespace {
@@ -31,6 +34,11 @@ std::string fileBytes(const std::string& path) {
 // One start of the program in a folder of its own.
 struct Session {
     Session() : host(dir.file("quillora")), studio(host) { studio.FormCreate(); }
+    // A start in the style a settings file names, with the ranges start-up gives.
+    explicit Session(const std::string& startUpStyle) : host(dir.file("quillora")), studio(host) {
+        std::ofstream(dir.file("quillora.ini")) << "[start]\r\nstyle=" << startUpStyle << "\r\n";
+        studio.FormCreate();
+    }
     ControlPanel& panel() { return studio.panel(); }
     const std::string& status() { return panel().label("StatusBar1").caption(); }
     bool run(const std::function<void()>& handler) { return studio.guarded(handler); }
@@ -116,6 +124,137 @@ TEST_P(RecipeRoundTrip, AFreshStartDrawsTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Recipes, RecipeRoundTrip, ::testing::ValuesIn(kRoundTrips),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every track bar and list the settings file holds at one end of its range (the picture
+// size kept small: its lists choose the size, not a value a run draws with). "Lissajous"
+// cannot draw with delta 0, so its low end there is 1.
+void setEveryControlAtAnEnd(Session& s, bool high) {
+    for (const KeyDef& key : keyTable()) {
+        if (!key.control) continue;
+        const std::string name = key.control;
+        const Control* c = s.panel().find(name);
+        std::string value;
+        if (c->kind() == ControlKind::TrackBar) {
+            const auto& bar = static_cast<const TrackBar&>(*c);
+            int at = high ? bar.max() : bar.min();
+            if (name == "tbLissaDelta" && s.studio.currentStyle() == "lissajous") at = std::max(at, 1);
+            value = std::to_string(at);
+        } else if (c->kind() == ControlKind::List && name != "cbImageWidth" && name != "cbImageHeight") {
+            const auto& list = static_cast<const ListControl&>(*c);
+            value = list.items()[high ? list.items().size() - 1 : 0];
+        } else {
+            continue;
+        }
+        s.studio.setControlFromText(name, value);
+    }
+}
+
+// Each track bar's position and range, each list's choice.
+std::string controlValues(Session& s) {
+    std::string out;
+    for (const KeyDef& key : keyTable()) {
+        if (!key.control) continue;
+        const Control* c = s.panel().find(key.control);
+        out += key.control;
+        if (c->kind() == ControlKind::TrackBar) {
+            const auto& bar = static_cast<const TrackBar&>(*c);
+            out += "=" + std::to_string(bar.position()) + " in " + std::to_string(bar.min()) + ".." +
+                   std::to_string(bar.max());
+        } else if (c->kind() == ControlKind::List) {
+            out += "=" + std::to_string(static_cast<const ListControl&>(*c).itemIndex());
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+struct EndCase {
+    int style;
+    bool high;
+    bool startUp;  // the style as start-up gives it, else as a switch to it does
+};
+
+std::vector<EndCase> endCases() {
+    std::vector<EndCase> cases;
+    for (int style = 0; style < 8; ++style)
+        for (bool startUp : {true, false})
+            for (bool high : {false, true}) cases.push_back({style, high, startUp});
+    return cases;
+}
+
+class RecipeAtTheEnds : public ::testing::TestWithParam<EndCase> {};
+
+// A picture drawn with every control at an end of its range, however the style was reached
+// (start-up gives the Lissajous delta 0..20, a switch to "Lissajous" 1..8), reopens with
+// every value and range as drawn and draws the same bytes.
+TEST_P(RecipeAtTheEnds, EveryValueAndRangeComesBack) {
+    const EndCase c = GetParam();
+    const std::string style = styleList()[static_cast<std::size_t>(c.style)].internal;
+    std::unique_ptr<Session> made =
+        c.startUp ? std::make_unique<Session>(style) : std::make_unique<Session>();
+    if (!c.startUp) made->chooseStyle(c.style);
+    ASSERT_EQ(made->studio.currentStyle(), style);
+    ASSERT_TRUE(made->run([&] { setEveryControlAtAnEnd(*made, c.high); })) << made->host.messages.back();
+    made->draw();
+    ASSERT_EQ(made->studio.pictureRecipe().run, RecipeRun::Complete);
+    const std::string png = made->dir.file("ends.png");
+    ASSERT_TRUE(made->run([&] { made->studio.exportPng(png); }));
+
+    Session again;
+    ASSERT_TRUE(again.run([&] { again.studio.openFile(png); })) << again.host.messages.back();
+    EXPECT_EQ(controlValues(again), controlValues(*made));
+    EXPECT_EQ(again.settings(), made->settings());
+    again.draw();
+    EXPECT_TRUE(again.studio.canvas().bitmap.pixels == made->studio.canvas().bitmap.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStyle, RecipeAtTheEnds, ::testing::ValuesIn(endCases()), [](const auto& info) {
+    std::string n = styleList()[static_cast<std::size_t>(info.param.style)].internal;
+    return n + (info.param.startUp ? "_atStartUp_" : "_switchedTo_") + (info.param.high ? "high" : "low");
+});
+
+// A value no run draws with comes back too: "Lissajous" with delta 0, exported before any
+// run, reopens at 0 in the range 0..20, where a switch to the style gives 1..8.
+TEST(RecipeRanges, AValueNoRunDrawsWithComesBack) {
+    Session made("lissajous");
+    made.panel().trackBar("tbLissaDelta").setPosition(0);
+    const std::string png = made.dir.file("zero.png");
+    ASSERT_TRUE(made.run([&] { made.studio.exportPng(png); }));
+    Session again;
+    ASSERT_TRUE(again.run([&] { again.studio.openFile(png); })) << again.host.messages.back();
+    const TrackBar& delta = again.panel().trackBar("tbLissaDelta");
+    EXPECT_EQ(delta.position(), 0);
+    EXPECT_EQ(delta.min(), 0);
+    EXPECT_EQ(delta.max(), 20);
+}
+
+// A recipe without ranges (written before they were recorded) opens with the ranges its
+// style switch gives, as it always did; a range of a control this program does not have is
+// skipped.
+TEST(RecipeRanges, WithoutThemOrWithOthersTheSwitchDecides) {
+    Session made("lissajous");
+    made.panel().trackBar("tbLissaDelta").setPosition(12);
+    Recipe recipe = made.studio.currentRecipe();
+    ASSERT_EQ(parseRecipe(recipeText(recipe)).ranges, recipe.ranges);
+    struct Case {
+        std::vector<RecipeRange> ranges;
+        int delta, min, max;
+    };
+    const Case cases[] = {
+        {{}, 8, 1, 8},
+        {{{"tbSomethingLater", 1, 2}}, 8, 1, 8},
+        {{{"tbSomethingLater", 1, 2}, {"tbLissaDelta", 0, 20}}, 12, 0, 20},
+    };
+    for (const Case& c : cases) {
+        recipe.ranges = c.ranges;
+        Session again;
+        ASSERT_TRUE(again.run([&] { again.studio.applyRecipe(recipe); })) << again.host.messages.back();
+        const TrackBar& delta = again.panel().trackBar("tbLissaDelta");
+        EXPECT_EQ(delta.position(), c.delta);
+        EXPECT_EQ(delta.min(), c.min);
+        EXPECT_EQ(delta.max(), c.max);
+    }
+}
 
 struct RunCase {
     const char* name;
@@ -239,6 +378,14 @@ const Refusal kRefusals[] = {
          return s.dir.file("odd.png");
      },
      "\"spiral\" is not one of"},
+    {"rangeNeverGiven",
+     [](Session& s) {
+         Recipe r = s.studio.currentRecipe();
+         r.ranges = {{"tbLissaDelta", 0, 99}};
+         writePng(s.studio.canvas().bitmap, s.dir.file("wide.png"), recipeText(r));
+         return s.dir.file("wide.png");
+     },
+     "tbLissaDelta the range 0..99"},
     {"missingFile", [](Session& s) { return s.dir.file("nowhere.png"); }, "nowhere.png"},
     {"aFolder", [](Session& s) { return s.dir.path().string(); }, "Is a directory"},
     {"otherKindOfFile",
@@ -293,7 +440,7 @@ TEST(OpenARecipe, KeepsTheStoredSectionItReplaces) {
     s.studio.saveCurrentSettings();
     s.panel().trackBar("tbStartRadius").setPosition(34);
     ASSERT_TRUE(s.run([&] { s.studio.openFile(png); })) << s.host.messages.back();
-    const std::string kept = s.dir.file("quillora_before_recipe_20240305_14_07_09__042.ini");
+    const std::string kept = s.dir.file("quillora_before/20240305_14_07_09__042_sine_recipe.ini");
     EXPECT_EQ(s.status(), "Opened the recipe of " + png + "; your previous sine settings are kept in " + kept);
     const std::string keptText = fileBytes(kept);
     EXPECT_NE(keptText.find("[start]\r\n"), std::string::npos);
@@ -304,7 +451,8 @@ TEST(OpenARecipe, KeepsTheStoredSectionItReplaces) {
     EXPECT_NE(fileBytes(s.studio.settingsPath()).find("\r\nsteps=9\r\n"), std::string::npos);
 
     ASSERT_TRUE(s.run([&] { s.studio.openFile(png); }));
-    EXPECT_NE(s.status().find("_before_recipe_20240305_14_07_09__042_2.ini"), std::string::npos) << s.status();
+    EXPECT_NE(s.status().find("quillora_before/20240305_14_07_09__042-2_sine_recipe.ini"), std::string::npos)
+        << s.status();
     EXPECT_NE(fileBytes(kept).find("\r\nsteps=4\r\n"), std::string::npos);
 }
 

@@ -243,8 +243,13 @@ private slots:
         QCOMPARE(w.form.studio().currentStyle(), std::string("lissajous"));
         QCOMPARE(w.widget<QSlider>("tbSteps")->value(), 120);
         QCOMPARE(w.form.studio().CurrentPath().GetLength(), 3);
-        QVERIFY(w.panel().label("StatusBar1").caption().find("quillora_before_knot.ini") != std::string::npos);
-        QVERIFY(QFile::exists(w.file(QStringLiteral("quillora_before_knot.ini"))));
+        // The user's lissajous settings, kept in the snapshot folder and named in the status line.
+        const QStringList kept =
+            QDir(w.file(QStringLiteral("quillora_before")))
+                .entryList({QStringLiteral("*_lissajous_example_knot.ini")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(w.panel().label("StatusBar1").caption().find("quillora_before/" + kept[0].toStdString()) !=
+                std::string::npos);
         w.form.aids().undo();
         QCOMPARE(w.form.studio().currentStyle(), std::string("sine"));
         QCOMPARE(w.form.studio().CurrentPath().GetLength(), 0);
