@@ -9,6 +9,7 @@
 #include "geometry/Curve.h"
 #include "output/Svg.h"
 #include "settings/SettingsFile.h"
+#include "settings/Styles.h"
 
 namespace quill {
 
@@ -92,7 +93,8 @@ void Studio::FormCreate() {
     }
     frame_.phase = 0;
 
-    currentStyle_ = ReadIniCurrentStyle(settingsPath());
+    // A hand-edited "style=Sine" means the Sine style; a name of no style selects none.
+    currentStyle_ = knownStyleName(ReadIniCurrentStyle(settingsPath()));
     saveFolder_ = ReadIniSaveFolder(settingsPath());
     setupFormStyle(currentStyle_);
     ReadIniFile(panel_, settingsPath(), currentStyle_);

@@ -80,6 +80,18 @@ TEST(RendererFiles, AnUnknownStyleInTheSettingsFileIsAFailure) {
     EXPECT_EQ(runRenderer({"--settings", ini, "--style", "sine", "--dump-settings"}).exitCode, 0);
 }
 
+// A hand-edited style name in another letter case is that style, picture for picture.
+TEST(RendererFiles, AStyleNameInAnyLetterCaseIsThatStyle) {
+    TempDir dir;
+    const std::string body = "\r\n[tan]\r\nsteps=9\r\n";
+    const std::string lower = put(dir.file("lower.ini"), "[start]\r\nstyle=tan" + body);
+    const std::string upper = put(dir.file("upper.ini"), "[start]\r\nstyle=TAN" + body);
+    ASSERT_EQ(runRenderer({"--settings", lower, "--png", dir.file("a.png")}).exitCode, 0);
+    const RunResult r = runRenderer({"--settings", upper, "--png", dir.file("b.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(slurp(dir.file("a.png")), slurp(dir.file("b.png")));
+}
+
 // A path file's text reaches the terminal with its control characters escaped.
 TEST(RendererFiles, OutsideTextIsEscapedOnTheTerminal) {
     TempDir dir;
