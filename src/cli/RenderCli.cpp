@@ -326,10 +326,20 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     host.panel = &studio.panel();
     studio.setRunThreads(o.threads);
 
-    auto step = [&](const std::function<void()>& handler) {
+    // A handler's failure has been reported (a message box in the window) and ends the run.
+    // Points that could not become pixels do not: the window leaves them out of the picture
+    // and draws on, so the renderer writes that picture and says once how many there were.
+    auto step = [&](const std::function<void()>& handler, const char* point = "vertex",
+                    const char* points = "vertices") {
         const std::size_t before = host.messages.size();
         const bool ok = studio.guarded(handler);
         host.finishProgress();
+        if (!host.mappingError.empty()) {
+            const long n = studio.mappingFailures();
+            err << "quillora-render: " << escapeControls(host.mappingError) << " (" << n << " "
+                << (n == 1 ? point : points) << ", left out of the picture)\n";
+            host.mappingError.clear();
+        }
         if (!ok || host.messages.size() != before) throw std::runtime_error("");  // already reported
     };
 
@@ -383,7 +393,7 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
             {"circle", &Studio::btnPathMakeCircleClick},
             {"lissajous", &Studio::btnPathMakeLissajousClick},
             {"epitrochoid", &Studio::btnMakePathEpitrochoidClick}};
-        step([&] { (studio.*kMakers.at(*o.makePath))(); });
+        step([&] { (studio.*kMakers.at(*o.makePath))(); }, "path point", "path points");
     }
 
     const fs::path outDir = o.out ? fs::path(*o.out) : fs::path(files.saveFolder);

@@ -29,7 +29,7 @@ bool Studio::guarded(const std::function<void()>& handler) {
     // Handlers nest: a run or the frame batch lets events through, and their handlers come
     // back here. Only the outermost one owns the run state.
     const bool outermost = guardDepth_ == 0;
-    if (outermost) mappingErrorShown_ = false;
+    if (outermost) mappingFailures_ = 0;
     ++guardDepth_;
     try {
         handler();

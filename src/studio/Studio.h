@@ -97,6 +97,9 @@ public:
     void MakeBitmap();
     void MakePictureBlack();
     void SetupProgressBar(int maximum);
+    // Points that could not become pixels (left out of the picture) since the outermost
+    // handler began; the first is shown through Host::showMappingError.
+    long mappingFailures() const { return mappingFailures_; }
 
     // ---- paths and the mouse ----
     kCurve& CurrentPath() { return *path_; }
@@ -210,7 +213,7 @@ private:
 
     // ---- engine's private members ----
     int runThreads_ = 0;
-    bool mappingErrorShown_ = false;  // reset by the outermost guarded(), so once per click
+    long mappingFailures_ = 0;        // reset by the outermost guarded(): shown once per click
     int guardDepth_ = 0;              // handlers running inside guarded(), nested by event passes
 
     // ---- paths' private members ----

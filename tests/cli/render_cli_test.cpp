@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "output/PngFile.h"
+#include "output/Svg.h"
 #include "studio/Studio.h"
 #include "cli_support.h"
 
@@ -97,6 +98,39 @@ TEST(RenderCli, SetGivesTheSamePictureAsTheSettingsFile) {
                                      "cbNewColor=false", "--png", dir.file("b.png")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(slurp(dir.file("a.png")), slurp(dir.file("b.png")));
+}
+
+// A vertex whose pixel cannot be represented is left out, as the window leaves it out: the
+// renderer writes the window's picture and document, says so once with the count, and
+// succeeds, on any number of threads (a step with such a vertex is drawn on one).
+TEST(RenderCli, AVertexBeyondEveryPixelIsLeftOutAndTheRunSucceeds) {
+    TempDir dir;
+    const std::vector<std::pair<std::string, std::string>> settings = {
+        {"steps", "34"}, {"EndBumps", "2"}, {"StartDepth", "8"}, {"EndDepth", "8"}, {"grainStart", "12"}};
+    test::FakeHost host(dir.file("quillora"));
+    Studio window(host);
+    window.FormCreate();
+    window.panel().list("comboStyleSelector").choose(2);
+    window.comboStyleSelectorChange();
+    for (const auto& [name, value] : settings) window.setControlFromText(name, value);
+    ASSERT_TRUE(window.guarded([&] { window.DrawOrStop(); }));
+    ASSERT_EQ(host.messages.size(), 1u);
+    const long left = window.mappingFailures();
+    ASSERT_GT(left, 0);
+    window.svg().WriteToFile(dir.file("window"), window.svgWriteOptions());
+
+    const std::string ini = writeFile(dir, "my.ini", "[start]\r\nstyle=sine\r\n");
+    for (const char* threads : {"1", "3"}) {
+        std::vector<std::string> args = {"--settings", ini, "--style", "line", "--threads", threads};
+        for (const auto& [name, value] : settings) args.insert(args.end(), {"--set", name + "=" + value});
+        args.insert(args.end(), {"--png", dir.file("a.png"), "--svg", dir.file("a.svg")});
+        const RunResult r = runRenderer(args);
+        EXPECT_EQ(r.exitCode, 0) << threads;
+        EXPECT_EQ(r.err, "quillora-render: " + host.messages[0] + " (" + std::to_string(left) +
+                             " vertices, left out of the picture)\n");
+        EXPECT_TRUE(readPng(dir.file("a.png")).pixels == window.canvas().bitmap.pixels) << threads;
+        EXPECT_TRUE(slurp(dir.file("a.svg")) == slurp(dir.file("window.svg"))) << threads;
+    }
 }
 
 // The picture and the document do not depend on the threads that drew them.
