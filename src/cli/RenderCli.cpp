@@ -373,6 +373,16 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
         });
         if (refused) throw *refused;
     }
+    // The window grows its picture with black cells when the size changes after start-up;
+    // a renderer run starts from a white picture of the size it ends up with, the picture
+    // the same size given in the settings file makes (--size, --set, a style's stored size).
+    const ControlPanel& controls = studio.panel();
+    if (studio.canvas().width() != Canvas::widthForIndex(controls.list("cbImageWidth").itemIndex()) ||
+        studio.canvas().height() != Canvas::heightForIndex(controls.list("cbImageHeight").itemIndex()))
+        step([&] {
+            studio.SetImageDimensions();
+            studio.MakePictureBlack();
+        });
     if (!o.sweeps.empty()) {
         SweepRun run;
         run.axes = o.sweeps;

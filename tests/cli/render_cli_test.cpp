@@ -100,6 +100,30 @@ TEST(RenderCli, SetGivesTheSamePictureAsTheSettingsFile) {
     EXPECT_EQ(slurp(dir.file("a.png")), slurp(dir.file("b.png")));
 }
 
+// A size chosen on the command line, by --size, --set or a style whose stored size differs,
+// draws on a white picture of that size: the picture the settings file's own size gives.
+TEST(RenderCli, ASizeChosenAfterStartUpGivesThePictureOfTheSettingsFile) {
+    TempDir dir;
+    const std::string sized = "steps=9\r\nimageWidth=5\r\nimageHeight=9\r\n";  // 900 x 1300
+    const std::string plain = writeFile(dir, "plain.ini", "[start]\r\nstyle=tan\r\n[tan]\r\nsteps=9\r\n");
+    const std::string stored = writeFile(dir, "stored.ini", "[start]\r\nstyle=tan\r\n[tan]\r\n" + sized);
+    const std::string other = writeFile(dir, "other.ini", "[start]\r\nstyle=sine\r\n[tan]\r\n" + sized);
+    ASSERT_EQ(runRenderer({"--settings", stored, "--png", dir.file("want.png")}).exitCode, 0);
+    const std::string want = slurp(dir.file("want.png"));
+    ASSERT_EQ(readPng(dir.file("want.png")).width, 900);
+    const std::vector<std::string> routes[] = {
+        {"--settings", plain, "--size", "900x1300"},
+        {"--settings", plain, "--set", "imageWidth=900", "--set", "cbImageHeight=1300"},
+        {"--settings", other, "--style", "tan"},
+    };
+    for (std::vector<std::string> args : routes) {
+        args.insert(args.end(), {"--png", dir.file("got.png")});
+        const RunResult r = runRenderer(args);
+        ASSERT_EQ(r.exitCode, 0) << args[2] << ": " << r.err;
+        EXPECT_TRUE(slurp(dir.file("got.png")) == want) << args[2];
+    }
+}
+
 // A vertex whose pixel cannot be represented is left out, as the window leaves it out: the
 // renderer writes the window's picture and document, says so once with the count, and
 // succeeds, on any number of threads (a step with such a vertex is drawn on one).
