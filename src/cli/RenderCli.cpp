@@ -250,6 +250,16 @@ std::string framePngName(const std::string& dir, int frame) {
     return (fs::path(dir) / ("frame_" + std::string(digits) + ".png")).string();
 }
 
+// frame_0001.png and on, as framePngName makes them.
+bool isFramePngName(std::string_view file) {
+    constexpr std::string_view kHead = "frame_", kTail = ".png";
+    if (file.size() < kHead.size() + 4 + kTail.size() || file.substr(0, kHead.size()) != kHead ||
+        file.substr(file.size() - kTail.size()) != kTail)
+        return false;
+    const std::string_view digits = file.substr(kHead.size(), file.size() - kHead.size() - kTail.size());
+    return std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
 // The arguments every run of a sweep shares: all but the sweep's own options.
 std::vector<std::string> sweepBaseArgs(const std::vector<std::string>& args) {
     std::vector<std::string> base;
@@ -417,6 +427,7 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
         fs::create_directories(*o.framesPng, ec);
         if (!fs::is_directory(*o.framesPng))
             throw UsageError("cannot use the frame picture folder " + quotedInput(*o.framesPng));
+        removeStaleTemporariesIn(*o.framesPng, isFramePngName);
     }
 
     if (o.frames) {
@@ -442,6 +453,7 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
             if (videoFrames->frames() == 0)
                 throw std::runtime_error("no frame was drawn (is \"Stop\", cbStopMakingFrames, ticked?), so there "
                                          "is no video to make");
+            removeStaleTemporaries(*o.video);
             encodeVideo(ffmpeg, *videoFrames, *videoFormatFor(*o.video), o.fps, *o.video);
         }
         return 0;

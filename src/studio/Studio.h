@@ -225,6 +225,7 @@ private:
     // The stamp of a save; a frame of the batch never repeats the stamp of the save before it.
     std::string stampForSave();
     std::string lastSaveStamp_;
+    bool batchFolderSwept_ = false;  // the frame batch has swept its save folder
     std::string saveFolder_;
     std::string lastSaved_;
     std::string lastExportFolder_;
