@@ -45,8 +45,9 @@ The settings file is only read: the renderer works on a private copy of it.
 
 Settings
   --settings FILE     settings file to read (default: the window's own settings file;
-                      see --where); or a PNG picture exported by QuIlLora, whose recipe
-                      gives the style, every setting and the path
+                      see --where); its style name is matched in any letter case; or a
+                      PNG picture exported by QuIlLora, whose recipe gives the style,
+                      every setting and the path
   --style NAME        style to switch to, as picking it in the window's style list does:
                       sine, tan, line, circles, ellipses, lissajous, test, vondu1383, or
                       the list's own names ("Sine Wobble"); any letter case
@@ -57,9 +58,11 @@ Settings
                       key (steps, StartRadius), any letter case. VALUE: a track bar takes a
                       whole number in its range, a box or radio button 0, 1, true or false,
                       a list an entry's text or its index, an edit field any text.
-                      Repeatable; applied in the order given
+                      Repeatable; applied in the order given. A misspelt NAME gets
+                      the three closest names
   --size WxH          picture size in pixels, from the sizes the window offers (widths
-                      400..3000 and 1920, heights 400..3000, in steps of 100)
+                      400..3000 and 1920, heights 400..3000, in steps of 100). However
+                      the size is chosen, the run starts from a white picture of it
   --dump-settings     print the effective settings, both sections, as the settings file
                       would hold them
   --list-settings     print every control --set takes, one line each, tab-separated:
@@ -122,6 +125,9 @@ Examples
   quillora-render --style lissajous --set steps=120 --set cb31=1 --size 1200x800 --png l.png
   quillora-render --style tan --list-settings | grep -i grain
   quillora-render --settings picture.png --png again.png
+
+A vertex so far out that its pixel cannot be represented is left out of the picture, as
+in the window; the renderer says so once, with the number of such vertices, and goes on.
 
 Exit status: 0 done, 1 the drawing or a file failed (the message says why), 2 bad arguments.
 )";
