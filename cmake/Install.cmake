@@ -60,11 +60,14 @@ add_custom_command(OUTPUT ${changelog_gz}
 add_custom_target(quill_changelog ALL DEPENDS ${changelog_gz})
 install(FILES ${changelog_gz} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillora)
 
-install(FILES ${QUILL_DATA}/${QUILL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${QUILL_DATA}/${QUILL_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
   RENAME ${QUILL_APP_ID}.xml)
-configure_file(${QUILL_DATA}/${QUILL_APP_ID}.metainfo.xml.in ${QUILL_GENERATED}/${QUILL_APP_ID}.metainfo.xml @ONLY)
-install(FILES ${QUILL_GENERATED}/${QUILL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The desktop entry and the metainfo launch the window: only with it.
+if(QUILL_BUILD_QT)
+  install(FILES ${QUILL_DATA}/${QUILL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  configure_file(${QUILL_DATA}/${QUILL_APP_ID}.metainfo.xml.in ${QUILL_GENERATED}/${QUILL_APP_ID}.metainfo.xml @ONLY)
+  install(FILES ${QUILL_GENERATED}/${QUILL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endif()
 install(FILES ${QUILL_DATA}/quillora-render.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
   RENAME quillora-render)
 

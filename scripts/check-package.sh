@@ -13,7 +13,7 @@ trap 'rm -rf "$out"' EXIT
 (cd "$build" && cpack -G DEB -B "$out" >/dev/null)
 deb=$(find "$out" -maxdepth 1 -name 'quillora_*.deb')
 [ -n "$deb" ] || { echo "check-package: cpack made no package" >&2; exit 1; }
-if ! lintian --fail-on error,warning --no-tag-display-limit "$deb"; then
+if ! lintian --fail-on error,warning --tag-display-limit 0 "$deb"; then
   echo "check-package: lintian finds fault with $(basename "$deb")" >&2
   exit 1
 fi
