@@ -110,6 +110,7 @@ done
 out="$root/piled"
 rm -rf "$out" && mkdir -p "$out"
 echo "not ours" >"$out/.holiday.jpg.AbCdEf12.tmp"
+leaving=0
 for _ in $(seq 40); do
   # shellcheck disable=SC2046
   "$render" $(args_for save "$out") >/dev/null 2>&1 &
@@ -119,6 +120,8 @@ for _ in $(seq 40); do
   kill -s KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   rm -rf "${TMPDIR:?}"/*
+  # Each save also takes what the kills before it left, so count the kills that left one.
+  [ "$(temps "$out")" -gt 1 ] && leaving=$((leaving + 1))
 done
 left=$(($(temps "$out") - 1))
 # shellcheck disable=SC2046
@@ -126,9 +129,9 @@ left=$(($(temps "$out") - 1))
 stayed=$(($(temps "$out") - 1))
 [ -f "$out/.holiday.jpg.AbCdEf12.tmp" ] || { fail "save: a file of another name was removed"; stayed=$((stayed + 1)); }
 if [ "$stayed" -eq 0 ]; then
-  echo "fault-kill: save: 40 kills left $left temporary files in one folder; the next save removed them"
+  echo "fault-kill: save: $leaving of 40 kills left temporary files, $left at the end; the next save removed them"
 else
-  fail "save: 40 kills left $left temporary files in one folder; $stayed stayed after the next save"
+  fail "save: $leaving of 40 kills left temporary files, $left at the end; $stayed stayed after the next save"
 fi
 
 [ "$failures" -eq 0 ] || { echo "fault-kill: $failures failures"; exit 1; }
