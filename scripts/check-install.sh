@@ -22,8 +22,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 app=io.github.quillora.quillora
 for f in bin/quillora bin/quillora-render share/quillora/quillora-icon.ini \
          share/applications/$app.desktop share/metainfo/$app.metainfo.xml share/mime/packages/$app.xml \
-         share/icons/hicolor/scalable/apps/$app.svg share/man/man1/quillora.1 share/man/man1/quillora-render.1 \
-         share/bash-completion/completions/quillora-render; do
+         share/icons/hicolor/scalable/apps/$app.svg share/man/man1/quillora.1.gz share/man/man1/quillora-render.1.gz \
+         share/bash-completion/completions/quillora-render share/doc/quillora/changelog.gz; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 for size in 16 24 32 48 64 128 256; do
@@ -123,7 +123,7 @@ ls "$work/portable/"quillora*.svg >/dev/null 2>&1 || fail "the portable copy did
 desktop-file-validate "$prefix/share/applications/$app.desktop"
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app.metainfo.xml" >/dev/null ||
   appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app.metainfo.xml"
-for page in "$prefix"/share/man/man1/*.1; do
+for page in "$prefix"/share/man/man1/*.1.gz; do
   warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$page: $warnings"
 done

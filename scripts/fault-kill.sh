@@ -2,7 +2,8 @@
 # Kills the renderer at random moments while it writes (--save, --frames, --svg and --png
 # over existing files) and checks what a crash may leave: every file under a final name is
 # whole (byte for byte a complete run's, or the old file), a SIGTERM leaves no temporary
-# file and no work folder, and runs that end normally leave neither either.
+# file and no work folder, and runs that end normally leave neither either. Then 40 SIGKILLs
+# during --save into one folder, after which the next --save leaves no temporary file there.
 # Usage: fault-kill.sh [KILLS per mode, default 25] [SECONDS per mode, default 45] [RENDERER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -101,7 +102,37 @@ for mode in save frames svg png; do
   done
   total_kills=$((total_kills + n))
   echo "fault-kill: $mode: $n kills (a run takes ${duration_ms} ms)"
+  [ "$mode" = save ] && save_ms=$duration_ms
 done
+
+# SIGKILLs during --save into one output folder leave temporary files there; the next save
+# removes every one of them (and nothing else).
+out="$root/piled"
+rm -rf "$out" && mkdir -p "$out"
+echo "not ours" >"$out/.holiday.jpg.AbCdEf12.tmp"
+leaving=0
+for _ in $(seq 40); do
+  # shellcheck disable=SC2046
+  "$render" $(args_for save "$out") >/dev/null 2>&1 &
+  pid=$!
+  # Late in the run, where the files are written.
+  sleep "$(awk -v w="$save_ms" -v r="$RANDOM" 'BEGIN { printf "%.3f", w * (0.5 + 0.7 * r / 32768) / 1000 }')"
+  kill -s KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  rm -rf "${TMPDIR:?}"/*
+  # Each save also takes what the kills before it left, so count the kills that left one.
+  [ "$(temps "$out")" -gt 1 ] && leaving=$((leaving + 1))
+done
+left=$(($(temps "$out") - 1))
+# shellcheck disable=SC2046
+"$render" $(args_for save "$out") >/dev/null 2>&1 || fail "save: the save after the kills failed"
+stayed=$(($(temps "$out") - 1))
+[ -f "$out/.holiday.jpg.AbCdEf12.tmp" ] || { fail "save: a file of another name was removed"; stayed=$((stayed + 1)); }
+if [ "$stayed" -eq 0 ]; then
+  echo "fault-kill: save: $leaving of 40 kills left temporary files, $left at the end; the next save removed them"
+else
+  fail "save: $leaving of 40 kills left temporary files, $left at the end; $stayed stayed after the next save"
+fi
 
 [ "$failures" -eq 0 ] || { echo "fault-kill: $failures failures"; exit 1; }
 echo "fault-kill: $total_kills kills, no file cut off, no temporary file or work folder left"

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <climits>
 #include <csignal>
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -236,8 +238,17 @@ int AtomicFile::create(mode_t mode) {
             if (errno == EEXIST) continue;
             return errno;
         }
-        // Held until the file is closed: removeStaleTemporaries() leaves a live writer's file.
-        ::flock(fd, LOCK_EX | LOCK_NB);
+        // Held until the file is committed or removed: a sweep of stale temporary files leaves
+        // a live writer's file. Between the create and the lock a sweep may have taken the
+        // file (it was not locked yet); then another name is tried.
+        struct stat mine {};
+        struct stat named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &mine) != 0 ||
+            ::lstat(temp.c_str(), &named) != 0 || mine.st_dev != named.st_dev ||
+            mine.st_ino != named.st_ino) {
+            ::close(fd);
+            continue;
+        }
         fd_ = fd;
         temp_ = std::move(temp);
         slot_ = registerTemporary(temp_);
@@ -262,8 +273,7 @@ int AtomicFile::commit() {
     if (fd_ < 0) return EBADF;
     int err = 0;
     if (::fsync(fd_) != 0) err = errno;
-    if (::close(fd_) != 0 && !err) err = errno;
-    fd_ = -1;
+    // Renamed while still locked, so that no sweep takes the file between close and rename.
     if (!err && ::rename(temp_.c_str(), target_.c_str()) != 0) err = errno;
     if (err) {
         discard();
@@ -272,6 +282,9 @@ int AtomicFile::commit() {
     releaseTemporary(slot_);
     slot_ = -1;
     temp_.clear();
+    // The bytes are synced and in place: closing can no longer lose them.
+    ::close(fd_);
+    fd_ = -1;
     // The rename is only durable once the folder is: a crash could otherwise bring back the
     // old file, or no file, after the program reported success.
     const int dir = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -327,26 +340,41 @@ void removeTemporaryFilesOnSignals() {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &action, nullptr);
 }
 
-void removeStaleTemporaries(const std::string& target) {
-    const std::string resolved = linkTarget(target);
-    const std::size_t slash = resolved.find_last_of('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const std::string prefix = "." + resolved.substr(nameStart).substr(0, kMaxStem) + ".";
-    const std::string folder = folderOf(resolved);
+std::optional<std::string_view> temporaryFileTarget(std::string_view fileName) {
+    // ".", NAME, ".", 8 letters, ".tmp"
+    constexpr std::size_t kTail = 1 + 8 + 4;
+    if (fileName.size() < 2 + kTail || fileName.front() != '.' ||
+        fileName.substr(fileName.size() - 4) != ".tmp" || fileName[fileName.size() - kTail] != '.')
+        return std::nullopt;
+    for (const char ch : fileName.substr(fileName.size() - 12, 8))
+        if (!std::isalnum(static_cast<unsigned char>(ch))) return std::nullopt;
+    return fileName.substr(1, fileName.size() - 1 - kTail);
+}
+
+void removeStaleTemporariesIn(const std::string& folder,
+                              const std::function<bool(std::string_view name)>& ours) {
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        // Exactly the names create() makes: prefix, 8 letters, ".tmp".
-        if (name.size() != prefix.size() + 12 || name.compare(0, prefix.size(), prefix) != 0 ||
-            name.compare(name.size() - 4, 4, ".tmp") != 0)
-            continue;
+        const std::optional<std::string_view> target = temporaryFileTarget(name);
+        if (!target || !ours(*target)) continue;
         const std::string path = it->path().string();
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
+        // A live writer holds the lock until its file is renamed into place or removed.
         struct stat st {};
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
         ::close(fd);
     }
+}
+
+void removeStaleTemporaries(const std::string& target) {
+    const std::string resolved = linkTarget(target);
+    const std::size_t slash = resolved.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string stem = resolved.substr(nameStart).substr(0, kMaxStem);
+    removeStaleTemporariesIn(folderOf(resolved), [&](std::string_view name) { return name == stem; });
 }
 
 }  // namespace quill

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -87,9 +88,18 @@ void removeTemporaryFilesNow() noexcept;
 // process as the signal would have.
 void removeTemporaryFilesOnSignals();
 
-// Removes the temporary files that writers of target left when they were killed outright.
-// A writer holds a lock on its temporary file while it lives, so a file still being written
-// by another process is never taken.
+// The name an AtomicFile's temporary file stands for (".NAME.XXXXXXXX.tmp" gives NAME, cut
+// after 200 characters as the temporary name is); nullopt for any other file name.
+std::optional<std::string_view> temporaryFileTarget(std::string_view fileName);
+
+// Removes, in folder, the temporary files that writers killed outright left for the names
+// ours() accepts. A writer holds a lock on its temporary file until the file is renamed into
+// place or removed, so a file still being written by another process is never taken; no
+// other file is touched.
+void removeStaleTemporariesIn(const std::string& folder,
+                              const std::function<bool(std::string_view name)>& ours);
+
+// The same for one target's temporary files.
 void removeStaleTemporaries(const std::string& target);
 
 }  // namespace quill

@@ -17,6 +17,8 @@ public:
     void showPicture(const Bitmap&, int, int) override {}
     void repaint() override {}
     void showMessage(const std::string& text) override;
+    // Kept for the renderer to report once the handler has ended, with the count.
+    void showMappingError(const std::string& text) override { mappingError = text; }
     std::pair<int, int> pointerInView() override { return pointer; }
     std::optional<std::string> openFile(const FileDialogRequest&) override { return std::nullopt; }
     std::string programPath() override { return program; }
@@ -37,6 +39,7 @@ public:
     // Progress as "progress STEP STEPS" lines, for the sweep that runs this renderer.
     bool progressLines = false;
     std::vector<std::string> messages;
+    std::string mappingError;  // the first point of a handler that could not become a pixel
 
 private:
     std::chrono::steady_clock::time_point lastDraw_{};

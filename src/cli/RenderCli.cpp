@@ -45,8 +45,9 @@ The settings file is only read: the renderer works on a private copy of it.
 
 Settings
   --settings FILE     settings file to read (default: the window's own settings file;
-                      see --where); or a PNG picture exported by QuIlLora, whose recipe
-                      gives the style, every setting and the path
+                      see --where); its style name is matched in any letter case; or a
+                      PNG picture exported by QuIlLora, whose recipe gives the style,
+                      every setting and the path
   --style NAME        style to switch to, as picking it in the window's style list does:
                       sine, tan, line, circles, ellipses, lissajous, test, vondu1383, or
                       the list's own names ("Sine Wobble"); any letter case
@@ -57,9 +58,11 @@ Settings
                       key (steps, StartRadius), any letter case. VALUE: a track bar takes a
                       whole number in its range, a box or radio button 0, 1, true or false,
                       a list an entry's text or its index, an edit field any text.
-                      Repeatable; applied in the order given
+                      Repeatable; applied in the order given. A misspelt NAME gets
+                      the three closest names
   --size WxH          picture size in pixels, from the sizes the window offers (widths
-                      400..3000 and 1920, heights 400..3000, in steps of 100)
+                      400..3000 and 1920, heights 400..3000, in steps of 100). However
+                      the size is chosen, the run starts from a white picture of it
   --dump-settings     print the effective settings, both sections, as the settings file
                       would hold them
   --list-settings     print every control --set takes, one line each, tab-separated:
@@ -122,6 +125,9 @@ Examples
   quillora-render --style lissajous --set steps=120 --set cb31=1 --size 1200x800 --png l.png
   quillora-render --style tan --list-settings | grep -i grain
   quillora-render --settings picture.png --png again.png
+
+A vertex so far out that its pixel cannot be represented is left out of the picture, as
+in the window; the renderer says so once, with the number of such vertices, and goes on.
 
 Exit status: 0 done, 1 the drawing or a file failed (the message says why), 2 bad arguments.
 )";
@@ -250,6 +256,16 @@ std::string framePngName(const std::string& dir, int frame) {
     return (fs::path(dir) / ("frame_" + std::string(digits) + ".png")).string();
 }
 
+// frame_0001.png and on, as framePngName makes them.
+bool isFramePngName(std::string_view file) {
+    constexpr std::string_view kHead = "frame_", kTail = ".png";
+    if (file.size() < kHead.size() + 4 + kTail.size() || file.substr(0, kHead.size()) != kHead ||
+        file.substr(file.size() - kTail.size()) != kTail)
+        return false;
+    const std::string_view digits = file.substr(kHead.size(), file.size() - kHead.size() - kTail.size());
+    return std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
 // The arguments every run of a sweep shares: all but the sweep's own options.
 std::vector<std::string> sweepBaseArgs(const std::vector<std::string>& args) {
     std::vector<std::string> base;
@@ -326,10 +342,20 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     host.panel = &studio.panel();
     studio.setRunThreads(o.threads);
 
-    auto step = [&](const std::function<void()>& handler) {
+    // A handler's failure has been reported (a message box in the window) and ends the run.
+    // Points that could not become pixels do not: the window leaves them out of the picture
+    // and draws on, so the renderer writes that picture and says once how many there were.
+    auto step = [&](const std::function<void()>& handler, const char* point = "vertex",
+                    const char* points = "vertices") {
         const std::size_t before = host.messages.size();
         const bool ok = studio.guarded(handler);
         host.finishProgress();
+        if (!host.mappingError.empty()) {
+            const long n = studio.mappingFailures();
+            err << "quillora-render: " << escapeControls(host.mappingError) << " (" << n << " "
+                << (n == 1 ? point : points) << ", left out of the picture)\n";
+            host.mappingError.clear();
+        }
         if (!ok || host.messages.size() != before) throw std::runtime_error("");  // already reported
     };
 
@@ -363,6 +389,16 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
         });
         if (refused) throw *refused;
     }
+    // The window grows its picture with black cells when the size changes after start-up;
+    // a renderer run starts from a white picture of the size it ends up with, the picture
+    // the same size given in the settings file makes (--size, --set, a style's stored size).
+    const ControlPanel& controls = studio.panel();
+    if (studio.canvas().width() != Canvas::widthForIndex(controls.list("cbImageWidth").itemIndex()) ||
+        studio.canvas().height() != Canvas::heightForIndex(controls.list("cbImageHeight").itemIndex()))
+        step([&] {
+            studio.SetImageDimensions();
+            studio.MakePictureBlack();
+        });
     if (!o.sweeps.empty()) {
         SweepRun run;
         run.axes = o.sweeps;
@@ -383,7 +419,7 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
             {"circle", &Studio::btnPathMakeCircleClick},
             {"lissajous", &Studio::btnPathMakeLissajousClick},
             {"epitrochoid", &Studio::btnMakePathEpitrochoidClick}};
-        step([&] { (studio.*kMakers.at(*o.makePath))(); });
+        step([&] { (studio.*kMakers.at(*o.makePath))(); }, "path point", "path points");
     }
 
     const fs::path outDir = o.out ? fs::path(*o.out) : fs::path(files.saveFolder);
@@ -397,6 +433,7 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
         fs::create_directories(*o.framesPng, ec);
         if (!fs::is_directory(*o.framesPng))
             throw UsageError("cannot use the frame picture folder " + quotedInput(*o.framesPng));
+        removeStaleTemporariesIn(*o.framesPng, isFramePngName);
     }
 
     if (o.frames) {
@@ -422,6 +459,7 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
             if (videoFrames->frames() == 0)
                 throw std::runtime_error("no frame was drawn (is \"Stop\", cbStopMakingFrames, ticked?), so there "
                                          "is no video to make");
+            removeStaleTemporaries(*o.video);
             encodeVideo(ffmpeg, *videoFrames, *videoFormatFor(*o.video), o.fps, *o.video);
         }
         return 0;

@@ -372,10 +372,23 @@ std::string sweepFileName(const std::vector<SweepAxis>& axes, const std::vector<
     return name + ".png";
 }
 
+bool isSweepFileName(std::string_view file) {
+    if (file == "index.html") return true;
+    const std::size_t eq = file.find('=');
+    if (eq == std::string_view::npos || file.size() < 4 || file.substr(file.size() - 4) != ".png")
+        return false;
+    static ControlPanel names;  // the inventory, for the controls' names
+    const std::string_view control = file.substr(0, eq);
+    const Control* c = findSetting(names, control);
+    return c && c->name() == control;
+}
+
 int runSweep(const SweepRun& run, std::ostream& out, std::ostream& err) {
     std::error_code ec;
     fs::create_directories(run.outDir, ec);
     if (!fs::is_directory(run.outDir)) throw OverrideError("cannot use the output folder " + run.outDir);
+    // What sweeps killed outright left there: pictures and a contact sheet half written.
+    removeStaleTemporariesIn(run.outDir, isSweepFileName);
     std::vector<Variation> vars = variations(run);
     if (run.commandsOnly) {
         for (const Variation& v : vars) out << commandLine(v.argv) << "\n";

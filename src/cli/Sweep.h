@@ -4,6 +4,7 @@
 // the same command run alone), into one folder with a contact sheet.
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quill {
@@ -41,6 +42,9 @@ struct SweepRun {
 
 // The picture's file name of one combination: "tbSteps=20_cb31=1.png".
 std::string sweepFileName(const std::vector<SweepAxis>& axes, const std::vector<std::size_t>& at);
+// Whether a file name is one a sweep writes into its folder: a picture named by its values
+// (CONTROL=VALUE…png) or the contact sheet.
+bool isSweepFileName(std::string_view file);
 
 // Renders every combination (or prints their commands) and writes outDir/index.html.
 // Returns the exit status: 0 when every variation was drawn, 1 otherwise.

@@ -238,8 +238,12 @@ std::pair<int, int> Canvas::drawArrayOnImage() {
 int Canvas::getPixelFromReal(std::string_view axis, double v) {
     bool failed = false;
     const int pixel = pixelFromReal(axis == "x", v, failed);
-    if (failed && onMappingError) onMappingError(RangeError("Invalid floating point operation"));
+    if (failed) reportMappingError();
     return pixel;
+}
+
+void Canvas::reportMappingError() {
+    if (onMappingError) onMappingError(RangeError("Invalid floating point operation"));
 }
 
 int Canvas::pixelFromReal(bool xAxis, double v, bool& failed) const {

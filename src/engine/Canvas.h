@@ -194,6 +194,8 @@ public:
     // The same mapping without the report: `failed` is set when it would have been made.
     // Reads the canvas only, so that many threads can map at once.
     int pixelFromReal(bool xAxis, double v, bool& failed) const;
+    // Tells onMappingError of a point that could not become a pixel.
+    void reportMappingError();
     bool pixelOnCanvas(int px, int py) const { return px >= 0 && px < width() && py >= 0 && py < height(); }
     // The bitmap pixel under a point of the 600 x 600 view, which shows the bitmap scaled
     // to fit from its top-left corner keeping its proportions; false when outside it.

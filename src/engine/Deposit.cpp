@@ -170,9 +170,11 @@ VertexColour depositWeighted(Canvas& canvas, const ColourState& s, const std::ar
                              double y, double limit, WhiteSampleMemo* memo) {
     const long long times = depositTimes(limit);
     // The mapping is the same for every repetition, so one conversion (and at most one
-    // report of a coordinate that cannot be converted) stands for all of them.
-    const int px = canvas.getPixelFromReal("x", x);
-    const int py = canvas.getPixelFromReal("y", y);
+    // report of a vertex whose coordinates cannot be converted) stands for all of them.
+    bool failX = false, failY = false;
+    const int px = canvas.pixelFromReal(true, x, failX);
+    const int py = canvas.pixelFromReal(false, y, failY);
+    if (failX || failY) canvas.reportMappingError();
     const VertexColour colour = whiteSample(s, weight, times, memo);
     if (canvas.pixelOnCanvas(px, py)) {
         double* const planes[3] = {canvas.store.plane(0), canvas.store.plane(1), canvas.store.plane(2)};

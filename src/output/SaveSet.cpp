@@ -44,6 +44,16 @@ std::string saveStamp(const StampTime& t) {
     return s;
 }
 
+bool isSaveFileName(std::string_view file, std::string_view name) {
+    static constexpr std::string_view kStampForm = "dddddddd_dd_dd_dd__ddd";
+    if (file.size() < name.size() + kStampForm.size() || file.substr(0, name.size()) != name) return false;
+    const std::string_view stamp = file.substr(name.size(), kStampForm.size());
+    for (std::size_t i = 0; i < kStampForm.size(); ++i)
+        if (kStampForm[i] == 'd' ? stamp[i] < '0' || stamp[i] > '9' : stamp[i] != kStampForm[i]) return false;
+    const std::string_view ext = file.substr(name.size() + kStampForm.size());
+    return ext == ".svg" || ext == ".curve" || ext == ".ini";
+}
+
 SaveNames saveNamesFor(const std::string& programPath) {
     SaveNames names;
     const std::size_t nameStart = folderEnd(programPath);

@@ -2,6 +2,7 @@
 // The names of one save: the program's folder, its base (the program file without its
 // extension), the program's name, and the time stamp that all three files share.
 #include <string>
+#include <string_view>
 
 namespace quill {
 
@@ -11,6 +12,10 @@ struct StampTime {
 
 // "yyyymmdd_hh_nn_ss__zzz", 24-hour clock: 20240305_14_07_09__042.
 std::string saveStamp(const StampTime& t);
+
+// Whether a file name is one a save makes for `name`: name, a stamp, then ".svg", ".curve"
+// or ".ini" (quillora20240305_14_07_09__042.svg for "quillora").
+bool isSaveFileName(std::string_view file, std::string_view name);
 
 struct SaveNames {
     std::string folder;  // ends with the path separator; empty for a bare file name

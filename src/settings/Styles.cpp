@@ -1,5 +1,7 @@
 #include "settings/Styles.h"
 
+#include <algorithm>
+#include <cctype>
 #include <initializer_list>
 
 #include "base/Errors.h"
@@ -58,6 +60,19 @@ int styleIndex(const std::string& internalName) {
     for (std::size_t i = 0; i < styles.size(); ++i)
         if (internalName == styles[i].internal) return static_cast<int>(i);
     return -1;
+}
+
+std::string knownStyleName(const std::string& name) {
+    for (const StyleEntry& style : styleList()) {
+        const std::string internal = style.internal;
+        if (internal.size() == name.size() &&
+            std::equal(name.begin(), name.end(), internal.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            }))
+            return internal;
+    }
+    return name;
 }
 
 void procDisplayPathStuff(ControlPanel& panel) {

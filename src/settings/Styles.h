@@ -24,6 +24,9 @@ struct StyleEntry {
 const std::array<StyleEntry, 8>& styleList();
 // The position of an internal name, letter case included; -1 when there is none.
 int styleIndex(const std::string& internalName);
+// The internal name a hand-edited file means: one of the eight matched without regard to
+// letter case ("Sine" is "sine"); any other name unchanged.
+std::string knownStyleName(const std::string& name);
 
 // The list's change handler: switches to the chosen style, if any.
 void comboStyleSelectorChange(ControlPanel& panel, const std::string& iniPath, std::string& currentStyle,

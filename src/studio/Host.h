@@ -31,6 +31,9 @@ public:
     virtual void repaint() = 0;
     // A message box.
     virtual void showMessage(const std::string& text) = 0;
+    // The first point of a handler that could not become a pixel (the point is left out and
+    // the handler goes on): a message box, unless the host reports it when the handler ends.
+    virtual void showMappingError(const std::string& text) { showMessage(text); }
     // The image-view pixel under the pointer (column, row); outside 0..599 when outside.
     virtual std::pair<int, int> pointerInView() = 0;
     // An open-file dialog for an existing file; nullopt when cancelled.

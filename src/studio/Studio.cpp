@@ -9,6 +9,7 @@
 #include "geometry/Curve.h"
 #include "output/Svg.h"
 #include "settings/SettingsFile.h"
+#include "settings/Styles.h"
 
 namespace quill {
 
@@ -28,7 +29,7 @@ bool Studio::guarded(const std::function<void()>& handler) {
     // Handlers nest: a run or the frame batch lets events through, and their handlers come
     // back here. Only the outermost one owns the run state.
     const bool outermost = guardDepth_ == 0;
-    if (outermost) mappingErrorShown_ = false;
+    if (outermost) mappingFailures_ = 0;
     ++guardDepth_;
     try {
         handler();
@@ -62,6 +63,26 @@ void Studio::TabControl1Change() {
     if (tab >= 0 && tab < 6) panel_.label(kTabPanels[tab]).setVisible(true);
 }
 
+namespace {
+
+// The temporary files of killed writers beside the settings file: of the settings file, the
+// start-up path file, and the snapshots kept before a recipe or an example replaced a
+// style's settings (NAME_before_….ini).
+void removeStaleSettingsTemporaries(const FileLocations& where) {
+    const std::filesystem::path settings(where.settingsFile);
+    const std::string settingsName = settings.filename().string();
+    const std::string pathName = std::filesystem::path(where.pathFile).filename().string();
+    const std::string snapshots = settings.stem().string() + "_before_";
+    const std::string folder = settings.parent_path().string();
+    removeStaleTemporariesIn(folder.empty() ? "." : folder, [&](std::string_view name) {
+        return name == settingsName || name == pathName ||
+               (name.substr(0, snapshots.size()) == snapshots && name.size() > snapshots.size() + 4 &&
+                name.substr(name.size() - 4) == ".ini");
+    });
+}
+
+}  // namespace
+
 void Studio::FormCreate() {
     host_.lowerPriority();
     TabControl1Change();
@@ -80,9 +101,10 @@ void Studio::FormCreate() {
     // start-up goes on, so that the settings still load.
     const FileLocations where = files();
     const std::string curvePath = where.pathFile;
-    // A program killed while it rewrote its files left their temporary files behind.
+    // A program killed while it rewrote its files left their temporary files behind (a
+    // linked settings file's beside the file it links to).
+    removeStaleSettingsTemporaries(where);
     removeStaleTemporaries(where.settingsFile);
-    removeStaleTemporaries(curvePath);
     std::error_code ec;
     if (std::filesystem::exists(curvePath, ec)) {
         guarded([&] {
@@ -92,7 +114,8 @@ void Studio::FormCreate() {
     }
     frame_.phase = 0;
 
-    currentStyle_ = ReadIniCurrentStyle(settingsPath());
+    // A hand-edited "style=Sine" means the Sine style; a name of no style selects none.
+    currentStyle_ = knownStyleName(ReadIniCurrentStyle(settingsPath()));
     saveFolder_ = ReadIniSaveFolder(settingsPath());
     setupFormStyle(currentStyle_);
     ReadIniFile(panel_, settingsPath(), currentStyle_);

@@ -98,6 +98,9 @@ public:
     void MakeBitmap();
     void MakePictureBlack();
     void SetupProgressBar(int maximum);
+    // Points that could not become pixels (left out of the picture) since the outermost
+    // handler began; the first is shown through Host::showMappingError.
+    long mappingFailures() const { return mappingFailures_; }
 
     // ---- paths and the mouse ----
     kCurve& CurrentPath() { return *path_; }
@@ -216,7 +219,7 @@ private:
 
     // ---- engine's private members ----
     int runThreads_ = 0;
-    bool mappingErrorShown_ = false;  // reset by the outermost guarded(), so once per click
+    long mappingFailures_ = 0;        // reset by the outermost guarded(): shown once per click
     int guardDepth_ = 0;              // handlers running inside guarded(), nested by event passes
 
     // ---- paths' private members ----
@@ -228,6 +231,7 @@ private:
     // The stamp of a save; a frame of the batch never repeats the stamp of the save before it.
     std::string stampForSave();
     std::string lastSaveStamp_;
+    bool batchFolderSwept_ = false;  // the frame batch has swept its save folder
     std::string saveFolder_;
     std::string lastSaved_;
     std::string lastExportFolder_;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "base/Errors.h"
+#include "base/FileIo.h"
 #include "base/NumberText.h"
 #include "geometry/Curve.h"
 #include "output/FrameBatch.h"
@@ -110,6 +111,14 @@ void Studio::buttonSaveImageClick() {
     std::string base = where.saveBase();
     const std::filesystem::path full = std::filesystem::absolute(base, ec);
     if (!ec) base = full.lexically_normal().string();
+    // What saves killed outright left in the folder goes first; the frame batch looks once.
+    if (!run_.frameBatch || !batchFolderSwept_) {
+        const std::size_t slash = base.find_last_of('/');
+        const std::string name = base.substr(slash == std::string::npos ? 0 : slash + 1);
+        removeStaleTemporariesIn(slash == std::string::npos ? "." : base.substr(0, slash + 1),
+                                 [&](std::string_view file) { return isSaveFileName(file, name); });
+        batchFolderSwept_ = run_.frameBatch;
+    }
     const std::string stamp = stampForSave();
     const std::string stamped = base + stamp;
     // A save is all or nothing: when a file fails, the files this save already wrote are
@@ -164,6 +173,7 @@ void Studio::btnSecretButtonClick() {
     frame_.phase = 0;
     DisableThings();
     run_.frameBatch = true;
+    batchFolderSwept_ = false;
     try {
         panel_.label("panelAnimationNE").setBackground(kTeal);
         const int frames = panel_.trackBar("tbFrames").position();

@@ -159,8 +159,11 @@ void Studio::btnMakePathEpitrochoidClick() {
 void Studio::displayPathCreation(double x, double y) {
     if (!panel_.checkBox("cbShowPathDots").checked()) return;
     try {
-        const int px = canvas_->getPixelFromReal("x", x);
-        const int py = canvas_->getPixelFromReal("y", y);
+        // One report per point, as for the vertices of a run.
+        bool failX = false, failY = false;
+        const int px = canvas_->pixelFromReal(true, x, failX);
+        const int py = canvas_->pixelFromReal(false, y, failY);
+        if (failX || failY) canvas_->reportMappingError();
         const int row = py < 0 ? -1 : canvas_->bitmap.height - 1 - py;
         if (!canvas_->pixelOnCanvas(px, row)) return;
         canvas_->setBitmapPixel(px, row, 0, 0, 255);

@@ -251,7 +251,7 @@ void Studio::openFile(const std::string& path) {
     }
     if (ext == ".ini") {
         const IniFile ini = IniFile::parse(bytes);
-        const std::string style = ini.readString("start", "style", "sine");
+        const std::string style = knownStyleName(ini.readString("start", "style", "sine"));
         if (styleIndex(style) < 0)
             throw FileError(full + " names the style \"" + style + "\", which is not one of QuIlLora's eight styles.");
         if (run_.running || run_.frameBatch) throw QuillError("Stop the drawing before opening a settings file.");

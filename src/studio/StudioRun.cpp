@@ -263,9 +263,7 @@ void Studio::SetImageDimensions() {
     // A coordinate far outside the plane fails for every vertex that follows; one message
     // box per handler says it, rather than a box per vertex that the user cannot get past.
     canvas_->onMappingError = [this](const std::exception& e) {
-        if (mappingErrorShown_) return;
-        mappingErrorShown_ = true;
-        host_.showMessage(describeError(e));
+        if (mappingFailures_++ == 0) host_.showMappingError(describeError(e));
     };
     const int w = Canvas::widthForIndex(panel_.list("cbImageWidth").itemIndex());
     const int h = Canvas::heightForIndex(panel_.list("cbImageHeight").itemIndex());

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "support/FakeHost.h"
@@ -139,6 +140,52 @@ TEST_F(AtomicWrite, StaleTemporariesOfATargetAreRemoved) {
     EXPECT_TRUE(fs::exists(live.temporary()));
     EXPECT_EQ(entries(), 4);
     EXPECT_EQ(contents(target), "kept");
+}
+
+TEST(TemporaryNames, OnlyTheFormAWriterMakesNamesATarget) {
+    // The name, or nullptr: seven letters, a sign among them, no dot before them, no leading
+    // dot, more after ".tmp", no name.
+    const std::pair<const char*, const char*> rows[] = {
+        {".out.png.AbCdEf12.tmp", "out.png"}, {"..hidden.AbCdEf12.tmp", ".hidden"},
+        {".a.b.c.00000000.tmp", "a.b.c"},     {".out.png.AbCdEf1.tmp", nullptr},
+        {".out.png.AbCd-f12.tmp", nullptr},   {".out.pngXAbCdEf12.tmp", nullptr},
+        {"out.png.AbCdEf12.tmp", nullptr},    {".out.png.AbCdEf12.tmpx", nullptr},
+        {"..AbCdEf12.tmp", nullptr},
+    };
+    for (const auto& [file, target] : rows) {
+        const auto got = temporaryFileTarget(file);
+        if (target)
+            EXPECT_EQ(got, std::optional<std::string_view>(target)) << file;
+        else
+            EXPECT_EQ(got, std::nullopt) << file;
+    }
+}
+
+// A folder sweep takes the unlocked temporary files of the names it is given and nothing else:
+// not a live writer's file, not another name's, not a link, a folder or a file of the user.
+TEST_F(AtomicWrite, AFolderSweepTakesOnlyStaleTemporariesOfItsNames) {
+    const auto ours = [](std::string_view name) { return name.substr(0, 3) == "run"; };
+    const std::string stale[] = {".run1.svg.AbCdEf12.tmp", ".run2.ini.00000000.tmp", ".run.zZzZzZzZ.tmp"};
+    for (const std::string& name : stale) put(dir.file(name), "half");
+    const std::string kept[] = {".other.svg.AbCdEf12.tmp", ".run1.svg.AbCd.tmp", "run1.svg",
+                                ".run3.svg.AbCdEf12.tmp.x"};
+    for (const std::string& name : kept) put(dir.file(name), "mine");
+    put(dir.file("victim"), "precious");
+    fs::create_symlink(dir.file("victim"), dir.file(".run4.svg.AbCdEf12.tmp"));
+    fs::create_directory(dir.file(".run5.svg.AbCdEf12.tmp"));
+    AtomicFile live(dir.file("run6.svg"));
+    ASSERT_EQ(live.open(), 0);
+    ASSERT_EQ(live.write("being written"), 0);
+
+    removeStaleTemporariesIn(dir.path().string(), ours);
+    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(dir.file(name))) << name;
+    for (const std::string& name : kept) EXPECT_EQ(contents(dir.file(name)), "mine") << name;
+    EXPECT_TRUE(fs::is_symlink(dir.file(".run4.svg.AbCdEf12.tmp")));
+    EXPECT_EQ(contents(dir.file("victim")), "precious");
+    EXPECT_TRUE(fs::is_directory(dir.file(".run5.svg.AbCdEf12.tmp")));
+    EXPECT_TRUE(fs::exists(live.temporary()));
+    ASSERT_EQ(live.commit(), 0);
+    EXPECT_EQ(contents(dir.file("run6.svg")), "being written");
 }
 
 }  // namespace

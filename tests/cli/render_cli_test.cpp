@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "output/PngFile.h"
+#include "output/Svg.h"
 #include "studio/Studio.h"
 #include "cli_support.h"
 
@@ -97,6 +98,63 @@ TEST(RenderCli, SetGivesTheSamePictureAsTheSettingsFile) {
                                      "cbNewColor=false", "--png", dir.file("b.png")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(slurp(dir.file("a.png")), slurp(dir.file("b.png")));
+}
+
+// A size chosen on the command line, by --size, --set or a style whose stored size differs,
+// draws on a white picture of that size: the picture the settings file's own size gives.
+TEST(RenderCli, ASizeChosenAfterStartUpGivesThePictureOfTheSettingsFile) {
+    TempDir dir;
+    const std::string sized = "steps=9\r\nimageWidth=5\r\nimageHeight=9\r\n";  // 900 x 1300
+    const std::string plain = writeFile(dir, "plain.ini", "[start]\r\nstyle=tan\r\n[tan]\r\nsteps=9\r\n");
+    const std::string stored = writeFile(dir, "stored.ini", "[start]\r\nstyle=tan\r\n[tan]\r\n" + sized);
+    const std::string other = writeFile(dir, "other.ini", "[start]\r\nstyle=sine\r\n[tan]\r\n" + sized);
+    ASSERT_EQ(runRenderer({"--settings", stored, "--png", dir.file("want.png")}).exitCode, 0);
+    const std::string want = slurp(dir.file("want.png"));
+    ASSERT_EQ(readPng(dir.file("want.png")).width, 900);
+    const std::vector<std::string> routes[] = {
+        {"--settings", plain, "--size", "900x1300"},
+        {"--settings", plain, "--set", "imageWidth=900", "--set", "cbImageHeight=1300"},
+        {"--settings", other, "--style", "tan"},
+    };
+    for (std::vector<std::string> args : routes) {
+        args.insert(args.end(), {"--png", dir.file("got.png")});
+        const RunResult r = runRenderer(args);
+        ASSERT_EQ(r.exitCode, 0) << args[2] << ": " << r.err;
+        EXPECT_TRUE(slurp(dir.file("got.png")) == want) << args[2];
+    }
+}
+
+// A vertex whose pixel cannot be represented is left out, as the window leaves it out: the
+// renderer writes the window's picture and document, says so once with the count, and
+// succeeds, on any number of threads (a step with such a vertex is drawn on one).
+TEST(RenderCli, AVertexBeyondEveryPixelIsLeftOutAndTheRunSucceeds) {
+    TempDir dir;
+    const std::vector<std::pair<std::string, std::string>> settings = {
+        {"steps", "34"}, {"EndBumps", "2"}, {"StartDepth", "8"}, {"EndDepth", "8"}, {"grainStart", "12"}};
+    test::FakeHost host(dir.file("quillora"));
+    Studio window(host);
+    window.FormCreate();
+    window.panel().list("comboStyleSelector").choose(2);
+    window.comboStyleSelectorChange();
+    for (const auto& [name, value] : settings) window.setControlFromText(name, value);
+    ASSERT_TRUE(window.guarded([&] { window.DrawOrStop(); }));
+    ASSERT_EQ(host.messages.size(), 1u);
+    const long left = window.mappingFailures();
+    ASSERT_GT(left, 0);
+    window.svg().WriteToFile(dir.file("window"), window.svgWriteOptions());
+
+    const std::string ini = writeFile(dir, "my.ini", "[start]\r\nstyle=sine\r\n");
+    for (const char* threads : {"1", "3"}) {
+        std::vector<std::string> args = {"--settings", ini, "--style", "line", "--threads", threads};
+        for (const auto& [name, value] : settings) args.insert(args.end(), {"--set", name + "=" + value});
+        args.insert(args.end(), {"--png", dir.file("a.png"), "--svg", dir.file("a.svg")});
+        const RunResult r = runRenderer(args);
+        EXPECT_EQ(r.exitCode, 0) << threads;
+        EXPECT_EQ(r.err, "quillora-render: " + host.messages[0] + " (" + std::to_string(left) +
+                             " vertices, left out of the picture)\n");
+        EXPECT_TRUE(readPng(dir.file("a.png")).pixels == window.canvas().bitmap.pixels) << threads;
+        EXPECT_TRUE(slurp(dir.file("a.svg")) == slurp(dir.file("window.svg"))) << threads;
+    }
 }
 
 // The picture and the document do not depend on the threads that drew them.

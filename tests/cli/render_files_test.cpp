@@ -80,6 +80,18 @@ TEST(RendererFiles, AnUnknownStyleInTheSettingsFileIsAFailure) {
     EXPECT_EQ(runRenderer({"--settings", ini, "--style", "sine", "--dump-settings"}).exitCode, 0);
 }
 
+// A hand-edited style name in another letter case is that style, picture for picture.
+TEST(RendererFiles, AStyleNameInAnyLetterCaseIsThatStyle) {
+    TempDir dir;
+    const std::string body = "\r\n[tan]\r\nsteps=9\r\n";
+    const std::string lower = put(dir.file("lower.ini"), "[start]\r\nstyle=tan" + body);
+    const std::string upper = put(dir.file("upper.ini"), "[start]\r\nstyle=TAN" + body);
+    ASSERT_EQ(runRenderer({"--settings", lower, "--png", dir.file("a.png")}).exitCode, 0);
+    const RunResult r = runRenderer({"--settings", upper, "--png", dir.file("b.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(slurp(dir.file("a.png")), slurp(dir.file("b.png")));
+}
+
 // A path file's text reaches the terminal with its control characters escaped.
 TEST(RendererFiles, OutsideTextIsEscapedOnTheTerminal) {
     TempDir dir;
@@ -125,6 +137,34 @@ TEST(RendererFiles, LeftoversOfKilledRunsAreRemoved) {
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(fresh));
     EXPECT_FALSE(fs::exists(temp));
+}
+
+// Before writing into a folder, a run takes what killed runs left there under the names it
+// makes (frames' pictures, saves, a sweep's pictures and sheet), and nothing else.
+TEST(RendererFiles, KilledRunsTemporaryFilesGoFromEveryFolderWrittenInto) {
+    TempDir dir;
+    const std::string ini = put(dir.file("my.ini"),
+                                "[start]\r\nstyle=sine\r\n[sine]\r\nsteps=3\r\n"
+                                "AnimationNumberOfFrames=1\r\n");
+    const std::string tail = ".AbCdEf12.tmp";
+    for (const char* folder : {"out", "png", "sweep"}) fs::create_directory(dir.file(folder));
+    const std::vector<std::string> stale = {"png/.frame_0007.png",
+                                            "out/.quillora20230101_10_00_00__000.svg",
+                                            "out/.quillora20230101_10_00_00__000.ini",
+                                            "sweep/.tbSteps=9.png",
+                                            "sweep/.tbSteps=2_cb31=1.png",
+                                            "sweep/.index.html"};
+    const std::vector<std::string> kept = {"png/.frame_7.png",      "png/.mine.png",      "out/.quillora.svg",
+                                           "sweep/.tbNoSuch=1.png", "sweep/.steps=9.png", "sweep/.index.htm"};
+    for (const auto* names : {&stale, &kept})
+        for (const std::string& name : *names) put(dir.file(name + tail), "half");
+    RunResult r = runRenderer(
+        {"--settings", ini, "--frames", "--out", dir.file("out"), "--frames-png", dir.file("png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = runRenderer({"--settings", ini, "--sweep", "steps=2:3:2", "--out", dir.file("sweep")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(dir.file(name + tail))) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir.file(name + tail))) << name;
 }
 
 }  // namespace

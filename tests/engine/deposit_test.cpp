@@ -52,6 +52,19 @@ TEST_F(Deposit, OnlyTheVertexPixelChanges) {
     EXPECT_EQ(canvas.store.dirtyHigh(), 300);
 }
 
+// A vertex whose coordinates cannot become pixels is told once, whichever axes failed, so a
+// run can say how many vertices it left out.
+TEST_F(Deposit, AVertexBeyondEveryPixelIndexIsReportedOnce) {
+    const double far = 1e300;
+    const std::pair<double, double> vertices[] = {{far, 0}, {0, -far}, {far, far}};
+    for (const auto& [x, y] : vertices) {
+        const int before = reports;
+        EXPECT_EQ(deposit(x, y), (VertexColour{165, 165, 195}));
+        EXPECT_EQ(reports, before + 1) << x << "," << y;
+    }
+    EXPECT_FALSE(canvas.store.hasDirtyRows());
+}
+
 TEST_F(Deposit, FarAwayVertexLeavesTheStoreAndStillHasAColour) {
     EXPECT_EQ(deposit(1000, -1000), (VertexColour{165, 165, 195}));
     EXPECT_FALSE(canvas.store.hasDirtyRows());

@@ -57,5 +57,24 @@ INSTANTIATE_TEST_SUITE_P(
         NamesCase{"bareName", "draw.exe", "", "draw", "draw"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The names a save makes are told apart from every other file of its folder.
+TEST(SaveFileNames, AreTheNameAStampAndOneOfTheThreeExtensions) {
+    const std::pair<const char*, bool> rows[] = {
+        {"quillora20240305_14_07_09__042.svg", true},
+        {"quillora20240305_14_07_09__042.curve", true},
+        {"quillora20240305_14_07_09__042.ini", true},
+        {"quillora20240305_14_07_09__042.png", false},
+        {"quillora20240305_14_07_09__042", false},
+        {"quillora20240305_14_07_09_042.svg", false},
+        {"quillora2024030a_14_07_09__042.svg", false},
+        {"other20240305_14_07_09__042.svg", false},
+        {"quillora.ini", false},
+        {"xquillora20240305_14_07_09__042.svg", false},
+        {"quillora20240305_14_07_09__042.svg.bak", false},
+    };
+    for (const auto& [file, ours] : rows) EXPECT_EQ(isSaveFileName(file, "quillora"), ours) << file;
+    EXPECT_TRUE(isSaveFileName(saveStamp({}) + ".svg", ""));
+}
+
 }  // namespace
 }  // namespace quill

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "geometry/Curve.h"
 #include "settings/TextFile.h"
@@ -187,6 +189,40 @@ TEST_F(Installed, LastSavedFolderFollowsSavesAndExports) {
     EXPECT_EQ(studio.lastSavedFolder(), out);
     fs::remove_all(out);
     EXPECT_EQ(studio.lastSavedFolder(), pictures);
+}
+
+// Temporary files that writers killed outright left beside the settings file go at start-up,
+// those in the pictures folder before a save; files of other names stay.
+TEST_F(Installed, KilledWritersLeftoversGoBeforeTheFolderIsWrittenInto) {
+    const std::string pictures = home + "/Pictures/QuIlLora/";
+    fs::create_directories(config);
+    fs::create_directories(pictures);
+    const std::string tail = ".AbCdEf12.tmp";
+    const std::vector<std::string> stale = {
+        config + ".quillora.ini" + tail,
+        config + ".quillora.curve" + tail,
+        config + ".quillora_before_recipe_20230101_10_00_00__000.ini" + tail,
+        config + ".quillora_before_Spiral_2.ini" + tail,
+        pictures + ".quillora20230101_10_00_00__000.svg" + tail,
+        pictures + ".quillora20230101_10_00_00__000.curve" + tail,
+        pictures + ".quillora20230101_10_00_00__000.ini" + tail,
+    };
+    const std::vector<std::string> kept = {
+        config + ".notes.txt" + tail,          config + ".quillora.ini.AbCd.tmp",
+        config + ".other_before_x.ini" + tail, pictures + ".holiday.jpg" + tail,
+        pictures + ".quillora.png" + tail,     pictures + ".quillora20230101_10_00_00__000.png" + tail,
+    };
+    for (const auto* names : {&stale, &kept})
+        for (const std::string& f : *names) std::ofstream(f) << "half";
+    const auto left = [](const std::vector<std::string>& files) {
+        return static_cast<int>(
+            std::count_if(files.begin(), files.end(), [](const std::string& f) { return fs::exists(f); }));
+    };
+    studio.FormCreate();
+    EXPECT_EQ(left(stale), 3);  // the pictures folder's, until a save
+    ASSERT_TRUE(studio.guarded([&] { studio.buttonSaveImageClick(); }));
+    EXPECT_EQ(left(stale), 0);
+    EXPECT_EQ(left(kept), static_cast<int>(kept.size()));
 }
 
 TEST_F(Installed, AFirstRunMakesTheSettingsFolder) {

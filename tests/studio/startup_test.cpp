@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,9 @@
 #include "geometry/Bezier.h"
 #include "geometry/Curve.h"
 #include "output/Svg.h"
-#include "support/FakeHost.h"
+#include "settings/Styles.h"
 #include "studio/Studio.h"
+#include "support/FakeHost.h"
 
 namespace quill {
 namespace {
@@ -93,8 +95,11 @@ class StartUpStyle : public StartUp, public ::testing::WithParamInterface<Stored
 TEST_P(StartUpStyle, ShowsTheStyleDependentControls) {
     put("quillora.ini", std::string("[start]\nstyle=") + GetParam().name + "\n");
     studio.FormCreate();
-    EXPECT_EQ(studio.currentStyle(), GetParam().name);
-    EXPECT_EQ(panel().list("comboStyleSelector").itemIndex(), GetParam().position);
+    // A stored name that matches a style without regard to case is that style.
+    const int position = GetParam().position;
+    EXPECT_EQ(studio.currentStyle(),
+              position < 0 ? GetParam().name : styleList()[std::size_t(position)].internal);
+    EXPECT_EQ(panel().list("comboStyleSelector").itemIndex(), position);
     for (const char* name :
          {"comboEllipseWidth", "comboEllipseHeight", "tbRockerAmountStart", "tbRockerAmountEnd",
           "labelRockerAmountStart", "labelRockerAmountEndLabel", "labelRockerLabel", "tbRocks", "labelRocks",
@@ -114,8 +119,25 @@ INSTANTIATE_TEST_SUITE_P(Stored, StartUpStyle,
                                            StoredStyle{"circles", 3, true}, StoredStyle{"ellipses", 4, false},
                                            StoredStyle{"lissajous", 5, true},
                                            StoredStyle{"vondu1383", 7, true},
-                                           StoredStyle{"Ellipses", -1, true}),
+                                           StoredStyle{"Ellipses", 4, false},
+                                           StoredStyle{"LissaJOUS", 5, true}, StoredStyle{"Sinus", -1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A hand-edited "style=Sine" opens a window that draws the sine section's settings, and
+// the next save stores the style's own name.
+TEST_F(StartUp, AStyleNameInAnyLetterCaseDrawsThatStyle) {
+    put("quillora.ini", "[start]\nstyle=Sine\n[sine]\nsteps=7\n");
+    studio.FormCreate();
+    EXPECT_EQ(panel().list("comboStyleSelector").text(), "Sine Wobble");
+    EXPECT_EQ(panel().trackBar("tbSteps").position(), 7);
+    ASSERT_TRUE(studio.guarded([&] { studio.DrawOrStop(); }));
+    const auto& pixels = studio.canvas().bitmap.pixels;
+    EXPECT_FALSE(std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t b) { return b == 255; }));
+    std::ifstream in(dir.file("quillora.ini"));
+    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(stored.find("style=sine"), std::string::npos) << stored;
+    EXPECT_EQ(stored.find("style=Sine"), std::string::npos) << stored;
+}
 
 TEST_F(StartUp, RangesComeBeforeTheLoadAndThePictureAfterTheSizeLists) {
     put("quillora.ini",
