@@ -91,6 +91,11 @@ std::string keepSnapshot(const std::string& settingsFile, const std::string& sta
     const fs::path folder = snapshotFolder(settingsFile);
     std::error_code ec;
     fs::create_directories(folder, ec);
+    // Temporary files of snapshots whose writer was killed.
+    removeStaleTemporariesIn(folder.string(), [](std::string_view name) {
+        Snapshot s;
+        return readName(std::string(name), s);
+    });
     const std::vector<Snapshot> earlier = snapshotsIn(folder);
     // Numbers within one stamp only grow, even after older ones were removed, so they order
     // the snapshots of one millisecond.

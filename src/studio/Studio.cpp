@@ -66,8 +66,8 @@ void Studio::TabControl1Change() {
 namespace {
 
 // The temporary files of killed writers beside the settings file: of the settings file, the
-// start-up path file, and the snapshots kept before a recipe or an example replaced a
-// style's settings (NAME_before_….ini).
+// start-up path file, and the snapshots that earlier versions kept beside it
+// (NAME_before_….ini). The snapshot folder is swept before each snapshot is written.
 void removeStaleSettingsTemporaries(const FileLocations& where) {
     const std::filesystem::path settings(where.settingsFile);
     const std::string settingsName = settings.filename().string();

@@ -60,6 +60,19 @@ TEST(BeforeSnapshots, TheNewestTwentyAreKeptAndOtherFilesLeftAlone) {
     EXPECT_EQ(filesOf(dir.file("quillora_before")), expected);
 }
 
+// A writer killed outright leaves its temporary file; the next snapshot takes those of
+// snapshot names and nothing else.
+TEST(BeforeSnapshots, KilledWritersTemporariesGoBeforeTheNextSnapshot) {
+    TempDir dir;
+    fs::create_directory(dir.file("quillora_before"));
+    const std::string stale = dir.file("quillora_before/.20240305_14_07_09__042_tan_recipe.ini.AbCdEf12.tmp");
+    const std::string kept = dir.file("quillora_before/.notes.txt.AbCdEf12.tmp");
+    for (const std::string& f : {stale, kept}) std::ofstream(f) << "half";
+    keepSnapshot(dir.file("quillora.ini"), "20240305_14_07_10__000", "sine_recipe", "x");
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(kept));
+}
+
 TEST(BeforeSnapshots, ASnapshotThatCannotBeWrittenIsAnError) {
     TempDir dir;
     std::ofstream(dir.file("quillora_before")) << "a file where the folder would be";
