@@ -46,7 +46,7 @@ void HeadlessHost::showMessage(const std::string& text) {
     finishProgress();
     messages.push_back(text);
     // A message may quote a file's contents: control characters never reach the terminal.
-    std::fprintf(stderr, "quillora-render: %s\n", escapeControls(text).c_str());
+    std::fprintf(stderr, "quillora-render: %s\n", escapeMessage(text).c_str());
 }
 
 LocalTime HeadlessHost::localTime() {

@@ -57,6 +57,17 @@ std::string escapeControls(std::string_view text) {
     return out;
 }
 
+std::string escapeMessage(std::string_view text) {
+    std::string out;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        out += escapeControls(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) return out;
+        out += "\n  ";
+        start = end + 1;
+    }
+}
+
 std::string quotedInput(std::string_view input) {
     if (input.size() <= kQuotedLength) return "'" + escapeControls(input) + "'";
     std::size_t cut = kQuotedLength;

@@ -515,7 +515,7 @@ int runRenderCli(const std::vector<std::string>& args, const std::string& exeDir
         err << "quillora-render: " << escapeControls(e.what()) << "\nTry 'quillora-render --help'.\n";
         return 2;
     } catch (const std::exception& e) {
-        if (*e.what()) err << "quillora-render: " << escapeControls(e.what()) << "\n";
+        if (*e.what()) err << "quillora-render: " << escapeMessage(e.what()) << "\n";
         return 1;
     }
 }

@@ -206,8 +206,14 @@ TEST(RenderCli, AFailingRunWritesNothingAndExitsWithOne) {
     const std::string ini = writeFile(dir, "my.ini", "[start]\r\nstyle=sine\r\n[sine]\r\npathXstart=abc\r\n");
     const RunResult r = runRenderer({"--settings", ini, "--png", dir.file("a.png")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("'abc' is not a valid floating point value"), std::string::npos) << r.err;
+    // The field is named on a line of its own; a control character in the text stays escaped.
+    EXPECT_NE(r.err.find("'abc' is not a valid floating point value\n  Field: Path A, x (Points tab)\n"),
+              std::string::npos)
+        << r.err;
     EXPECT_FALSE(fs::exists(dir.file("a.png")));
+    const RunResult escaped = runRenderer({"--settings", ini, "--set", "eXstart=1\x1b[2J", "--png", dir.file("a.png")});
+    EXPECT_EQ(escaped.exitCode, 1);
+    EXPECT_NE(escaped.err.find("'1\\x1b[2J' is not"), std::string::npos) << escaped.err;
 }
 
 TEST(RenderCli, SaveWritesTheThreeFilesIntoTheOutputFolder) {
