@@ -2,11 +2,10 @@
 // What the run benchmarks share: the first start's settings, the window's side of a run
 // without the window, and a clock that other processes on a shared machine do not inflate.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <memory>
 #include <string>
-
-#include <time.h>
 
 #include "engine/Canvas.h"
 #include "engine/DrawRun.h"

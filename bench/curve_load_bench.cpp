@@ -119,7 +119,8 @@ double saveSeconds(const quill::kCurve& curve, const std::string& target) {
 double oldSaveSeconds(const quill::kCurve& curve, const std::string& target) {
     const auto t0 = std::chrono::steady_clock::now();
     const std::string text = quill::reference::spamText(curve.Points, '.');
-    if (const int err = quill::writeFileAtomically(target, text)) throw quill::FileError(quill::ioErrorText(target, err));
+    if (const int err = quill::writeFileAtomically(target, text))
+        throw quill::FileError(quill::ioErrorText(target, err));
     return wallSince(t0);
 }
 

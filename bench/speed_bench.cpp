@@ -8,16 +8,15 @@
 // - store: making a 3000 x 3000 store white and showing it, the old way (a zeroed vector,
 //   then a fill, then a conversion of every cell) against today's ("old_over_new").
 #include <benchmark/benchmark.h>
+#include <pthread.h>
+#include <sched.h>
+#include <time.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <thread>
 #include <vector>
-
-#include <pthread.h>
-#include <sched.h>
-#include <time.h>
 
 #include "BenchRun.h"
 #include "base/WorkerTeam.h"
@@ -60,7 +59,8 @@ double wallSeconds() {
 
 // One run on a white picture, timed by `now` (this thread's CPU clock, or the wall clock
 // where threads work together).
-double timedRun(Canvas& canvas, const quill::DrawParameters& p, const quill::RunOptions& options, double (*now)()) {
+double timedRun(Canvas& canvas, const quill::DrawParameters& p, const quill::RunOptions& options,
+                double (*now)()) {
     canvas.store.fill(255);
     canvas.drawArrayOnImage();
     quill::kSVG svg(p.n, static_cast<int>(3 * p.grainStart));

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "output/Svg.h"
-#include "support/FakeHost.h"
 #include "studio/Studio.h"
+#include "support/FakeHost.h"
 #include "window/VectorPreview.h"
 
 namespace {
@@ -50,7 +50,11 @@ const Document& document(int steps, int grain) {
 }
 
 void args(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"steps", "grain"})->Args({0, 0})->Args({200, 200})->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->ArgNames({"steps", "grain"})
+        ->Args({0, 0})
+        ->Args({200, 200})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
 }
 
 // What the window does for one preview, on its worker thread.

@@ -6,7 +6,6 @@
 // Each pass is painted (the view's update) on every show: no frame-rate limit, the worst
 // case. Ratios: cells_over_without (goal: at most 1.2) and rows_over_without.
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include "BenchRun.h"

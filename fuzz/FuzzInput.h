@@ -1,12 +1,13 @@
 #pragma once
 // Reads typed values off the front of a fuzzer's bytes; past the end every value is 0.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace quill::fuzz {
 
@@ -21,7 +22,9 @@ public:
         pos_ += n;
         return v;
     }
-    int below(int bound) { return bound <= 0 ? 0 : static_cast<int>(take<std::uint32_t>() % static_cast<unsigned>(bound)); }
+    int below(int bound) {
+        return bound <= 0 ? 0 : static_cast<int>(take<std::uint32_t>() % static_cast<unsigned>(bound));
+    }
     bool empty() const { return pos_ >= size_; }
     std::string rest() {
         std::string s(reinterpret_cast<const char*>(data_ + pos_), size_ - pos_);

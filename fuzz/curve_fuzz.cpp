@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,14 +59,16 @@ void checkReader(std::string_view text, char separator, std::size_t cut) {
     const std::vector<quill::kCoord>& got = reader.points();
     if (got.size() != expected.points.size() || reader.failed() != expected.badLine.has_value()) std::abort();
     for (std::size_t i = 0; i < got.size(); ++i)
-        if (!sameBits(got[i].X, expected.points[i].X) || !sameBits(got[i].Y, expected.points[i].Y)) std::abort();
+        if (!sameBits(got[i].X, expected.points[i].X) || !sameBits(got[i].Y, expected.points[i].Y))
+            std::abort();
     if (expected.badLine && reader.badLine() != *expected.badLine) std::abort();
 }
 
 // Every double's text, the one the old formatter wrote.
 void checkFormat(double v) {
     for (char separator : {'.', ','})
-        if (quill::formatPathNumber(v, separator) != quill::reference::formatPathNumber(v, separator)) std::abort();
+        if (quill::formatPathNumber(v, separator) != quill::reference::formatPathNumber(v, separator))
+            std::abort();
 }
 
 }  // namespace

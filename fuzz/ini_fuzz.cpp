@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "panel/ControlPanel.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/Styles.h"
-#include "panel/ControlPanel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quill;

@@ -15,7 +15,9 @@
 
 namespace {
 
-bool sameDouble(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || a == b; }
+bool sameDouble(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0 || a == b;
+}
 
 bool sameRecipe(const quill::Recipe& a, const quill::Recipe& b) {
     if (a.run != b.run || a.cb31 != b.cb31 || a.grainEnd != b.grainEnd || a.pointerX != b.pointerX ||

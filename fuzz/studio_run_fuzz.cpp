@@ -12,8 +12,8 @@
 #include "FuzzInput.h"
 #include "base/FileIo.h"
 #include "panel/ControlPanel.h"
-#include "support/FakeHost.h"
 #include "studio/Studio.h"
+#include "support/FakeHost.h"
 
 namespace {
 
@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t split = std::min(bytes.find('\0'), bytes.size());
     const std::string& folder = fuzz::scratchFolder("studio");
     emptyFolder(folder);
-    if (writeFileAtomically(folder + "/quillora.ini", std::string_view(bytes).substr(0, split)) != 0) __builtin_trap();
+    if (writeFileAtomically(folder + "/quillora.ini", std::string_view(bytes).substr(0, split)) != 0)
+        __builtin_trap();
     if (split < bytes.size() &&
         writeFileAtomically(folder + "/quillora.curve", std::string_view(bytes).substr(split + 1)) != 0)
         __builtin_trap();

@@ -14,7 +14,8 @@
 namespace {
 
 double extremeValue(quill::fuzz::Input& in) {
-    static constexpr double kPicks[] = {0.0, -0.0, 1e308, -1e308, 5e-324, NAN, INFINITY, -INFINITY, 1030.0, 1e-9};
+    static constexpr double kPicks[] = {0.0, -0.0,     1e308,     -1e308, 5e-324,
+                                        NAN, INFINITY, -INFINITY, 1030.0, 1e-9};
     const std::uint8_t how = in.take<std::uint8_t>();
     if (how < 64) return kPicks[how % std::size(kPicks)];
     if (how < 160) return in.take<double>();  // any bit pattern

@@ -11,7 +11,8 @@ ConversionError::ConversionError(const std::string& text, const std::string& fie
     : QuillError("'" + text + "' is not a valid floating point value\nField: " + field) {}
 
 WriteError::WriteError(const std::string& path, int error)
-    : QuillError("Unable to write to " + path + (error ? " (" + std::string(std::strerror(error)) + ")" : "")),
+    : QuillError("Unable to write to " + path +
+                 (error ? " (" + std::string(std::strerror(error)) + ")" : "")),
       path_(path),
       error_(error) {}
 

@@ -6,12 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
-#include <climits>
-#include <csignal>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -74,9 +74,9 @@ std::string randomLetters() {
     unsigned char bytes[8];
     if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
         static std::atomic<unsigned long long> counter{0};
-        unsigned long long v = static_cast<unsigned long long>(
-                                   std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                               (static_cast<unsigned long long>(::getpid()) << 32) ^ (counter++ * 0x9E3779B97F4A7C15ull);
+        unsigned long long v =
+            static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+            (static_cast<unsigned long long>(::getpid()) << 32) ^ (counter++ * 0x9E3779B97F4A7C15ull);
         for (unsigned char& b : bytes) {
             b = static_cast<unsigned char>(v);
             v = (v >> 8) | (v << 56);
@@ -160,12 +160,13 @@ ReadOutcome readRegularFile(const std::string& path, std::string& out, int& err)
     out.clear();
     out.reserve(fileBytes);
     std::vector<char> buffer(1 << 16);
-    return readPieces(fd.get(), buffer, [&out](std::string_view piece) { out.append(piece); }, err);
+    return readPieces(
+        fd.get(), buffer, [&out](std::string_view piece) { out.append(piece); }, err);
 }
 
 ReadOutcome readRegularFileInPieces(const std::string& path, std::size_t pieceBytes,
-                                    const std::function<void(std::string_view)>& take,
-                                    std::size_t& fileBytes, int& err) {
+                                    const std::function<void(std::string_view)>& take, std::size_t& fileBytes,
+                                    int& err) {
     int raw = -1;
     const ReadOutcome opened = openRegularFile(path, raw, fileBytes, err);
     const Descriptor fd(raw);
@@ -198,7 +199,9 @@ bool writablePath(const std::string& path) {
 
 AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {}
 
-AtomicFile::~AtomicFile() { discard(); }
+AtomicFile::~AtomicFile() {
+    discard();
+}
 
 int AtomicFile::open() {
     target_ = linkTarget(target_);
@@ -221,7 +224,9 @@ int AtomicFile::open() {
     return create(mode);
 }
 
-int AtomicFile::open(mode_t mode) { return create(mode); }
+int AtomicFile::open(mode_t mode) {
+    return create(mode);
+}
 
 int AtomicFile::create(mode_t mode) {
     discard();
@@ -364,7 +369,8 @@ void removeStaleTemporariesIn(const std::string& folder,
         if (fd < 0) continue;
         // A live writer holds the lock until its file is renamed into place or removed.
         struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
         ::close(fd);
     }
 }

@@ -21,8 +21,8 @@ ReadOutcome readRegularFile(const std::string& path, std::string& out, int& err)
 // large file is never held whole. fileBytes is the file's size when opened, set before the
 // first piece. The pieces end where the reads do, anywhere in a line.
 ReadOutcome readRegularFileInPieces(const std::string& path, std::size_t pieceBytes,
-                                    const std::function<void(std::string_view)>& take,
-                                    std::size_t& fileBytes, int& err);
+                                    const std::function<void(std::string_view)>& take, std::size_t& fileBytes,
+                                    int& err);
 
 // The file a name stands for: a symbolic link to a regular file is followed, so that
 // replacing the file keeps the link a link. Any other name (a dangling link too) is itself.

@@ -107,8 +107,7 @@ std::optional<std::string> picturesDirFromUserDirs(const std::string& content, c
         // The file's own form: one double-quoted value, "$HOME/..." or an absolute path.
         if (line.size() < 2 || line.front() != '"' || line.back() != '"') return std::nullopt;
         std::string value(line.substr(1, line.size() - 2));
-        if (value == "$HOME" || value.rfind("$HOME/", 0) == 0)
-            value = home + value.substr(5);
+        if (value == "$HOME" || value.rfind("$HOME/", 0) == 0) value = home + value.substr(5);
         if (value.empty() || value.front() != '/') return std::nullopt;
         return value;
     }
@@ -156,8 +155,8 @@ std::string FileLocations::describe() const {
                           ? "installed (data folder " + dataFolder + ", no settings file beside the program)"
                           : "portable (everything beside the program)";
     if (saveReason == SaveReason::Chosen) why += "; saves go to the chosen folder";
-    return "settings file  " + settingsFile + "\npath file      " + pathFile + "\nsave folder    " + saveFolder +
-           "\nwhy            " + why + "\n";
+    return "settings file  " + settingsFile + "\npath file      " + pathFile + "\nsave folder    " +
+           saveFolder + "\nwhy            " + why + "\n";
 }
 
 }  // namespace quill

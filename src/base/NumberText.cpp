@@ -52,7 +52,7 @@ void roundByToChars(double magnitude, Rounded& r) {
 __extension__ typedef unsigned __int128 Wide;
 
 constexpr std::uint64_t kFifteenDigits = 1'000'000'000'000'000;  // 10^15
-constexpr int kLargestScale = 27;                                  // 5^27 < 2^63
+constexpr int kLargestScale = 27;                                // 5^27 < 2^63
 
 constexpr std::array<std::uint64_t, kLargestScale + 1> kPowersOfFive = [] {
     std::array<std::uint64_t, kLargestScale + 1> p{};
@@ -298,9 +298,9 @@ namespace {
 constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
 constexpr int kExactPower = 22;  // 10^22 is the largest power of ten a double holds exactly
 
-constexpr std::array<double, kExactPower + 1> kPowersOfTen = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::array<double, kExactPower + 1> kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Eight characters as one word, the first in the lowest byte.
 std::uint64_t eightCharacters(const char* p) {
@@ -345,7 +345,8 @@ constexpr std::array<std::uint64_t, 9> kWholePowersOfTen = {
 }
 
 // One line in the plain form: the body of readPlainNumberLine and of its run of lines.
-[[gnu::always_inline]] inline bool readPlainLine(const char*& p, const char* end, char decimalSeparator, double& value) {
+[[gnu::always_inline]] inline bool readPlainLine(const char*& p, const char* end, char decimalSeparator,
+                                                 double& value) {
     // Every read stops at the '\n' that ends the line, which is not any character sought.
     const char* q = p;
     while (*q == ' ') ++q;

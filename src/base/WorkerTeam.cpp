@@ -36,7 +36,8 @@ void awaitChange(const std::atomic<T>& value, T old) {
 }  // namespace
 
 void awaitAtLeast(const std::atomic<int>& value, int target) {
-    for (int seen = value.load(std::memory_order_acquire); seen < target; seen = value.load(std::memory_order_acquire))
+    for (int seen = value.load(std::memory_order_acquire); seen < target;
+         seen = value.load(std::memory_order_acquire))
         awaitChange(value, seen);
 }
 
@@ -94,7 +95,8 @@ void WorkerTeam::run(int count, const std::function<void(int)>& piece) {
     generation_.fetch_add(1, std::memory_order_release);
     generation_.notify_all();
     takePieces();
-    for (int left = busy_.load(std::memory_order_acquire); left != 0; left = busy_.load(std::memory_order_acquire))
+    for (int left = busy_.load(std::memory_order_acquire); left != 0;
+         left = busy_.load(std::memory_order_acquire))
         awaitChange(busy_, left);
     piece_ = nullptr;
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));

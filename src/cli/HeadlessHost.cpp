@@ -54,11 +54,14 @@ LocalTime HeadlessHost::localTime() {
     const std::time_t secs = std::chrono::system_clock::to_time_t(now);
     std::tm tm{};
     localtime_r(&secs, &tm);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                     static_cast<int>(ms)};
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,          tm.tm_hour,
+                     tm.tm_min,         tm.tm_sec,     static_cast<int>(ms)};
 }
 
-void HeadlessHost::lowerPriority() { setpriority(PRIO_PROCESS, 0, 5); }
+void HeadlessHost::lowerPriority() {
+    setpriority(PRIO_PROCESS, 0, 5);
+}
 
 }  // namespace quill

@@ -28,16 +28,19 @@ std::string sizesOffered(const ListControl& list) {
 Override parseSet(const std::string& text) {
     const auto eq = text.find('=');
     if (eq == std::string::npos || eq == 0)
-        throw OverrideError("--set takes NAME=VALUE (for example --set tbSteps=20), not " + quotedInput(text));
+        throw OverrideError("--set takes NAME=VALUE (for example --set tbSteps=20), not " +
+                            quotedInput(text));
     return {text.substr(0, eq), text.substr(eq + 1), "--set " + text, false};
 }
 
 std::vector<Override> parseSize(const std::string& text) {
     const auto x = text.find_first_of("xX");
     if (x == std::string::npos || x == 0 || x + 1 == text.size())
-        throw OverrideError("--size takes WIDTHxHEIGHT in pixels (for example --size 800x600), not " + quotedInput(text));
+        throw OverrideError("--size takes WIDTHxHEIGHT in pixels (for example --size 800x600), not " +
+                            quotedInput(text));
     const std::string option = "--size " + text;
-    return {{"cbImageWidth", text.substr(0, x), option, true}, {"cbImageHeight", text.substr(x + 1), option, true}};
+    return {{"cbImageWidth", text.substr(0, x), option, true},
+            {"cbImageHeight", text.substr(x + 1), option, true}};
 }
 
 std::string styleByName(const std::string& given) {
@@ -64,7 +67,8 @@ void applyOverride(Studio& studio, const Override& o) {
         studio.setControlFromText(o.name, o.value);
     } catch (const SettingError& e) {
         std::string text = o.option + ": " + e.what();
-        if (std::string(e.what()).rfind("unknown setting", 0) == 0) text += " (--list-settings shows every setting)";
+        if (std::string(e.what()).rfind("unknown setting", 0) == 0)
+            text += " (--list-settings shows every setting)";
         throw OverrideError(text);
     }
 }

@@ -17,8 +17,8 @@ class OverrideError : public std::runtime_error {
 // One --set NAME=VALUE, or one half of --size WxH (the option's own text kept for messages).
 struct Override {
     std::string name, value;
-    std::string option;    // "--set tbSteps=20" or "--size 800x600"
-    bool size = false;     // a picture-size entry: the message lists the sizes offered
+    std::string option;  // "--set tbSteps=20" or "--size 800x600"
+    bool size = false;   // a picture-size entry: the message lists the sizes offered
 };
 
 // "--set NAME=VALUE" as an override; throws OverrideError without the '='.

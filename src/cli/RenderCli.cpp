@@ -7,23 +7,22 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <thread>
 #include <ostream>
+#include <thread>
 
 #include "base/Errors.h"
 #include "base/FileIo.h"
 #include "base/Version.h"
 #include "cli/HeadlessHost.h"
 #include "cli/MessageText.h"
-#include "cli/WorkFolder.h"
 #include "cli/Overrides.h"
+#include "cli/RenderFiles.h"
 #include "cli/Sweep.h"
 #include "cli/Video.h"
-#include "cli/RenderFiles.h"
-#include "base/FileIo.h"
+#include "cli/WorkFolder.h"
+#include "engine/Canvas.h"
 #include "output/PngFile.h"
 #include "output/Recipe.h"
-#include "engine/Canvas.h"
 #include "output/Svg.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsFile.h"
@@ -138,11 +137,12 @@ struct Options {
     std::optional<std::pair<int, int>> mouse;
     std::vector<Override> overrides;  // --set and --size, in the order given
     std::vector<SweepAxis> sweeps;
-    int jobs = 0;                     // 0: one per core
-    int threads = 0;                  // 0: one per core
+    int jobs = 0;     // 0: one per core
+    int threads = 0;  // 0: one per core
     bool sweepCommands = false, progressLines = false;
-    std::vector<std::string> args;    // as given, for the sweep's own runs
-    bool dump = false, list = false, quiet = false, save = false, frames = false, help = false, version = false, where = false;
+    std::vector<std::string> args;  // as given, for the sweep's own runs
+    bool dump = false, list = false, quiet = false, save = false, frames = false, help = false,
+         version = false, where = false;
 };
 
 class UsageError : public std::runtime_error {
@@ -163,52 +163,73 @@ Options parseArgs(const std::vector<std::string>& args) {
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "-h" || a == "--help") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--settings") o.settings = value(i);
-        else if (a == "--style") o.style = value(i);
-        else if (a == "--dump-settings") o.dump = true;
-        else if (a == "--list-settings") o.list = true;
-        else if (a == "--set") o.overrides.push_back(parseSet(value(i)));
+        if (a == "-h" || a == "--help")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--settings")
+            o.settings = value(i);
+        else if (a == "--style")
+            o.style = value(i);
+        else if (a == "--dump-settings")
+            o.dump = true;
+        else if (a == "--list-settings")
+            o.list = true;
+        else if (a == "--set")
+            o.overrides.push_back(parseSet(value(i)));
         else if (a == "--size") {
             for (Override& half : parseSize(value(i))) o.overrides.push_back(std::move(half));
-        } else if (a == "--quiet") o.quiet = true;
-        else if (a == "--sweep") o.sweeps.push_back(parseSweep(value(i)));
-        else if (a == "--sweep-commands") o.sweepCommands = true;
-        else if (a == "--progress-lines") o.progressLines = true;
+        } else if (a == "--quiet")
+            o.quiet = true;
+        else if (a == "--sweep")
+            o.sweeps.push_back(parseSweep(value(i)));
+        else if (a == "--sweep-commands")
+            o.sweepCommands = true;
+        else if (a == "--progress-lines")
+            o.progressLines = true;
         else if (a == "-j" || a == "--jobs" || (a.rfind("-j", 0) == 0 && a.size() > 2)) {
             const std::string v = a.size() > 2 && a[1] == 'j' ? a.substr(2) : value(i);
             if (!parseInt(v, o.jobs) || o.jobs < 1 || o.jobs > 1024)
-                throw UsageError("-j takes the number of pictures drawn at once, 1 to 1024, not " + quotedInput(v));
-        }
-        else if (a == "--threads") {
+                throw UsageError("-j takes the number of pictures drawn at once, 1 to 1024, not " +
+                                 quotedInput(v));
+        } else if (a == "--threads") {
             const std::string v = value(i);
             if (!parseInt(v, o.threads) || o.threads < 1 || o.threads > 1024)
                 throw UsageError("--threads takes the number of threads a run draws with, 1 to 1024, not " +
                                  quotedInput(v));
-        }
-        else if (a == "--where") o.where = true;
-        else if (a == "--path") o.path = value(i);
-        else if (a == "--make-path") o.makePath = value(i);
-        else if (a == "--png") o.png = value(i);
-        else if (a == "--svg") o.svg = value(i);
-        else if (a == "--save") o.save = true;
-        else if (a == "--frames") o.frames = true;
-        else if (a == "--frames-png") o.framesPng = value(i);
-        else if (a == "--video") o.video = value(i);
+        } else if (a == "--where")
+            o.where = true;
+        else if (a == "--path")
+            o.path = value(i);
+        else if (a == "--make-path")
+            o.makePath = value(i);
+        else if (a == "--png")
+            o.png = value(i);
+        else if (a == "--svg")
+            o.svg = value(i);
+        else if (a == "--save")
+            o.save = true;
+        else if (a == "--frames")
+            o.frames = true;
+        else if (a == "--frames-png")
+            o.framesPng = value(i);
+        else if (a == "--video")
+            o.video = value(i);
         else if (a == "--fps") {
             const std::string v = value(i);
             if (!parseInt(v, o.fps) || o.fps < 1 || o.fps > 1000)
-                throw UsageError("--fps takes a whole number of pictures a second, 1 to 1000, not " + quotedInput(v));
-        }
-        else if (a == "--out") o.out = value(i);
+                throw UsageError("--fps takes a whole number of pictures a second, 1 to 1000, not " +
+                                 quotedInput(v));
+        } else if (a == "--out")
+            o.out = value(i);
         else if (a == "--mouse") {
             const std::string v = value(i);
             const auto comma = v.find(',');
             int x = 0, y = 0;
             if (comma == std::string::npos || !parseInt(std::string_view(v).substr(0, comma), x) ||
                 !parseInt(std::string_view(v).substr(comma + 1), y))
-                throw UsageError("--mouse takes two whole numbers, X,Y (for example 300,300), not " + quotedInput(v));
+                throw UsageError("--mouse takes two whole numbers, X,Y (for example 300,300), not " +
+                                 quotedInput(v));
             o.mouse = std::make_pair(x, y);
         } else
             throw UsageError("unknown option " + quotedInput(a));
@@ -228,25 +249,29 @@ Options parseArgs(const std::vector<std::string>& args) {
     if (std::find(args.begin(), args.end(), "--fps") != args.end() && !o.video)
         throw UsageError("--fps goes with --video");
     if (o.frames && (o.png || o.svg || o.save))
-        throw UsageError("--frames writes every frame's files itself; it does not go with --png, --svg or --save");
+        throw UsageError(
+            "--frames writes every frame's files itself; it does not go with --png, --svg or --save");
     if (!o.sweeps.empty()) {
-        if (o.sweeps.size() > 2) throw UsageError("give one or two --sweep options, not " + std::to_string(o.sweeps.size()));
+        if (o.sweeps.size() > 2)
+            throw UsageError("give one or two --sweep options, not " + std::to_string(o.sweeps.size()));
         if (!o.out) throw UsageError("--sweep writes its pictures into a folder: give --out DIR");
         if (o.png || o.svg || o.save || o.frames || o.dump || o.list)
-            throw UsageError("--sweep writes its own pictures; it does not go with --png, --svg, --save, --frames, "
-                             "--dump-settings or --list-settings");
+            throw UsageError(
+                "--sweep writes its own pictures; it does not go with --png, --svg, --save, --frames, "
+                "--dump-settings or --list-settings");
     }
     if (o.jobs && o.sweeps.empty()) throw UsageError("-j goes with --sweep");
     if (o.sweepCommands && o.sweeps.empty()) throw UsageError("--sweep-commands goes with --sweep");
     if (!o.dump && !o.list && !o.png && !o.svg && !o.save && !o.frames && o.sweeps.empty())
-        throw UsageError("nothing to do: give --png, --svg, --save, --frames, --sweep, --dump-settings or "
-                         "--list-settings");
+        throw UsageError(
+            "nothing to do: give --png, --svg, --save, --frames, --sweep, --dump-settings or "
+            "--list-settings");
     return o;
 }
 
-
 std::string svgBase(const std::string& file) {
-    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0) return file.substr(0, file.size() - 4);
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0)
+        return file.substr(0, file.size() - 4);
     return file;
 }
 
@@ -276,15 +301,17 @@ std::vector<std::string> sweepBaseArgs(const std::vector<std::string>& args) {
             continue;
         }
         // An option's value is passed on as it is, whatever it reads like.
-        static const char* const kWithValue[] = {"--settings", "--style", "--set",        "--size",  "--path",
-                                                 "--make-path", "--png",  "--svg",        "--mouse", "--frames-png",
-                                                 "--video",     "--fps",  "--threads"};
-        if (std::find(std::begin(kWithValue), std::end(kWithValue), a) != std::end(kWithValue) && i + 1 < args.size()) {
+        static const char* const kWithValue[] = {
+            "--settings", "--style", "--set",        "--size",  "--path", "--make-path", "--png",
+            "--svg",      "--mouse", "--frames-png", "--video", "--fps",  "--threads"};
+        if (std::find(std::begin(kWithValue), std::end(kWithValue), a) != std::end(kWithValue) &&
+            i + 1 < args.size()) {
             base.insert(base.end(), {a, args[i + 1]});
             ++i;
             continue;
         }
-        if (a == "--quiet" || a == "--sweep-commands" || a == "--progress-lines" || (a.rfind("-j", 0) == 0 && a.size() > 2))
+        if (a == "--quiet" || a == "--sweep-commands" || a == "--progress-lines" ||
+            (a.rfind("-j", 0) == 0 && a.size() > 2))
             continue;
         base.push_back(a);
     }
@@ -313,14 +340,16 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     if (o.video) {
         ffmpeg = findOnPath("ffmpeg");
         if (ffmpeg.empty())
-            throw std::runtime_error("--video needs the ffmpeg program, which is not on PATH; install it "
-                                     "(Debian: apt install ffmpeg) and try again");
+            throw std::runtime_error(
+                "--video needs the ffmpeg program, which is not on PATH; install it "
+                "(Debian: apt install ffmpeg) and try again");
         const fs::path folder = fs::absolute(*o.video).parent_path();
         if (!fs::is_directory(folder)) throw UsageError("no folder " + folder.string() + " for the video");
     }
     const FileLocations files = renderFiles(exeDir);
     const fs::path settings = o.settings ? fs::path(*o.settings) : fs::path(files.settingsFile);
-    if (o.settings && !fs::is_regular_file(settings)) throw UsageError("no settings file " + quotedInput(settings.string()));
+    if (o.settings && !fs::is_regular_file(settings))
+        throw UsageError("no settings file " + quotedInput(settings.string()));
     if (o.path && !fs::is_regular_file(*o.path)) throw UsageError("no path file " + quotedInput(*o.path));
     const std::optional<Recipe> recipe = o.settings ? recipeOf(settings) : std::nullopt;
     if (recipe && o.style) throw UsageError("a picture's recipe names its own style; leave out --style");
@@ -375,8 +404,9 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     // The window keeps going with a style it does not know (and draws nothing); a renderer
     // that did so would report success for a blank picture.
     if (styleIndex(studio.currentStyle()) < 0)
-        throw FileError("the settings file names the style " + quotedInput(studio.currentStyle()) +
-                        ", which is not one of sine, tan, line, circles, ellipses, lissajous, test, vondu1383");
+        throw FileError(
+            "the settings file names the style " + quotedInput(studio.currentStyle()) +
+            ", which is not one of sine, tan, line, circles, ellipses, lissajous, test, vondu1383");
     for (const Override& change : o.overrides) {
         // A value the control refuses is a usage error; a handler's failure is the run's.
         std::optional<OverrideError> refused;
@@ -426,7 +456,8 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     if (o.save || o.frames) {
         std::error_code ec;
         fs::create_directories(outDir, ec);
-        if (!fs::is_directory(outDir)) throw UsageError("cannot use the output folder " + quotedInput(outDir.string()));
+        if (!fs::is_directory(outDir))
+            throw UsageError("cannot use the output folder " + quotedInput(outDir.string()));
     }
     if (o.framesPng) {
         std::error_code ec;
@@ -444,7 +475,9 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
         // so give it one of the style's own size, as a run would.
         studio.newSvgDocument();
         if (o.framesPng) {
-            studio.onFrameDrawn = [&](int frame) { writePng(studio.canvas().bitmap, framePngName(*o.framesPng, frame)); };
+            studio.onFrameDrawn = [&](int frame) {
+                writePng(studio.canvas().bitmap, framePngName(*o.framesPng, frame));
+            };
         }
         std::optional<FrameFolder> videoFrames;
         if (o.video) {
@@ -457,8 +490,9 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
         step([&] { studio.btnSecretButtonClick(); });
         if (o.video) {
             if (videoFrames->frames() == 0)
-                throw std::runtime_error("no frame was drawn (is \"Stop\", cbStopMakingFrames, ticked?), so there "
-                                         "is no video to make");
+                throw std::runtime_error(
+                    "no frame was drawn (is \"Stop\", cbStopMakingFrames, ticked?), so there "
+                    "is no video to make");
             removeStaleTemporaries(*o.video);
             encodeVideo(ffmpeg, *videoFrames, *videoFormatFor(*o.video), o.fps, *o.video);
         }

@@ -61,7 +61,8 @@ std::vector<std::string> valuesFor(const Control& c, const SweepAxis& a) {
         case ControlKind::Edit: {
             const auto from = parseNumber(a.from, '.'), to = parseNumber(a.to, '.');
             if (!from || !to)
-                throw OverrideError(a.option + ": " + c.name() + " is an edit field; FROM and TO are numbers");
+                throw OverrideError(a.option + ": " + c.name() +
+                                    " is an edit field; FROM and TO are numbers");
             for (int i = 0; i < a.count; ++i)
                 values.push_back(formatPathNumber(static_cast<double>(between(*from, *to, i, a.count)), '.'));
             break;
@@ -69,16 +70,19 @@ std::vector<std::string> valuesFor(const Control& c, const SweepAxis& a) {
         case ControlKind::List: {
             const auto& list = static_cast<const ListControl&>(c);
             const int from = listIndex(list, a.from), to = listIndex(list, a.to);
-            if (from < 0 || to < 0) throw OverrideError(a.option + ": " + c.name() + " takes " + acceptedText(c));
+            if (from < 0 || to < 0)
+                throw OverrideError(a.option + ": " + c.name() + " takes " + acceptedText(c));
             for (int i = 0; i < a.count; ++i)
-                values.push_back(list.items()[static_cast<std::size_t>(std::lround(between(from, to, i, a.count)))]);
+                values.push_back(
+                    list.items()[static_cast<std::size_t>(std::lround(between(from, to, i, a.count)))]);
             break;
         }
         default: {
             int from = 0, to = 0;
             if (!wholeNumber(a.from, from) || !wholeNumber(a.to, to))
                 throw OverrideError(a.option + ": " + c.name() + " takes " + acceptedText(c));
-            for (int i = 0; i < a.count; ++i) values.push_back(std::to_string(std::lround(between(from, to, i, a.count))));
+            for (int i = 0; i < a.count; ++i)
+                values.push_back(std::to_string(std::lround(between(from, to, i, a.count))));
         }
     }
     return values;
@@ -94,7 +98,8 @@ std::string fileSafe(const std::string& value) {
 
 std::string shellQuote(const std::string& arg) {
     const bool plain = !arg.empty() && std::all_of(arg.begin(), arg.end(), [](char ch) {
-        return std::isalnum(static_cast<unsigned char>(ch)) || std::string_view("_./=:,+-@%").find(ch) != std::string_view::npos;
+        return std::isalnum(static_cast<unsigned char>(ch)) ||
+               std::string_view("_./=:,+-@%").find(ch) != std::string_view::npos;
     });
     if (plain) return arg;
     std::string out = "'";
@@ -112,11 +117,20 @@ std::string html(const std::string& text) {
     std::string out;
     for (char ch : text) {
         switch (ch) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += ch;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += ch;
         }
     }
     return out;
@@ -139,9 +153,9 @@ std::string rendererPath() {
 }
 
 struct Variation {
-    std::string file;                // name inside the folder
-    std::string caption;             // "tbSteps=20, cb31=1"
-    std::vector<std::string> argv;   // the command that draws it alone
+    std::string file;               // name inside the folder
+    std::string caption;            // "tbSteps=20, cb31=1"
+    std::vector<std::string> argv;  // the command that draws it alone
     enum class State { Waiting, Running, Done, Failed } state = State::Waiting;
 };
 
@@ -187,8 +201,8 @@ void writeContactSheet(const SweepRun& run, const std::vector<Variation>& vars) 
         ".caption { font: 12px monospace; max-width: 200px; overflow-wrap: anywhere; }\n"
         ".failed { width: 200px; height: 200px; border: 1px dashed #a00; color: #a00; display: flex;"
         " align-items: center; justify-content: center; }\n"
-        "</style>\n</head>\n<body>\n<h1>" + html(title) + "</h1>\n<p>Every picture is the run of <code>" +
-        html(base) +
+        "</style>\n</head>\n<body>\n<h1>" +
+        html(title) + "</h1>\n<p>Every picture is the run of <code>" + html(base) +
         "</code> with the values under it. Each PNG file carries its settings: open the one you like in "
         "QuIlLora, or hover over it for the command that draws it again.</p>\n";
 
@@ -197,8 +211,8 @@ void writeContactSheet(const SweepRun& run, const std::vector<Variation>& vars) 
         if (v.state == Variation::State::Failed)
             f += "<div class=\"failed\">failed</div>";
         else
-            f += "<a href=\"" + html(v.file) + "\"><img src=\"" + html(v.file) + "\" alt=\"" + html(v.caption) +
-                 "\" title=\"" + html(commandLine(v.argv)) + "\" loading=\"lazy\"></a>";
+            f += "<a href=\"" + html(v.file) + "\"><img src=\"" + html(v.file) + "\" alt=\"" +
+                 html(v.caption) + "\" title=\"" + html(commandLine(v.argv)) + "\" loading=\"lazy\"></a>";
         return f + "<div class=\"caption\">" + html(v.caption) + "</div></div>";
     };
 
@@ -213,7 +227,8 @@ void writeContactSheet(const SweepRun& run, const std::vector<Variation>& vars) 
         page += "</tr>\n";
         for (std::size_t r = 0; r < rows.values.size(); ++r) {
             page += "<tr><th>" + html(rows.values[r]) + "</th>";
-            for (std::size_t c = 0; c < cols.values.size(); ++c) page += "<td>" + figure(vars[r * cols.values.size() + c]) + "</td>";
+            for (std::size_t c = 0; c < cols.values.size(); ++c)
+                page += "<td>" + figure(vars[r * cols.values.size() + c]) + "</td>";
             page += "</tr>\n";
         }
         page += "</table>\n";
@@ -257,7 +272,8 @@ bool spawnChild(Child& child, const std::vector<std::string>& argv, bool progres
 
 class ProgressLine {
 public:
-    ProgressLine(bool show, std::ostream& err) : show_(show), err_(err), start_(std::chrono::steady_clock::now()) {}
+    ProgressLine(bool show, std::ostream& err)
+        : show_(show), err_(err), start_(std::chrono::steady_clock::now()) {}
 
     void draw(std::size_t done, std::size_t total, const std::vector<Child>& running, bool force = false) {
         if (!show_) return;
@@ -273,7 +289,8 @@ public:
         }
         if (done > 0 && done < total) {
             const double elapsed = std::chrono::duration<double>(now - start_).count();
-            const long left = std::lround(elapsed / static_cast<double>(done) * static_cast<double>(total - done));
+            const long left =
+                std::lround(elapsed / static_cast<double>(done) * static_cast<double>(total - done));
             line += ", about " + std::to_string(left) + " s left";
         }
         line += "\033[K";
@@ -328,10 +345,12 @@ SweepAxis parseSweep(const std::string& text) {
     const auto eq = text.find('=');
     const auto c1 = text.find(':', eq == std::string::npos ? 0 : eq);
     const auto c2 = c1 == std::string::npos ? c1 : text.find(':', c1 + 1);
-    if (eq == std::string::npos || eq == 0 || c2 == std::string::npos || text.find(':', c2 + 1) != std::string::npos ||
+    if (eq == std::string::npos || eq == 0 || c2 == std::string::npos ||
+        text.find(':', c2 + 1) != std::string::npos ||
         !wholeNumber(std::string_view(text).substr(c2 + 1), a.count) || a.count < 1 || a.count > kMostValues)
-        throw OverrideError("--sweep takes NAME=FROM:TO:COUNT with COUNT from 1 to " + std::to_string(kMostValues) +
-                            " (for example --sweep tbSteps=10:100:10), not " + quotedInput(text));
+        throw OverrideError("--sweep takes NAME=FROM:TO:COUNT with COUNT from 1 to " +
+                            std::to_string(kMostValues) + " (for example --sweep tbSteps=10:100:10), not " +
+                            quotedInput(text));
     a.name = text.substr(0, eq);
     a.from = text.substr(eq + 1, c1 - eq - 1);
     a.to = text.substr(c1 + 1, c2 - c1 - 1);
@@ -419,7 +438,8 @@ int runSweep(const SweepRun& run, std::ostream& out, std::ostream& err) {
         if (running.empty()) continue;
         std::vector<pollfd> fds;
         for (const Child& c : running) fds.push_back({c.fd, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR) throw FileError(ioErrorText("poll", errno));
+        if (::poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR)
+            throw FileError(ioErrorText("poll", errno));
         for (std::size_t i = running.size(); i-- > 0;) {
             if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             Child& c = running[i];

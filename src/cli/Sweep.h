@@ -36,8 +36,8 @@ struct SweepRun {
     std::vector<SweepAxis> axes;        // planned
     std::string outDir;
     int jobs = 1;
-    bool progress = false;              // a progress line on standard error
-    bool commandsOnly = false;          // print one command per variation, render nothing
+    bool progress = false;      // a progress line on standard error
+    bool commandsOnly = false;  // print one command per variation, render nothing
 };
 
 // The picture's file name of one combination: "tbSteps=20_cb31=1.png".

@@ -103,7 +103,8 @@ std::string findOnPath(const std::string& name) {
         if (dir.empty()) dir = ".";
         const std::string candidate = dir + "/" + name;
         struct stat st {};
-        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0)
             return candidate;
         if (colon == std::string_view::npos) return "";
         rest.remove_prefix(colon + 1);
@@ -123,10 +124,20 @@ std::string FrameFolder::nextFrame() {
 void encodeVideo(const std::string& ffmpeg, const FrameFolder& frames, VideoFormat format, int fps,
                  const std::string& file) {
     // The extension tells ffmpeg the container.
-    const std::string encoded = (fs::path(frames.dir()) / ("video" + fs::path(file).extension().string())).string();
-    std::vector<std::string> args = {ffmpeg, "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-                                     "-framerate", std::to_string(fps), "-start_number", "1",
-                                     "-i", (fs::path(frames.dir()) / "frame_%06d.png").string()};
+    const std::string encoded =
+        (fs::path(frames.dir()) / ("video" + fs::path(file).extension().string())).string();
+    std::vector<std::string> args = {ffmpeg,
+                                     "-hide_banner",
+                                     "-loglevel",
+                                     "error",
+                                     "-nostdin",
+                                     "-y",
+                                     "-framerate",
+                                     std::to_string(fps),
+                                     "-start_number",
+                                     "1",
+                                     "-i",
+                                     (fs::path(frames.dir()) / "frame_%06d.png").string()};
     switch (format) {
         case VideoFormat::Mp4:
             // Players want even sizes for yuv420p; every picture size offered is even already.
@@ -148,8 +159,8 @@ void encodeVideo(const std::string& ffmpeg, const FrameFolder& frames, VideoForm
     const int status = runProgram(args, log);
     if (status != 0) {
         const std::string said = lastLines(log);
-        throw FileError("ffmpeg could not make the video " + file + " (exit status " + std::to_string(status) + ")" +
-                        (said.empty() ? "" : ":\n" + said));
+        throw FileError("ffmpeg could not make the video " + file + " (exit status " +
+                        std::to_string(status) + ")" + (said.empty() ? "" : ":\n" + said));
     }
     copyIntoPlace(encoded, file);
 }

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -62,7 +62,9 @@ void removeTreeNow(int parent, const char* name, int depth) noexcept {
     ::unlinkat(parent, name, AT_REMOVEDIR);
 }
 
-void removeFolderNow() noexcept { removeTreeNow(AT_FDCWD, g_folder, 3); }
+void removeFolderNow() noexcept {
+    removeTreeNow(AT_FDCWD, g_folder, 3);
+}
 
 extern "C" void onStopSignal(int sig) {
     const int saved = errno;
@@ -77,7 +79,8 @@ extern "C" void onStopSignal(int sig) {
 }  // namespace
 
 WorkFolder::WorkFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(kFolderPrefix) + "XXXXXX")).string();
+    std::string tmpl =
+        (std::filesystem::temp_directory_path() / (std::string(kFolderPrefix) + "XXXXXX")).string();
     if (tmpl.size() >= PATH_MAX || !::mkdtemp(tmpl.data())) throw FileError(ioErrorText(tmpl, errno));
     path_ = tmpl;
     // The lock tells removeStale() of other renderers that this folder is in use.
@@ -102,7 +105,8 @@ WorkFolder::~WorkFolder() {
     if (g_active.exchange(false)) {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
-        for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &g_previous[i], nullptr);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i)
+            ::sigaction(kSignals[i], &g_previous[i], nullptr);
     }
     ::sigprocmask(SIG_SETMASK, &old, nullptr);
     if (lock_ >= 0) ::close(lock_);
@@ -118,7 +122,8 @@ void WorkFolder::removeStale() {
         const std::string name = it->path().filename().string();
         if (name.size() != std::strlen(kFolderPrefix) + 6 || name.rfind(kFolderPrefix, 0) != 0) continue;
         struct stat st {};
-        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
         // A folder just made may not be locked yet.
         std::error_code tec;
         const auto changed = fs::last_write_time(it->path(), tec);
@@ -133,7 +138,8 @@ void WorkFolder::removeStale() {
 void WorkFolder::copyIn(const std::string& from, const std::string& name) const {
     std::string bytes;
     int err = 0;
-    if (readRegularFile(from, bytes, err) != ReadOutcome::Read) throw FileError(ioErrorText(from, err ? err : ENOENT));
+    if (readRegularFile(from, bytes, err) != ReadOutcome::Read)
+        throw FileError(ioErrorText(from, err ? err : ENOENT));
     if (const int werr = replaceWith(file(name), 0600, bytes)) throw FileError(ioErrorText(file(name), werr));
 }
 

@@ -1,15 +1,15 @@
 #include "engine/Canvas.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include "base/Errors.h"
 #include "base/WorkerTeam.h"

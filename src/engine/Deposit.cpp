@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 
 #include "base/Constants.h"
 #include "engine/Canvas.h"
@@ -79,7 +79,8 @@ double lowerValue(double v, long double ac, long double threshold, double floor,
         // In units of the binade: the decrement D; landing points keep a mantissa field of
         // at least 1, so they stay above the foot and are b2 - k D as bits.
         const std::int64_t D = static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(v1) - b2);
-        long long s = std::min<long long>(left, static_cast<long long>((field2 - 1) / static_cast<std::uint64_t>(D)));
+        long long s =
+            std::min<long long>(left, static_cast<long long>((field2 - 1) / static_cast<std::uint64_t>(D)));
         // Landing points must stay at or above the floor, and each value stepped from must
         // lie above the threshold; the quotients are near, the checks below exact.
         const double d = v1 - v2;
@@ -154,8 +155,8 @@ VertexColour whiteSample(const ColourState& s, const std::array<double, 3>& weig
     return {levelByte(memo->v[0]), levelByte(memo->v[1]), levelByte(memo->v[2])};
 }
 
-void lowerCell(double* const planes[3], std::size_t cell, const ColourState& s, const std::array<double, 3>& weight,
-               long long times) {
+void lowerCell(double* const planes[3], std::size_t cell, const ColourState& s,
+               const std::array<double, 3>& weight, long long times) {
     long double ac[3];
     amounts(s, weight, ac);
     const auto lower = s.plainDeposit ? lowerPlain : lowerValue;
@@ -166,8 +167,8 @@ void lowerCell(double* const planes[3], std::size_t cell, const ColourState& s, 
     }
 }
 
-VertexColour depositWeighted(Canvas& canvas, const ColourState& s, const std::array<double, 3>& weight, double x,
-                             double y, double limit, WhiteSampleMemo* memo) {
+VertexColour depositWeighted(Canvas& canvas, const ColourState& s, const std::array<double, 3>& weight,
+                             double x, double y, double limit, WhiteSampleMemo* memo) {
     const long long times = depositTimes(limit);
     // The mapping is the same for every repetition, so one conversion (and at most one
     // report of a vertex whose coordinates cannot be converted) stands for all of them.
@@ -178,8 +179,9 @@ VertexColour depositWeighted(Canvas& canvas, const ColourState& s, const std::ar
     const VertexColour colour = whiteSample(s, weight, times, memo);
     if (canvas.pixelOnCanvas(px, py)) {
         double* const planes[3] = {canvas.store.plane(0), canvas.store.plane(1), canvas.store.plane(2)};
-        lowerCell(planes, static_cast<std::size_t>(py) * static_cast<std::size_t>(canvas.width()) +
-                              static_cast<std::size_t>(px),
+        lowerCell(planes,
+                  static_cast<std::size_t>(py) * static_cast<std::size_t>(canvas.width()) +
+                      static_cast<std::size_t>(px),
                   s, weight, times);
         canvas.store.markPixel(px, py);
     }

@@ -58,8 +58,8 @@ struct WhiteSampleMemo {
 };
 
 // The same deposit with the channel weights given (those of channelWeights).
-VertexColour depositWeighted(Canvas& canvas, const ColourState& s, const std::array<double, 3>& weight, double x,
-                             double y, double limit, WhiteSampleMemo* memo = nullptr);
+VertexColour depositWeighted(Canvas& canvas, const ColourState& s, const std::array<double, 3>& weight,
+                             double x, double y, double limit, WhiteSampleMemo* memo = nullptr);
 
 // The deposit's two halves, for a caller that places vertices apart from depositing them:
 // the vertex colour (the white sample, kept in the memo), and the lowering of one cell
@@ -67,8 +67,8 @@ VertexColour depositWeighted(Canvas& canvas, const ColourState& s, const std::ar
 long long depositTimes(double limit);
 VertexColour whiteSample(const ColourState& s, const std::array<double, 3>& weight, long long times,
                          WhiteSampleMemo* memo);
-void lowerCell(double* const planes[3], std::size_t cell, const ColourState& s, const std::array<double, 3>& weight,
-               long long times);
+void lowerCell(double* const planes[3], std::size_t cell, const ColourState& s,
+               const std::array<double, 3>& weight, long long times);
 
 inline std::uint32_t packColour(const VertexColour& c) {
     return static_cast<std::uint32_t>(c[0]) * 65536u + static_cast<std::uint32_t>(c[1]) * 256u + c[2];

@@ -146,8 +146,9 @@ void runDraw(Canvas& canvas, const DrawParameters& params, const FrameValues& fr
         hooks.advanceProgress();
         canvas.currentScale = static_cast<double>(LD(canvas.currentScale) + scaleDelta);
         const EllipseFactors factors = ellipseFactors(i, n, params.ellipseA, params.ellipseB, frame);
-        if (i != n) drawStep(canvas, params, frame, hooks, values, i, factors, shared, team ? &*team : nullptr,
-                             options.sharedFrom);
+        if (i != n)
+            drawStep(canvas, params, frame, hooks, values, i, factors, shared, team ? &*team : nullptr,
+                     options.sharedFrom);
         if (hooks.drawEachStep() || i == 0) hooks.showPicture();
         hooks.processEvents();
         if (i > params.stopIndex || state.stopRequest) break;

@@ -273,8 +273,8 @@ struct SharedStep {
 // and waits only for blocks that others are already placing, so a late thread holds
 // nothing up. A step in which some coordinate cannot become a pixel is left to one thread,
 // which reports it in order; nothing of it has been deposited then.
-bool drawShared(const StepContext& ctx, const StepInputs& in, const StepSetup& s, const Turn& turn, StepTrig trig,
-                StepTables::Weights* freshWeights) {
+bool drawShared(const StepContext& ctx, const StepInputs& in, const StepSetup& s, const Turn& turn,
+                StepTrig trig, StepTables::Weights* freshWeights) {
     StepTables& tables = *ctx.tables;
     WorkerTeam& team = *ctx.team;
     const std::size_t count = trig.angles.theta.size();
@@ -297,7 +297,8 @@ bool drawShared(const StepContext& ctx, const StepInputs& in, const StepSetup& s
         const std::size_t first = count * static_cast<std::size_t>(b) / blocks;
         const std::size_t last = count * static_cast<std::size_t>(b + 1) / blocks;
         bool anyOnCanvas = false, anyFailed = false;
-        std::vector<std::uint32_t>* lists = &tables.tileLists[static_cast<std::size_t>(b) * static_cast<std::size_t>(shared.tiles)];
+        std::vector<std::uint32_t>* lists =
+            &tables.tileLists[static_cast<std::size_t>(b) * static_cast<std::size_t>(shared.tiles)];
         for (int t = 0; t < shared.tiles; ++t) lists[t].clear();
         for (std::size_t j = first; j < last; ++j) {
             if (freshWeights) freshWeights->w[j] = StepTables::weightOf(*freshWeights, j);
@@ -315,7 +316,8 @@ bool drawShared(const StepContext& ctx, const StepInputs& in, const StepSetup& s
             out.colour = whiteSample(ctx.colour, trig.weight(j), times, &memo);
             if (canvas.pixelOnCanvas(px, py)) {
                 anyOnCanvas = out.onCanvas = true;
-                out.cell = static_cast<std::uint32_t>(py) * static_cast<std::uint32_t>(w) + static_cast<std::uint32_t>(px);
+                out.cell = static_cast<std::uint32_t>(py) * static_cast<std::uint32_t>(w) +
+                           static_cast<std::uint32_t>(px);
                 lists[tileOf(out.cell, shared.tiles)].push_back(static_cast<std::uint32_t>(j));
             }
         }
@@ -348,7 +350,8 @@ bool drawShared(const StepContext& ctx, const StepInputs& in, const StepSetup& s
         }
         awaitAtLeast(shared.placedBlocks, shared.blocks);
         if (shared.failed.load(std::memory_order_relaxed)) return;
-        for (int part = shared.nextTile.fetch_add(1); part <= shared.tiles; part = shared.nextTile.fetch_add(1))
+        for (int part = shared.nextTile.fetch_add(1); part <= shared.tiles;
+             part = shared.nextTile.fetch_add(1))
             deposit(part);
     });
     if (shared.failed) return false;

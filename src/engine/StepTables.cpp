@@ -88,7 +88,8 @@ const StepTables::Extra* StepTables::extra(const Angles& a, int style, int w, in
     if (style < 6 || style > 8) return nullptr;
     Extra& x = extra_;
     if (extraValid_ && x.style == style && x.w == w && x.h == h && x.L == L && same(x.dTheta, a.dTheta) &&
-        same(x.lissaPhase, lissaPhase) && same(x.lissaOffset, lissaOffset) && same(x.widthOffset, widthOffset))
+        same(x.lissaPhase, lissaPhase) && same(x.lissaOffset, lissaOffset) &&
+        same(x.widthOffset, widthOffset))
         return &x;
     ++builds;
     x.style = style;
@@ -124,8 +125,8 @@ const StepTables::Extra* StepTables::extra(const Angles& a, int style, int w, in
     return &x;
 }
 
-StepTables::Weights& StepTables::weightsFor(double a, double phase, int thetaMultiplier, int p, std::size_t count,
-                                            bool& fresh) {
+StepTables::Weights& StepTables::weightsFor(double a, double phase, int thetaMultiplier, int p,
+                                            std::size_t count, bool& fresh) {
     Weights& g = weights_;
     fresh = !(weightsValid_ && same(g.a, a) && same(g.phase, phase) && g.thetaMultiplier == thetaMultiplier &&
               g.p == p && g.count == count);

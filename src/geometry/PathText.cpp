@@ -148,7 +148,8 @@ int writePathText(const std::vector<kCoord>& points, char decimalSeparator, std:
         *at++ = '\r';
         *at++ = '\n';
         if (at >= full) {
-            if (const int err = put(std::string_view(start, static_cast<std::size_t>(at - start)))) return err;
+            if (const int err = put(std::string_view(start, static_cast<std::size_t>(at - start))))
+                return err;
             at = start;
         }
     }

@@ -54,8 +54,9 @@ bool encode(std::string* out, const Bitmap& bitmap, png_textp text, bool plain) 
         return false;
     }
     png_set_write_fn(png, out, appendBytes, noFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width), static_cast<png_uint_32>(bitmap.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width), static_cast<png_uint_32>(bitmap.height),
+                 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     if (text) png_set_text(png, info, text, 1);
     png_set_compression_level(png, 6);
     png_write_info(png, info);
@@ -112,7 +113,8 @@ bool decode(Source* src, Want want, Bitmap& bitmap, std::vector<png_byte>& scrat
     png_read_info(png, info);
     const auto w = png_get_image_width(png, info);
     const auto h = png_get_image_height(png, info);
-    const bool rgb8 = png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB && png_get_bit_depth(png, info) == 8 &&
+    const bool rgb8 = png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB &&
+                      png_get_bit_depth(png, info) == 8 &&
                       png_get_interlace_type(png, info) == PNG_INTERLACE_NONE;
     if (w == 0 || h == 0 || w > 20000 || h > 20000 || (want == Want::Pixels && !rgb8)) {
         png_destroy_read_struct(&png, &info, nullptr);
@@ -137,8 +139,8 @@ bool decode(Source* src, Want want, Bitmap& bitmap, std::vector<png_byte>& scrat
     const int count = png_get_text(png, info, &texts, nullptr);
     for (int i = 0; i < count; ++i) {
         if (std::strcmp(texts[i].key, kRecipeKeyword) != 0) continue;
-        const png_size_t length = texts[i].compression >= PNG_ITXT_COMPRESSION_NONE ? texts[i].itxt_length
-                                                                                    : texts[i].text_length;
+        const png_size_t length =
+            texts[i].compression >= PNG_ITXT_COMPRESSION_NONE ? texts[i].itxt_length : texts[i].text_length;
         recipe.assign(texts[i].text, length);
         found = true;
         break;
@@ -228,7 +230,8 @@ Bitmap readPng(const std::string& path) {
     std::vector<png_byte> scratch;
     std::string recipe;
     bool found = false;
-    if (!looksLikePng(bytes) || !chunksFit(bytes) || !decode(&src, Want::Pixels, bitmap, scratch, recipe, found))
+    if (!looksLikePng(bytes) || !chunksFit(bytes) ||
+        !decode(&src, Want::Pixels, bitmap, scratch, recipe, found))
         throw FileError("Not an 8-bit RGB PNG file: " + path);
     return bitmap;
 }
@@ -242,7 +245,8 @@ std::optional<std::string> readPngRecipe(const std::string& path) {
     std::vector<png_byte> scratch;
     std::string recipe;
     bool found = false;
-    if (!decode(&src, Want::Recipe, unused, scratch, recipe, found)) throw FileError("A damaged PNG file: " + path);
+    if (!decode(&src, Want::Recipe, unused, scratch, recipe, found))
+        throw FileError("A damaged PNG file: " + path);
     if (!found) return std::nullopt;
     return recipe;
 }

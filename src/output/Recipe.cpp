@@ -80,7 +80,8 @@ bool readWhole(std::string_view s, T& v) {
 template <class T>
 bool readPair(std::string_view s, T& x, T& y) {
     const std::size_t comma = s.find(',');
-    return comma != std::string_view::npos && readWhole(s.substr(0, comma), x) && readWhole(s.substr(comma + 1), y);
+    return comma != std::string_view::npos && readWhole(s.substr(0, comma), x) &&
+           readWhole(s.substr(comma + 1), y);
 }
 
 struct Header {
@@ -123,17 +124,22 @@ void readHeaderLine(std::string_view key, std::string_view value, Recipe& r, Hea
     if (key == "made-by") {
         r.madeBy = std::string(value);
     } else if (key == "run") {
-        if (value == "complete") r.run = RecipeRun::Complete;
-        else if (value == "last-run-only") r.run = RecipeRun::LastRunOnly;
-        else if (value == "none") r.run = RecipeRun::None;
-        else damaged("run=" + std::string(value) + " is not complete, last-run-only or none");
+        if (value == "complete")
+            r.run = RecipeRun::Complete;
+        else if (value == "last-run-only")
+            r.run = RecipeRun::LastRunOnly;
+        else if (value == "none")
+            r.run = RecipeRun::None;
+        else
+            damaged("run=" + std::string(value) + " is not complete, last-run-only or none");
         seen.run = true;
     } else if (key == "cb31") {
         if (value != "0" && value != "1") damaged("cb31=" + std::string(value) + " is not 0 or 1");
         r.cb31 = value == "1";
         seen.cb31 = true;
     } else if (key == "grainEnd") {
-        if (!readWhole(value, r.grainEnd)) damaged("grainEnd=" + std::string(value) + " is not a whole number");
+        if (!readWhole(value, r.grainEnd))
+            damaged("grainEnd=" + std::string(value) + " is not a whole number");
         seen.grainEnd = true;
     } else if (key == "pointer") {
         if (!readPair(value, r.pointerX, r.pointerY))
@@ -195,12 +201,15 @@ std::string recipeText(const Recipe& recipe) {
 Recipe parseRecipe(std::string_view text) {
     Lines lines(text);
     std::string_view line;
-    if (!lines.next(line) || line.substr(0, kMagic.size()) != kMagic) damaged("it does not begin with \"QuIlLora recipe\"");
+    if (!lines.next(line) || line.substr(0, kMagic.size()) != kMagic)
+        damaged("it does not begin with \"QuIlLora recipe\"");
     int version = 0;
-    if (!readWhole(line.substr(kMagic.size()), version) || version < 1) damaged("its version is not a number");
+    if (!readWhole(line.substr(kMagic.size()), version) || version < 1)
+        damaged("its version is not a number");
     if (version > kRecipeVersion)
         throw FileError("The picture's recipe is of version " + std::to_string(version) +
-                        ", made by a newer QuIlLora; this one reads version " + std::to_string(kRecipeVersion));
+                        ", made by a newer QuIlLora; this one reads version " +
+                        std::to_string(kRecipeVersion));
 
     Recipe r;
     Header seen;
@@ -208,7 +217,8 @@ Recipe parseRecipe(std::string_view text) {
     for (;;) {
         line = lines.need("its path");
         const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos) damaged("the line \"" + std::string(line.substr(0, 80)) + "\" is not key=value");
+        if (eq == std::string_view::npos)
+            damaged("the line \"" + std::string(line.substr(0, 80)) + "\" is not key=value");
         const std::string_view key = line.substr(0, eq);
         const std::string_view value = line.substr(eq + 1);
         if (key == "points") {

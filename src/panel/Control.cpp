@@ -27,10 +27,14 @@ void Control::setCaption(std::string c) {
     changed();
 }
 
-void Control::changed() { panel_.notify(*this); }
+void Control::changed() {
+    panel_.notify(*this);
+}
 
 TrackBar::TrackBar(ControlPanel& panel, std::string name, int min, int max, int position)
-    : Control(panel, std::move(name), ControlKind::TrackBar), min_(min), max_(max),
+    : Control(panel, std::move(name), ControlKind::TrackBar),
+      min_(min),
+      max_(max),
       position_(std::clamp(position, min, max)) {}
 
 void TrackBar::moveTo(int p) {
@@ -41,7 +45,9 @@ void TrackBar::moveTo(int p) {
     if (onChange) onChange();
 }
 
-void TrackBar::setPosition(int p) { moveTo(p); }
+void TrackBar::setPosition(int p) {
+    moveTo(p);
+}
 
 void TrackBar::setMin(int m) {
     if (m > max_) return;
@@ -98,7 +104,9 @@ void RadioButton::setCheckedAlone(bool c) {
 
 ListControl::ListControl(ControlPanel& panel, std::string name, std::vector<std::string> items, int itemIndex,
                          std::string text)
-    : Control(panel, std::move(name), ControlKind::List), items_(std::move(items)), itemIndex_(-1),
+    : Control(panel, std::move(name), ControlKind::List),
+      items_(std::move(items)),
+      itemIndex_(-1),
       text_(std::move(text)) {
     if (itemIndex >= 0 && itemIndex < static_cast<int>(items_.size())) {
         itemIndex_ = itemIndex;

@@ -39,14 +39,30 @@ T& typed(Control* c, std::string_view name) {
 }
 }  // namespace
 
-TrackBar& ControlPanel::trackBar(std::string_view n) { return typed<TrackBar>(find(n), n); }
-CheckBox& ControlPanel::checkBox(std::string_view n) { return typed<CheckBox>(find(n), n); }
-RadioButton& ControlPanel::radio(std::string_view n) { return typed<RadioButton>(find(n), n); }
-ListControl& ControlPanel::list(std::string_view n) { return typed<ListControl>(find(n), n); }
-EditField& ControlPanel::edit(std::string_view n) { return typed<EditField>(find(n), n); }
-Label& ControlPanel::label(std::string_view n) { return typed<Label>(find(n), n); }
-Button& ControlPanel::button(std::string_view n) { return typed<Button>(find(n), n); }
-ProgressBar& ControlPanel::progressBar(std::string_view n) { return typed<ProgressBar>(find(n), n); }
+TrackBar& ControlPanel::trackBar(std::string_view n) {
+    return typed<TrackBar>(find(n), n);
+}
+CheckBox& ControlPanel::checkBox(std::string_view n) {
+    return typed<CheckBox>(find(n), n);
+}
+RadioButton& ControlPanel::radio(std::string_view n) {
+    return typed<RadioButton>(find(n), n);
+}
+ListControl& ControlPanel::list(std::string_view n) {
+    return typed<ListControl>(find(n), n);
+}
+EditField& ControlPanel::edit(std::string_view n) {
+    return typed<EditField>(find(n), n);
+}
+Label& ControlPanel::label(std::string_view n) {
+    return typed<Label>(find(n), n);
+}
+Button& ControlPanel::button(std::string_view n) {
+    return typed<Button>(find(n), n);
+}
+ProgressBar& ControlPanel::progressBar(std::string_view n) {
+    return typed<ProgressBar>(find(n), n);
+}
 const TrackBar& ControlPanel::trackBar(std::string_view n) const {
     return const_cast<ControlPanel*>(this)->trackBar(n);
 }
@@ -56,9 +72,15 @@ const CheckBox& ControlPanel::checkBox(std::string_view n) const {
 const RadioButton& ControlPanel::radio(std::string_view n) const {
     return const_cast<ControlPanel*>(this)->radio(n);
 }
-const ListControl& ControlPanel::list(std::string_view n) const { return const_cast<ControlPanel*>(this)->list(n); }
-const EditField& ControlPanel::edit(std::string_view n) const { return const_cast<ControlPanel*>(this)->edit(n); }
-const Label& ControlPanel::label(std::string_view n) const { return const_cast<ControlPanel*>(this)->label(n); }
+const ListControl& ControlPanel::list(std::string_view n) const {
+    return const_cast<ControlPanel*>(this)->list(n);
+}
+const EditField& ControlPanel::edit(std::string_view n) const {
+    return const_cast<ControlPanel*>(this)->edit(n);
+}
+const Label& ControlPanel::label(std::string_view n) const {
+    return const_cast<ControlPanel*>(this)->label(n);
+}
 const ProgressBar& ControlPanel::progressBar(std::string_view n) const {
     return const_cast<ControlPanel*>(this)->progressBar(n);
 }

@@ -11,7 +11,8 @@ namespace {
 
 bool sameLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -154,9 +155,11 @@ void setFromText(Control& c, std::string_view value) {
             const auto& items = l.items();
             auto it = std::find(items.begin(), items.end(), value);
             if (it == items.end())
-                it = std::find_if(items.begin(), items.end(), [&](const std::string& s) { return sameLetters(s, value); });
+                it = std::find_if(items.begin(), items.end(),
+                                  [&](const std::string& s) { return sameLetters(s, value); });
             int index = static_cast<int>(it - items.begin());
-            if (it == items.end() && (!wholeNumber(value, index) || index < 0 || index >= static_cast<int>(items.size())))
+            if (it == items.end() &&
+                (!wholeNumber(value, index) || index < 0 || index >= static_cast<int>(items.size())))
                 refuse(c, value);
             l.choose(index);
             return;

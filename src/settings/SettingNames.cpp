@@ -53,11 +53,20 @@ std::vector<std::string> nameWords(const std::string& name) {
 void escapeInto(std::string& out, const std::string& value) {
     for (char ch : value) {
         switch (ch) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += ch;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += ch;
         }
     }
 }
@@ -82,7 +91,8 @@ std::string settingsKeyOf(std::string_view controlName) {
     return "";
 }
 
-std::vector<std::string> closestSettingNames(const ControlPanel& panel, std::string_view name, std::size_t most) {
+std::vector<std::string> closestSettingNames(const ControlPanel& panel, std::string_view name,
+                                             std::size_t most) {
     const std::string wanted = lower(name);
     // A whole name may be misspelt by a quarter of its letters; a word of one ("grian" for
     // the Grain of tbGrainStart) by one letter from four letters on, two from eight, so
@@ -126,7 +136,8 @@ std::string settingsListing(const ControlPanel& panel) {
     for (const Control* c : panel.controls()) {
         if (!isSettable(*c)) continue;
         const std::string key = settingsKeyOf(c->name());
-        out += c->name() + '\t' + (key.empty() ? "-" : key) + '\t' + kindName(c->kind()) + '\t' + rangeText(*c) + '\t';
+        out += c->name() + '\t' + (key.empty() ? "-" : key) + '\t' + kindName(c->kind()) + '\t' +
+               rangeText(*c) + '\t';
         escapeInto(out, valueText(*c));
         out += '\n';
     }

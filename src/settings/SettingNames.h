@@ -18,7 +18,8 @@ std::string settingsKeyOf(std::string_view controlName);
 // Up to `most` inventory names or keys close to a misspelt name, closest first: the typed
 // text is compared with the whole name and with each of its camel-case words (grain|Start),
 // a swap of two neighbouring letters counting as one edit.
-std::vector<std::string> closestSettingNames(const ControlPanel& panel, std::string_view name, std::size_t most = 3);
+std::vector<std::string> closestSettingNames(const ControlPanel& panel, std::string_view name,
+                                             std::size_t most = 3);
 
 // Every settable control, one line each in inventory order: name, key ("-" when none), kind,
 // range or entries, value, separated by tabs. A value's backslash, tab, line feed and

@@ -2,10 +2,10 @@
 
 #include <initializer_list>
 
+#include "panel/ControlPanel.h"
 #include "settings/IniFile.h"
 #include "settings/KeyTable.h"
 #include "settings/TextFile.h"
-#include "panel/ControlPanel.h"
 
 namespace quill {
 namespace {

@@ -5,8 +5,8 @@
 #include <initializer_list>
 
 #include "base/Errors.h"
-#include "settings/SettingsFile.h"
 #include "panel/ControlPanel.h"
+#include "settings/SettingsFile.h"
 
 namespace quill {
 namespace {

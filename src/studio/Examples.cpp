@@ -19,7 +19,8 @@ namespace quill {
 std::string exampleFolder(Studio& studio) {
     const fs::path program = fs::path(studio.host().programPath()).parent_path();
     std::vector<fs::path> candidates;
-    if (const std::string data = studio.files().dataFolder; !data.empty()) candidates.push_back(fs::path(data) / "examples");
+    if (const std::string data = studio.files().dataFolder; !data.empty())
+        candidates.push_back(fs::path(data) / "examples");
     candidates.push_back(program / "examples");
     candidates.push_back(program.parent_path() / "examples");
     for (const fs::path& c : candidates) {
@@ -50,10 +51,12 @@ std::vector<ExampleRecipe> listExamples(const std::string& folder) {
 }
 
 std::string openExample(Studio& studio, const ExampleRecipe& example) {
-    if (!fs::is_regular_file(example.settings)) throw FileError("Cannot open the example " + example.settings);
+    if (!fs::is_regular_file(example.settings))
+        throw FileError("Cannot open the example " + example.settings);
     const std::string style = ReadIniCurrentStyle(example.settings);
     const int position = styleIndex(style);
-    if (position < 0) throw FileError("The example " + example.settings + " names no known style ('" + style + "')");
+    if (position < 0)
+        throw FileError("The example " + example.settings + " names no known style ('" + style + "')");
 
     ControlPanel& panel = studio.panel();
     panel.list("comboStyleSelector").setItemIndex(position);
@@ -77,8 +80,9 @@ std::string openExample(Studio& studio, const ExampleRecipe& example) {
     // As an opened recipe: the example is drawn on white, so its picture is the example's.
     studio.freshPicture();
     studio.saveCurrentSettings();
-    panel.label("StatusBar1").setCaption("Opened example " + example.name + "; your earlier " + style +
-                                         " settings are kept in " + snapshot);
+    panel.label("StatusBar1")
+        .setCaption("Opened example " + example.name + "; your earlier " + style + " settings are kept in " +
+                    snapshot);
     return snapshot;
 }
 

@@ -10,14 +10,29 @@ namespace quill {
 
 std::span<const char* const> numberFieldNames() {
     static constexpr const char* kNames[] = {
-        "editRotateXStart",         "editRotateYStart",        "editRotateXEnd",
-        "editRotateYEnd",           "eXstart",                 "eYstart",
-        "eXend",                    "eYend",                   "editPathHypotrochoidA",
-        "editPathHypotrochoidB",    "editPathHypotrochoidH",   "editPathCircleRadius",
-        "editPathCircleBumps",      "editPathCircleAmplitude", "editPathLissajousRadius1",
-        "editPathLissajousOmega1",  "editPathLissajousDelta1", "editPathLissajousRadius2",
-        "editPathLissajousOmega2",  "editPathLissajousDelta2", "editPathEpitrochoidA",
-        "editPathEpitrochoidB",     "editPathEpitrochoidH",
+        "editRotateXStart",
+        "editRotateYStart",
+        "editRotateXEnd",
+        "editRotateYEnd",
+        "eXstart",
+        "eYstart",
+        "eXend",
+        "eYend",
+        "editPathHypotrochoidA",
+        "editPathHypotrochoidB",
+        "editPathHypotrochoidH",
+        "editPathCircleRadius",
+        "editPathCircleBumps",
+        "editPathCircleAmplitude",
+        "editPathLissajousRadius1",
+        "editPathLissajousOmega1",
+        "editPathLissajousDelta1",
+        "editPathLissajousRadius2",
+        "editPathLissajousOmega2",
+        "editPathLissajousDelta2",
+        "editPathEpitrochoidA",
+        "editPathEpitrochoidB",
+        "editPathEpitrochoidH",
     };
     return kNames;
 }

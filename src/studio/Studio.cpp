@@ -130,8 +130,12 @@ void Studio::FormCreate() {
 namespace quill {
 
 // The image pixel under the pointer, read when asked, never from an event's coordinates.
-int Studio::getXMouse() { return pinnedPointer_ ? pinnedPointer_->first : host_.pointerInView().first; }
-int Studio::getYMouse() { return pinnedPointer_ ? pinnedPointer_->second : host_.pointerInView().second; }
+int Studio::getXMouse() {
+    return pinnedPointer_ ? pinnedPointer_->first : host_.pointerInView().first;
+}
+int Studio::getYMouse() {
+    return pinnedPointer_ ? pinnedPointer_->second : host_.pointerInView().second;
+}
 
 }  // namespace quill
 

@@ -219,8 +219,8 @@ private:
 
     // ---- engine's private members ----
     int runThreads_ = 0;
-    long mappingFailures_ = 0;        // reset by the outermost guarded(): shown once per click
-    int guardDepth_ = 0;              // handlers running inside guarded(), nested by event passes
+    long mappingFailures_ = 0;  // reset by the outermost guarded(): shown once per click
+    int guardDepth_ = 0;        // handlers running inside guarded(), nested by event passes
 
     // ---- paths' private members ----
 

@@ -15,7 +15,8 @@ FileLocations Studio::files() const {
     const SaveNames program = saveNamesFor(host.programPath());
     // "Save to folder..." wins while the folder is there; a gone one falls back (the save says so).
     std::error_code ec;
-    const std::string chosen = !saveFolder_.empty() && std::filesystem::is_directory(saveFolder_, ec) ? saveFolder_ : "";
+    const std::string chosen =
+        !saveFolder_.empty() && std::filesystem::is_directory(saveFolder_, ec) ? saveFolder_ : "";
     FileLocations where = environment_ ? locateFiles(program.folder, program.name, *environment_, chosen)
                                        : portableFiles(program.folder, program.name, chosen);
     // A host that saves elsewhere than beside the program (the renderer's --out) names the
@@ -79,7 +80,8 @@ std::string Studio::settingsFileForWriting() {
     const std::string file = settingsPath();
     const std::filesystem::path folder = std::filesystem::path(file).parent_path();
     std::error_code ec;
-    if (!folder.empty() && !std::filesystem::exists(folder, ec)) std::filesystem::create_directories(folder, ec);
+    if (!folder.empty() && !std::filesystem::exists(folder, ec))
+        std::filesystem::create_directories(folder, ec);
     return file;
 }
 
@@ -96,8 +98,9 @@ void Studio::settingsNotSaved(const WriteError& error, const std::string& style)
     std::string whose = "Settings";
     if (!style.empty()) {
         const int position = styleIndex(style);
-        whose += " of " + (position >= 0 ? std::string(styleList()[static_cast<std::size_t>(position)].caption)
-                                         : "\"" + style + "\"");
+        whose +=
+            " of " + (position >= 0 ? std::string(styleList()[static_cast<std::size_t>(position)].caption)
+                                    : "\"" + style + "\"");
     }
     const std::string reason = error.error() != 0 ? std::strerror(error.error()) : "unknown reason";
     const std::string text = whose + " could not be saved to " + error.path() + ": " + reason;

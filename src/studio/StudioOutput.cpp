@@ -104,7 +104,8 @@ void Studio::buttonSaveImageClick() {
     std::string note;
     std::error_code ec;
     if (!saveFolder_.empty() && !std::filesystem::is_directory(saveFolder_, ec))
-        note = " (the save folder " + saveFolder_ + " is gone, so the files went to " + where.saveFolder + ")";
+        note =
+            " (the save folder " + saveFolder_ + " is gone, so the files went to " + where.saveFolder + ")";
     // An installed program's pictures folder is made on the first save.
     if (!where.saveFolder.empty() && !std::filesystem::exists(where.saveFolder, ec))
         std::filesystem::create_directories(where.saveFolder, ec);
@@ -128,12 +129,17 @@ void Studio::buttonSaveImageClick() {
     std::string skipped;
     SaveSetWriter set;
     set.write(stamped + ".svg", [&] { svg_->WriteToFile(stamped, svgWriteOptions()); });
-    if (svg_->polygons.size() >= 2) written = stamped + ".svg, ";
-    else skipped += "; no SVG file, as there is no run to save";
+    if (svg_->polygons.size() >= 2)
+        written = stamped + ".svg, ";
+    else
+        skipped += "; no SVG file, as there is no run to save";
     set.write(stamped + ".curve", [&] { path_->Spam(stamped + ".curve", host_.decimalSeparator()); });
-    if (path_->GetLength() >= 2) written += stamped + ".curve, ";
-    else if (path_->GetLength() == 0) skipped += "; no path file, as the path is empty";
-    else skipped += "; no path file, as the path has a single point";
+    if (path_->GetLength() >= 2)
+        written += stamped + ".curve, ";
+    else if (path_->GetLength() == 0)
+        skipped += "; no path file, as the path is empty";
+    else
+        skipped += "; no path file, as the path has a single point";
     set.write(stamped + ".ini", [&] { WriteIniFile(panel_, stamped + ".ini", currentStyle_); });
     set.keep();
     written += stamped + ".ini";

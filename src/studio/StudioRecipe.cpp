@@ -33,7 +33,8 @@ std::string fullName(const std::string& path) {
 
 std::string extensionOf(const std::string& path) {
     std::string ext = fs::path(path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext;
 }
 
@@ -130,11 +131,13 @@ void RunWatch::stepReads(const LiveSettings& live) {
 }
 
 void RunWatch::finish() {
-    const bool samePath = s_.pathSetups_ == setupsAtStart_ && s_.CurrentPath().Points.size() == s_.lastRun_->path.size() &&
-                          std::equal(s_.lastRun_->path.begin(), s_.lastRun_->path.end(), s_.CurrentPath().Points.begin(),
-                                     [](const kCoord& a, const kCoord& b) { return a.X == b.X && a.Y == b.Y; });
+    const bool samePath =
+        s_.pathSetups_ == setupsAtStart_ && s_.CurrentPath().Points.size() == s_.lastRun_->path.size() &&
+        std::equal(s_.lastRun_->path.begin(), s_.lastRun_->path.end(), s_.CurrentPath().Points.begin(),
+                   [](const kCoord& a, const kCoord& b) { return a.X == b.X && a.Y == b.Y; });
     const bool whole = !s_.runState().stopRequest && !s_.runState().frameBatch;
-    const bool complete = startedWhite_ && whole && !changed_ && samePath && s_.pictureEdits_ == editsAtStart_;
+    const bool complete =
+        startedWhite_ && whole && !changed_ && samePath && s_.pictureEdits_ == editsAtStart_;
     s_.lastRun_->run = complete ? RecipeRun::Complete : RecipeRun::LastRunOnly;
     s_.lastRunEdits_ = s_.pictureEdits_;
 }
@@ -228,8 +231,9 @@ void Studio::openFile(const std::string& path) {
     if (looksLikePng(bytes)) {
         const std::optional<std::string> text = readPngRecipe(full);
         if (!text)
-            throw FileError(full + " carries no QuIlLora recipe. Only pictures made with \"Export picture as PNG\" "
-                                   "or quillora-render --png carry one.");
+            throw FileError(full +
+                            " carries no QuIlLora recipe. Only pictures made with \"Export picture as PNG\" "
+                            "or quillora-render --png carry one.");
         Recipe recipe;
         try {
             recipe = parseRecipe(*text);
@@ -253,8 +257,10 @@ void Studio::openFile(const std::string& path) {
         const IniFile ini = IniFile::parse(bytes);
         const std::string style = knownStyleName(ini.readString("start", "style", "sine"));
         if (styleIndex(style) < 0)
-            throw FileError(full + " names the style \"" + style + "\", which is not one of QuIlLora's eight styles.");
-        if (run_.running || run_.frameBatch) throw QuillError("Stop the drawing before opening a settings file.");
+            throw FileError(full + " names the style \"" + style +
+                            "\", which is not one of QuIlLora's eight styles.");
+        if (run_.running || run_.frameBatch)
+            throw QuillError("Stop the drawing before opening a settings file.");
         saveCurrentSettings();
         const std::string keptIn = keepStoredSection(style, "settings");
         applySettingsText(ini.sectionText("start").value_or("") + ini.sectionText(style).value_or(""), style);
@@ -264,8 +270,10 @@ void Studio::openFile(const std::string& path) {
         status.setCaption(said);
         return;
     }
-    throw FileError("QuIlLora opens PNG pictures that carry a recipe, path files (.curve) and settings files "
-                    "(.ini); " + full + " is none of these.");
+    throw FileError(
+        "QuIlLora opens PNG pictures that carry a recipe, path files (.curve) and settings files "
+        "(.ini); " +
+        full + " is none of these.");
 }
 
 // ---- export ----
@@ -280,7 +288,8 @@ void Studio::exportPng(const std::string& path) {
 
 void Studio::exportSvg(const std::string& path) {
     if (svg_->polygons.size() < 2)
-        throw QuillError("There is no drawing to export yet: the SVG document is made by a run of two steps or more.");
+        throw QuillError(
+            "There is no drawing to export yet: the SVG document is made by a run of two steps or more.");
     std::string base = fullName(path);
     if (extensionOf(base) == ".svg") base.resize(base.size() - 4);
     svg_->WriteToFile(base, svgWriteOptions());

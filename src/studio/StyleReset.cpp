@@ -18,7 +18,8 @@ void resetStyleToDefaults(Studio& studio) {
     storeSettings(panel, current, studio.currentStyle());
     for (const KeyDef& def : keyTable())
         if (def.section == KeySection::Start && std::string_view(def.key) != "style")
-            if (const auto value = current.readString("start", def.key)) ini.writeString("start", def.key, *value);
+            if (const auto value = current.readString("start", def.key))
+                ini.writeString("start", def.key, *value);
     loadSettings(panel, ini, studio.currentStyle());
 }
 

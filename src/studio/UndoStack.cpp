@@ -93,9 +93,8 @@ void putControl(Control& c, const ControlState& s) {
 }
 
 bool samePath(const std::vector<kCoord>& a, const std::vector<kCoord>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const kCoord& p, const kCoord& q) {
-        return p.X == q.X && p.Y == q.Y;
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const kCoord& p, const kCoord& q) { return p.X == q.X && p.Y == q.Y; });
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "base/WorkerTeam.h"
 #include "settings/WindowOptions.h"
 #include "studio/Examples.h"
-#include "studio/StyleReset.h"
 #include "studio/Studio.h"
+#include "studio/StyleReset.h"
 #include "window/ControlAids.h"
 #include "window/MessageBoxes.h"
 #include "window/PathOverlay.h"
@@ -82,19 +82,22 @@ void ControlAids::addMenus(QMenuBar& bar) {
 
     actions_.undo = action(root_, edit, QStringLiteral("&Undo"), QStringLiteral("Take back the last change"),
                            QKeySequence(QStringLiteral("Ctrl+Z")));
-    actions_.redo = action(root_, edit, QStringLiteral("&Redo"), QStringLiteral("Make the change taken back again"),
-                           QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    actions_.redo =
+        action(root_, edit, QStringLiteral("&Redo"), QStringLiteral("Make the change taken back again"),
+               QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
     edit->addSeparator();
-    actions_.resetStyle = action(root_, edit, QStringLiteral("Reset &style to defaults..."),
-                                 QStringLiteral("Put the current style's settings back to their first-start values"));
+    actions_.resetStyle =
+        action(root_, edit, QStringLiteral("Reset &style to defaults..."),
+               QStringLiteral("Put the current style's settings back to their first-start values"));
     connect(actions_.undo, &QAction::triggered, this, &ControlAids::undo);
     connect(actions_.redo, &QAction::triggered, this, &ControlAids::redo);
     connect(actions_.resetStyle, &QAction::triggered, this, &ControlAids::resetStyle);
 
     if (!picture->isEmpty()) picture->addSeparator();
-    actions_.pictureSize = action(root_, picture, QStringLiteral("Si&ze, scale and limit..."),
-                                  QStringLiteral("The picture's size in pixels, the drawing scale, the limits "
-                                                 "and the end grain"));
+    actions_.pictureSize =
+        action(root_, picture, QStringLiteral("Si&ze, scale and limit..."),
+               QStringLiteral("The picture's size in pixels, the drawing scale, the limits "
+                              "and the end grain"));
     connect(actions_.pictureSize, &QAction::triggered, this, &ControlAids::showPictureDialog);
 
     const int cores = WorkerTeam::machineThreads();
@@ -114,7 +117,8 @@ void ControlAids::addMenus(QMenuBar& bar) {
     };
     addCount(0, QStringLiteral("&Every core (%1)").arg(cores));
     actions_.threads->addSeparator();
-    for (const int n : threadCounts(cores)) addCount(n, n == 1 ? QStringLiteral("&1 thread") : QStringLiteral("%1 threads").arg(n));
+    for (const int n : threadCounts(cores))
+        addCount(n, n == 1 ? QStringLiteral("&1 thread") : QStringLiteral("%1 threads").arg(n));
     // A count remembered on a machine with more cores is kept as it is.
     // The studio holds the count within what a run takes.
     studio_.setRunThreads(ReadIniWindowNumber(studio_.settingsPath(), kThreadsKey, 0));
@@ -169,10 +173,12 @@ void ControlAids::updateUndoActions() {
     if (!actions_.undo) return;
     actions_.undo->setEnabled(stack_.canUndo());
     actions_.redo->setEnabled(stack_.canRedo());
-    actions_.undo->setText(stack_.canUndo() ? QStringLiteral("&Undo ") + QString::fromStdString(stack_.undoText())
-                                            : QStringLiteral("&Undo"));
-    actions_.redo->setText(stack_.canRedo() ? QStringLiteral("&Redo ") + QString::fromStdString(stack_.redoText())
-                                            : QStringLiteral("&Redo"));
+    actions_.undo->setText(stack_.canUndo()
+                               ? QStringLiteral("&Undo ") + QString::fromStdString(stack_.undoText())
+                               : QStringLiteral("&Undo"));
+    actions_.redo->setText(stack_.canRedo()
+                               ? QStringLiteral("&Redo ") + QString::fromStdString(stack_.redoText())
+                               : QStringLiteral("&Redo"));
 }
 
 void ControlAids::setShowPath(bool on) {
@@ -193,8 +199,9 @@ void ControlAids::setRunThreads(int threads) {
 void ControlAids::resetStyle() {
     const QString question = QStringLiteral("Put every setting of the style \"") +
                              QString::fromStdString(studio_.currentStyle()) +
-                             QStringLiteral("\" back to its first-start value? The other styles stay as they "
-                                            "are, and Undo brings these settings back.");
+                             QStringLiteral(
+                                 "\" back to its first-start value? The other styles stay as they "
+                                 "are, and Undo brings these settings back.");
     if (!askFirst(QStringLiteral("Reset style to defaults"), question)) return;
     recordStep(QStringLiteral("Reset style"), [this] { resetStyleToDefaults(studio_); });
 }

@@ -25,8 +25,9 @@ namespace {
 // The buttons whose work undo takes back: they change the path or the endpoint fields.
 // Drawing, Clear and saving are not undone.
 constexpr std::string_view kUndoableButtons[] = {
-    "btnLoadPathFromFile", "btnPathMakeHypotrochoid", "btnPathMakeCircle", "btnPathMakeLissajous",
-    "btnMakePathEpitrochoid", "btnResetPath", "btnResetRotate",
+    "btnLoadPathFromFile",  "btnPathMakeHypotrochoid", "btnPathMakeCircle",
+    "btnPathMakeLissajous", "btnMakePathEpitrochoid",  "btnResetPath",
+    "btnResetRotate",
 };
 
 enum class StepKind { None, Field, Plain };
@@ -109,8 +110,9 @@ void ControlAids::markField(Control& c, QWidget* w) {
         e->setToolTip(tip);
         e->setProperty(invalidProperty(), QString());
     } else {
-        e->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid rgb(215, 0, 0); "
-                                        "background: rgb(255, 236, 236); }"));
+        e->setStyleSheet(
+            QStringLiteral("QLineEdit { border: 2px solid rgb(215, 0, 0); "
+                           "background: rgb(255, 236, 236); }"));
         e->setToolTip(QString::fromStdString(why) + QStringLiteral("\n") + tip);
         e->setProperty(invalidProperty(), QString::fromStdString(why));
     }
@@ -221,14 +223,16 @@ void ControlAids::connectPicture(ImageView* view) {
             const bool path = p.radio("rbSetPath").checked();
             // The picker has moved on to the other end; the one just set is the unticked one.
             const bool wasStart = !p.radio(path ? "rbPathStart" : "rbRotateStart").checked();
-            const char* x = path ? (wasStart ? "eXstart" : "eXend") : (wasStart ? "editRotateXStart" : "editRotateXEnd");
-            const char* y = path ? (wasStart ? "eYstart" : "eYend") : (wasStart ? "editRotateYStart" : "editRotateYEnd");
+            const char* x =
+                path ? (wasStart ? "eXstart" : "eXend") : (wasStart ? "editRotateXStart" : "editRotateXEnd");
+            const char* y =
+                path ? (wasStart ? "eYstart" : "eYend") : (wasStart ? "editRotateYStart" : "editRotateYEnd");
             const char sep = studio_.host().decimalSeparator();
             const auto vx = parseNumber(p.edit(x).text(), sep);
             const auto vy = parseNumber(p.edit(y).text(), sep);
             if (!vx || !vy) return;
-            const QString label = QString::fromLatin1(path ? "Path " : "Rotate ") +
-                                  QString::fromLatin1(wasStart ? "A" : "B");
+            const QString label =
+                QString::fromLatin1(path ? "Path " : "Rotate ") + QString::fromLatin1(wasStart ? "A" : "B");
             overlay_->flash(overlay_->toView(*vx, *vy), label);
         },
         Qt::QueuedConnection);

@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "window/ScaledPicture.h"
 #include "studio/Studio.h"
+#include "window/ScaledPicture.h"
 
 namespace quill {
 

@@ -18,7 +18,6 @@
 #include "window/ControlAids.h"
 #include "window/QtHost.h"
 #include "window/TForm1.h"
-
 #include "window/VectorPreview.h"
 
 namespace quill {
@@ -46,7 +45,8 @@ void clickButton(QWidget* root, const char* name) {
 
 QString stampNow(QtHost& host) {
     const LocalTime t = host.localTime();
-    return QString::fromStdString(saveStamp({t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond}));
+    return QString::fromStdString(
+        saveStamp({t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond}));
 }
 
 }  // namespace
@@ -56,8 +56,9 @@ void TForm1::buildMenus() {
     menuBar_->setObjectName(QStringLiteral("menuBar"));
     MenuActions& a = actions_;
 
-    a.open = makeAction(this, tr("&Open..."), QKeySequence::Open,
-                        tr("Open a PNG picture that carries a recipe, a path file (.curve) or a settings file (.ini)"));
+    a.open = makeAction(
+        this, tr("&Open..."), QKeySequence::Open,
+        tr("Open a PNG picture that carries a recipe, a path file (.curve) or a settings file (.ini)"));
     a.save = makeAction(this, tr("&Save"), QKeySequence::Save,
                         tr("Save the SVG drawing, the path and the settings under one time stamp"));
     a.saveToFolder = makeAction(this, tr("Save &to folder..."), QKeySequence(),
@@ -70,7 +71,8 @@ void TForm1::buildMenus() {
                              tr("Write the SVG drawing of the last run where you choose"));
     a.quit = makeAction(this, tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), tr("Close the window"));
     a.quit->setMenuRole(QAction::QuitRole);
-    a.draw = makeAction(this, tr("&Draw"), QKeySequence(Qt::Key_F5), tr("Start a run, or stop the one that is drawing"));
+    a.draw = makeAction(this, tr("&Draw"), QKeySequence(Qt::Key_F5),
+                        tr("Start a run, or stop the one that is drawing"));
     a.clear = makeAction(this, tr("&Clear"), QKeySequence(), tr("Make the picture white again"));
     a.raster = makeAction(this, tr("&Raster"), QKeySequence(Qt::CTRL | Qt::Key_1),
                           tr("Show the picture as it is drawn"));
@@ -215,17 +217,21 @@ void TForm1::showShortcuts() {
         if (a->shortcut().isEmpty()) continue;
         QString text = a->text();
         text.remove(QLatin1Char('&'));
-        rows += QStringLiteral("<tr><td><b>%1</b></td><td>&nbsp;&nbsp;%2</td></tr>")
-                    .arg(a->shortcut().toString(QKeySequence::NativeText).toHtmlEscaped(), text.toHtmlEscaped());
+        rows +=
+            QStringLiteral("<tr><td><b>%1</b></td><td>&nbsp;&nbsp;%2</td></tr>")
+                .arg(a->shortcut().toString(QKeySequence::NativeText).toHtmlEscaped(), text.toHtmlEscaped());
     }
-    rows += tr("<tr><td><b>Left click</b></td><td>&nbsp;&nbsp;on the picture: Draw / Stop</td></tr>"
-               "<tr><td><b>Right click</b></td><td>&nbsp;&nbsp;on the picture: set an endpoint, or drag a "
-               "Bezier path</td></tr>");
-    host_.showInformation(tr("Keyboard shortcuts"), QStringLiteral("<table>") + rows + QStringLiteral("</table>"));
+    rows +=
+        tr("<tr><td><b>Left click</b></td><td>&nbsp;&nbsp;on the picture: Draw / Stop</td></tr>"
+           "<tr><td><b>Right click</b></td><td>&nbsp;&nbsp;on the picture: set an endpoint, or drag a "
+           "Bezier path</td></tr>");
+    host_.showInformation(tr("Keyboard shortcuts"),
+                          QStringLiteral("<table>") + rows + QStringLiteral("</table>"));
 }
 
 void TForm1::showAbout() {
-    const QString version = QString::fromUtf8(programVersion().data(), static_cast<qsizetype>(programVersion().size()));
+    const QString version =
+        QString::fromUtf8(programVersion().data(), static_cast<qsizetype>(programVersion().size()));
     host_.showInformation(tr("About QuIlLora"),
                           tr("<h3>QuIlLora %1</h3>"
                              "<p>Generative line art: an outline swept along a path, every vertex laying a "

@@ -3,7 +3,8 @@
 namespace quill {
 
 std::unique_ptr<QMessageBox> plainMessageBox(QWidget* parent, const QString& text, QMessageBox::Icon icon) {
-    auto box = std::make_unique<QMessageBox>(icon, QStringLiteral("QuIlLora"), QString(), QMessageBox::Ok, parent);
+    auto box =
+        std::make_unique<QMessageBox>(icon, QStringLiteral("QuIlLora"), QString(), QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
     box->setText(text);
     return box;

@@ -16,6 +16,7 @@ std::unique_ptr<QMessageBox> plainMessageBox(QWidget* parent, const QString& tex
 bool askPlainQuestion(QWidget* parent, const QString& title, const QString& text);
 
 // Shows the box and waits for the user.
-void showPlainMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::Information);
+void showPlainMessage(QWidget* parent, const QString& text,
+                      QMessageBox::Icon icon = QMessageBox::Information);
 
 }  // namespace quill

@@ -50,8 +50,10 @@ void buildActionPanel(QWidget* panel) {
     checkRow(rows, "cbTransparent");
     const QRect line = rows.next(kSliderHeight);
     plainLabel(panel, "labelOpacityLabel", QRect(line.x(), line.y(), 46, line.height()));
-    trackBarWidget(panel, "tbOpacity", QRect(line.x() + 48, line.y(), line.width() - 48 - kValueWidth, line.height()));
-    plainLabel(panel, "labelOpacity", QRect(line.right() + 1 - kValueWidth, line.y(), kValueWidth, line.height()))
+    trackBarWidget(panel, "tbOpacity",
+                   QRect(line.x() + 48, line.y(), line.width() - 48 - kValueWidth, line.height()));
+    plainLabel(panel, "labelOpacity",
+               QRect(line.right() + 1 - kValueWidth, line.y(), kValueWidth, line.height()))
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 

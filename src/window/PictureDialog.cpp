@@ -36,7 +36,8 @@ PictureDialog::PictureDialog(Studio& studio, ControlAids& aids, QWidget* parent)
         const char* control;
         const char* caption;
     };
-    for (const SizeList& s : {SizeList{"cbImageWidth", "Width (pixels)"}, SizeList{"cbImageHeight", "Height (pixels)"}}) {
+    for (const SizeList& s :
+         {SizeList{"cbImageWidth", "Width (pixels)"}, SizeList{"cbImageHeight", "Height (pixels)"}}) {
         ListControl* list = &panel.list(s.control);
         auto* combo = new QComboBox(this);
         combo->setObjectName(QStringLiteral("dlg_") + QLatin1String(s.control));

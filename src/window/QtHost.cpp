@@ -63,7 +63,8 @@ std::optional<std::string> QtHost::openFile(const FileDialogRequest& request) {
 }
 
 std::optional<std::string> QtHost::saveFile(const SaveDialogRequest& request) {
-    const QString chosen = QFileDialog::getSaveFileName(window_, request.title, request.suggested, request.filter);
+    const QString chosen =
+        QFileDialog::getSaveFileName(window_, request.title, request.suggested, request.filter);
     if (chosen.isEmpty()) return std::nullopt;
     return toNative(chosen);
 }

@@ -78,7 +78,8 @@ void ScaledPicture::markPixel(std::uint32_t row, std::uint32_t col) {
     const int w = image_.width();
     for (int vy = firstViewRow_[row]; vy <= lastViewRow_[row]; ++vy) {
         for (int vx = firstViewCol_[col]; vx <= lastViewCol_[col]; ++vx) {
-            const std::size_t at = static_cast<std::size_t>(vy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(vx);
+            const std::size_t at =
+                static_cast<std::size_t>(vy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(vx);
             if (cellMarked_[at]) continue;
             cellMarked_[at] = 1;
             markedCells_.push_back(static_cast<std::uint32_t>(at));

@@ -2,15 +2,16 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QSlider>
-#include <QTimer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
+#include <QSlider>
 #include <QStatusBar>
+#include <QTimer>
 
+#include "studio/Studio.h"
 #include "window/ControlAids.h"
 #include "window/FormLayout.h"
 #include "window/ImageView.h"
@@ -20,7 +21,6 @@
 #include "window/VectorPreview.h"
 #include "window/WidgetBinding.h"
 #include "window/WindowKeys.h"
-#include "studio/Studio.h"
 
 namespace quill {
 namespace {

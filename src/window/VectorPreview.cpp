@@ -1,14 +1,14 @@
 #include "window/VectorPreview.h"
 
 #include <QFile>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPainterPath>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 #include "output/DocumentMapping.h"
 #include "output/SvgTexts.h"
-#include <QMouseEvent>
-#include <QPainter>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace quill {
 
@@ -150,7 +150,8 @@ void VectorView::take() {
         return;
     }
     image_ = result;
-    note_ = result.isNull() ? tr("There is no SVG drawing yet: it is made by a run of two steps or more.") : QString();
+    note_ = result.isNull() ? tr("There is no SVG drawing yet: it is made by a run of two steps or more.")
+                            : QString();
     update();
     emit rendered();
 }

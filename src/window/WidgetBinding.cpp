@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "window/TabRows.h"
 #include "studio/Studio.h"
+#include "window/TabRows.h"
 
 namespace quill {
 namespace {

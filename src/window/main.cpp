@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // Stopped by a signal, the window leaves no temporary file of a settings write behind.
     quill::removeTemporaryFilesOnSignals();
-    QApplication::setApplicationVersion(QString::fromUtf8(quill::programVersion().data(),
-                                                          static_cast<qsizetype>(quill::programVersion().size())));
+    QApplication::setApplicationVersion(QString::fromUtf8(
+        quill::programVersion().data(), static_cast<qsizetype>(quill::programVersion().size())));
     // One look on every desktop, so that the fixed layout of the column holds.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
     quill::QtHost host;

@@ -1,7 +1,5 @@
 // The one way the program writes a file: a unique temporary file beside the target, renamed
 // over it when complete.
-#include "base/FileIo.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -12,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "base/FileIo.h"
 #include "support/FakeHost.h"
 #include "support/FileSizeLimit.h"
 
@@ -22,7 +21,9 @@ namespace fs = std::filesystem;
 
 class AtomicWrite : public ::testing::Test {
 protected:
-    static void put(const std::string& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+    static void put(const std::string& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+    }
     static std::string contents(const std::string& file) {
         std::string out;
         int err = 0;

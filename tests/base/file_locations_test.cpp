@@ -66,7 +66,8 @@ TEST_P(Installed, KeepsSettingsAndSavesInTheUsersFolders) {
     Environment env{{}, l.home, {}};
     if (c.configVar) env.xdgConfigHome = l.home + "/cfg";
     if (c.picturesVar) env.xdgPicturesDir = l.home + "/Art";
-    if (c.userDirs) l.put((c.configVar ? l.home + "/cfg" : l.home + "/.config") + "/user-dirs.dirs", c.userDirs);
+    if (c.userDirs)
+        l.put((c.configVar ? l.home + "/cfg" : l.home + "/.config") + "/user-dirs.dirs", c.userDirs);
     const FileLocations f = locateFiles(l.bin, "quillora", env);
     ::chmod(l.bin.c_str(), 0755);
     EXPECT_EQ(f.mode, FilesMode::Installed);
@@ -80,17 +81,17 @@ TEST_P(Installed, KeepsSettingsAndSavesInTheUsersFolders) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Installed,
-    ::testing::Values(
-        InstalledCase{"noXdgVariables", false, false, nullptr, "/.config", "/Pictures"},
-        InstalledCase{"bothVariables", true, true, nullptr, "/cfg", "/Art"},
-        InstalledCase{"userDirsFile", false, false, "# written by xdg-user-dirs\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
-                      "/.config", "/Bilder"},
-        InstalledCase{"userDirsUnderConfigVariable", true, false, "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n", "/cfg",
-                      "/Fotos"},
-        InstalledCase{"variableBeatsUserDirs", false, true, "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/.config",
-                      "/Art"},
-        InstalledCase{"userDirsWithoutPictures", false, false, "XDG_MUSIC_DIR=\"$HOME/Music\"\n", "/.config",
-                      "/Pictures"}),
+    ::testing::Values(InstalledCase{"noXdgVariables", false, false, nullptr, "/.config", "/Pictures"},
+                      InstalledCase{"bothVariables", true, true, nullptr, "/cfg", "/Art"},
+                      InstalledCase{"userDirsFile", false, false,
+                                    "# written by xdg-user-dirs\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+                                    "/.config", "/Bilder"},
+                      InstalledCase{"userDirsUnderConfigVariable", true, false,
+                                    "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n", "/cfg", "/Fotos"},
+                      InstalledCase{"variableBeatsUserDirs", false, true,
+                                    "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/.config", "/Art"},
+                      InstalledCase{"userDirsWithoutPictures", false, false,
+                                    "XDG_MUSIC_DIR=\"$HOME/Music\"\n", "/.config", "/Pictures"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LocateFiles, RelativeOrEmptyXdgVariablesAreIgnored) {
@@ -106,7 +107,8 @@ TEST(LocateFiles, AChosenFolderWinsInBothModes) {
         const FileLocations f = locateFiles(l.bin, "quillora", Environment{{}, l.home, {}}, "/art/mine");
         EXPECT_EQ(f.saveReason, SaveReason::Chosen);
         EXPECT_EQ(f.saveBase(), "/art/mine/quillora");
-        EXPECT_EQ(f.settingsFile, installed ? l.home + "/.config/QuIlLora/quillora.ini" : l.bin + "/quillora.ini");
+        EXPECT_EQ(f.settingsFile,
+                  installed ? l.home + "/.config/QuIlLora/quillora.ini" : l.bin + "/quillora.ini");
     }
 }
 

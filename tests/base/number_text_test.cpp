@@ -87,7 +87,8 @@ std::string randomNumberLine(std::mt19937_64& rng, char separator) {
         for (int i = pick(most + 1); i > 0; --i) d += static_cast<char>('0' + (pick(3) == 0 ? 0 : pick(10)));
         return d;
     };
-    static const char* const kForeign[] = {"x", "\t", "\r", "inf", "nan", "0x1p3", ".", ",", "--", "e", "E+", "\v"};
+    static const char* const kForeign[] = {"x", "\t", "\r", "inf", "nan", "0x1p3",
+                                           ".", ",",  "--", "e",   "E+",  "\v"};
     std::string line(static_cast<std::size_t>(pick(4) == 0 ? pick(3) : 0), ' ');
     line += pick(3) == 0 ? (pick(2) ? "-" : "+") : "";
     line += digits(pick(4) == 0 ? 25 : 6);
@@ -99,7 +100,8 @@ std::string randomNumberLine(std::mt19937_64& rng, char separator) {
         line += pick(20) == 0 ? "0000000000000000000000000000000" + digits(3) : digits(pick(6) == 0 ? 7 : 3);
     }
     line.append(static_cast<std::size_t>(pick(5) == 0 ? pick(3) : 0), ' ');
-    if (pick(12) == 0) line.insert(static_cast<std::size_t>(pick(static_cast<int>(line.size()) + 1)), kForeign[pick(12)]);
+    if (pick(12) == 0)
+        line.insert(static_cast<std::size_t>(pick(static_cast<int>(line.size()) + 1)), kForeign[pick(12)]);
     return line;
 }
 

@@ -20,7 +20,8 @@ TEST(WorkerTeam, EveryPieceRunsOncePerJob) {
                 std::vector<std::atomic<int>> runs(static_cast<std::size_t>(count));
                 team.run(count, [&](int k) { runs[static_cast<std::size_t>(k)].fetch_add(1); });
                 for (int k = 0; k < count; ++k)
-                    ASSERT_EQ(runs[static_cast<std::size_t>(k)].load(), 1) << threads << " threads, piece " << k;
+                    ASSERT_EQ(runs[static_cast<std::size_t>(k)].load(), 1)
+                        << threads << " threads, piece " << k;
             }
         }
     }

@@ -1,6 +1,8 @@
 // The example recipes of examples/: each renders to a dense picture, the README's gallery
 // picture of it is exactly the file a fresh render gives, recipe included, and that recipe
 // or the example opened in the window's core draws the same picture.
+#include "studio/Examples.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "engine/Canvas.h"
 #include "output/PngFile.h"
 #include "output/Recipe.h"
-#include "studio/Examples.h"
 #include "studio/Studio.h"
 
 namespace quill::test {
@@ -113,12 +114,11 @@ TEST_P(Example, OpensInTheWindowAndDrawsTheGalleryPicture) {
         << "File > Open docs/gallery/" << name << ".png";
 }
 
-INSTANTIATE_TEST_SUITE_P(Recipes, Example, ::testing::ValuesIn(exampleNames()),
-                         [](const auto& info) {
-                             std::string n = info.param;
-                             std::replace(n.begin(), n.end(), '-', '_');
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Recipes, Example, ::testing::ValuesIn(exampleNames()), [](const auto& info) {
+    std::string n = info.param;
+    std::replace(n.begin(), n.end(), '-', '_');
+    return n;
+});
 
 }  // namespace
 }  // namespace quill::test

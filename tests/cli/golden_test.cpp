@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "output/PngFile.h"
 #include "cli_support.h"
+#include "output/PngFile.h"
 
 namespace quill::test {
 namespace {
@@ -17,7 +17,9 @@ struct GoldenCase {
     std::vector<std::string> args;
 };
 
-void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::vector<GoldenCase> loadCases() {
     const std::string dir = std::string(QUILL_TEST_DATA_DIR) + "/golden/";

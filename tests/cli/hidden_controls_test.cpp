@@ -14,10 +14,14 @@ TEST(HiddenControls, EachCanBeSetWithSet) {
         const char* set;
         const char* stored;
     } cases[] = {
-        {"cbImageWidth=800", "imageWidth=4"},  {"cbImageHeight=700", "imageHeight=3"},
-        {"tbStartScale=300", "startScale=300"}, {"tbEndScale=250", "endScale=250"},
-        {"cbScale=1", "fixScale=1"},           {"tbLimitStart=4", "limitStart=4"},
-        {"tbLimitEnd=5", "limitEnd=5"},        {"tbGrainEnd=30", "grainEnd=30"},
+        {"cbImageWidth=800", "imageWidth=4"},
+        {"cbImageHeight=700", "imageHeight=3"},
+        {"tbStartScale=300", "startScale=300"},
+        {"tbEndScale=250", "endScale=250"},
+        {"cbScale=1", "fixScale=1"},
+        {"tbLimitStart=4", "limitStart=4"},
+        {"tbLimitEnd=5", "limitEnd=5"},
+        {"tbGrainEnd=30", "grainEnd=30"},
     };
     TempDir dir;
     const std::string ini = dir.file("my.ini");

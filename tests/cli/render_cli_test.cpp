@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "cli_support.h"
 #include "output/PngFile.h"
 #include "output/Svg.h"
 #include "studio/Studio.h"
-#include "cli_support.h"
 
 namespace fs = std::filesystem;
 
@@ -22,10 +22,11 @@ std::string writeFile(const TempDir& dir, const std::string& name, const std::st
 TEST(RenderCli, HelpDocumentsEveryOptionWithExamples) {
     const RunResult r = runRenderer({"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* option : {"--settings", "--style", "--dump-settings", "--path", "--make-path", "--mouse",
-                               "--png", "--svg", "--save", "--frames", "--frames-png", "--out", "--version", "Examples", "--set",
-                               "--size", "--list-settings", "--quiet", "--video", "--fps", "--sweep", "--jobs",
-                               "--sweep-commands", "--threads"})
+    for (const char* option :
+         {"--settings", "--style",  "--dump-settings", "--path",   "--make-path",      "--mouse",
+          "--png",      "--svg",    "--save",          "--frames", "--frames-png",     "--out",
+          "--version",  "Examples", "--set",           "--size",   "--list-settings",  "--quiet",
+          "--video",    "--fps",    "--sweep",         "--jobs",   "--sweep-commands", "--threads"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -41,7 +42,8 @@ TEST(RenderCli, BadArgumentsExitWithTwoAndSayWhy) {
         {{"--make-path", "spiral", "--png", "x.png"}, "--make-path takes"},
         {{"--style", "Sinus"}, "unknown style 'Sinus'; the styles are sine, tan, line"},
         {{"--set", "tbSteps", "--png", "x.png"}, "--set takes NAME=VALUE"},
-        {{"--set", "tbStpes=5", "--png", "x.png"}, "--set tbStpes=5: unknown setting 'tbStpes'; did you mean tbSteps"},
+        {{"--set", "tbStpes=5", "--png", "x.png"},
+         "--set tbStpes=5: unknown setting 'tbStpes'; did you mean tbSteps"},
         {{"--set", "steps=0", "--png", "x.png"}, "tbSteps takes a whole number from 1 to 200, not '0'"},
         {{"--set", "cb31=2", "--png", "x.png"}, "cb31 takes 0, 1, true or false, not '2'"},
         {{"--set", "style=tan", "--png", "x.png"}, "the style is chosen with --style"},
@@ -50,7 +52,8 @@ TEST(RenderCli, BadArgumentsExitWithTwoAndSayWhy) {
         {{"--settings", "/no/such/file.ini", "--png", "x.png"}, "no settings file"},
         {{"--path", "/no/such/file.curve", "--png", "x.png"}, "no path file"},
         {{"--frames-png", "d", "--png", "x.png"}, "--frames-png goes with --frames"},
-        {{"--threads", "0", "--png", "x.png"}, "--threads takes the number of threads a run draws with, 1 to 1024"},
+        {{"--threads", "0", "--png", "x.png"},
+         "--threads takes the number of threads a run draws with, 1 to 1024"},
         {{"--threads", "two", "--png", "x.png"}, "not 'two'"},
         {{}, "nothing to do"},
     };
@@ -63,8 +66,9 @@ TEST(RenderCli, BadArgumentsExitWithTwoAndSayWhy) {
 
 TEST(RenderCli, DumpSettingsShowsTheLoadedValuesAndLeavesTheFileAlone) {
     TempDir dir;
-    const std::string text = "[start]\r\nstyle=sine\r\n[sine]\r\nsteps=500\r\nfixRadius=1\r\nStartRadius=40\r\n"
-                             "EndRadius=90\r\ngrainStart=30\r\ngrainEnd=80\r\nellipseWidth=12\r\n";
+    const std::string text =
+        "[start]\r\nstyle=sine\r\n[sine]\r\nsteps=500\r\nfixRadius=1\r\nStartRadius=40\r\n"
+        "EndRadius=90\r\ngrainStart=30\r\ngrainEnd=80\r\nellipseWidth=12\r\n";
     const std::string ini = writeFile(dir, "my.ini", text);
     const RunResult r = runRenderer({"--settings", ini, "--dump-settings"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -77,13 +81,15 @@ TEST(RenderCli, DumpSettingsShowsTheLoadedValuesAndLeavesTheFileAlone) {
 TEST(RenderCli, SetChangesControlsAsTheUserDoesAndListSettingsShowsThem) {
     TempDir dir;
     const std::string ini = writeFile(dir, "my.ini", "[start]\r\nstyle=sine\r\n[sine]\r\nfixRadius=1\r\n");
-    const RunResult r = runRenderer({"--settings", ini, "--style", "Sine Wobble", "--set", "tbGrainStart=40", "--set",
-                                     "GRAINEND=80", "--set", "cb31=1", "--set", "StartRadius=30", "--size", "800x1900",
-                                     "--list-settings", "--dump-settings"});
+    const RunResult r = runRenderer({"--settings", ini, "--style", "Sine Wobble", "--set", "tbGrainStart=40",
+                                     "--set", "GRAINEND=80", "--set", "cb31=1", "--set", "StartRadius=30",
+                                     "--size", "800x1900", "--list-settings", "--dump-settings"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    for (const char* line : {"tbGrainStart\tgrainStart\ttrackbar\t2..200\t40\n", "tbGrainEnd\tgrainEnd\ttrackbar\t2..200\t80\n",
-                             "cb31\t-\tcheckbox\t0/1\t1\n", "tbEndRadius\tEndRadius\ttrackbar\t1..200\t30\n",
-                             "cbImageWidth\timageWidth\tlist\t", "grainStart=40", "grainEnd=80", "imageWidth=4", "imageHeight=15"})
+    for (const char* line :
+         {"tbGrainStart\tgrainStart\ttrackbar\t2..200\t40\n", "tbGrainEnd\tgrainEnd\ttrackbar\t2..200\t80\n",
+          "cb31\t-\tcheckbox\t0/1\t1\n", "tbEndRadius\tEndRadius\ttrackbar\t1..200\t30\n",
+          "cbImageWidth\timageWidth\tlist\t", "grainStart=40", "grainEnd=80", "imageWidth=4",
+          "imageHeight=15"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     EXPECT_EQ(r.err, "");
 }
@@ -91,11 +97,11 @@ TEST(RenderCli, SetChangesControlsAsTheUserDoesAndListSettingsShowsThem) {
 TEST(RenderCli, SetGivesTheSamePictureAsTheSettingsFile) {
     TempDir dir;
     const std::string plain = writeFile(dir, "plain.ini", "[start]\r\nstyle=tan\r\n");
-    const std::string stored = writeFile(dir, "stored.ini",
-                                         "[start]\r\nstyle=tan\r\n[tan]\r\nsteps=12\r\nStartBumps=5\r\ncolor2=0\r\n");
+    const std::string stored = writeFile(
+        dir, "stored.ini", "[start]\r\nstyle=tan\r\n[tan]\r\nsteps=12\r\nStartBumps=5\r\ncolor2=0\r\n");
     ASSERT_EQ(runRenderer({"--settings", stored, "--png", dir.file("a.png")}).exitCode, 0);
-    const RunResult r = runRenderer({"--settings", plain, "--set", "steps=12", "--set", "tbStartBumps=5", "--set",
-                                     "cbNewColor=false", "--png", dir.file("b.png")});
+    const RunResult r = runRenderer({"--settings", plain, "--set", "steps=12", "--set", "tbStartBumps=5",
+                                     "--set", "cbNewColor=false", "--png", dir.file("b.png")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(slurp(dir.file("a.png")), slurp(dir.file("b.png")));
 }
@@ -165,9 +171,9 @@ TEST(RenderCli, AnyNumberOfThreadsGivesTheSameFiles) {
         std::string png[3], svg[3];
         for (int t = 0; t < 3; ++t) {
             const std::string n = std::to_string(t + 1);
-            const RunResult r = runRenderer({"--settings", ini, "--set", "tbGrainStart=90", "--set", "tbGrainEnd=120",
-                                             "--set", "steps=30", "--threads", n, "--png", dir.file(n + ".png"),
-                                             "--svg", dir.file(n + ".svg")});
+            const RunResult r = runRenderer({"--settings", ini, "--set", "tbGrainStart=90", "--set",
+                                             "tbGrainEnd=120", "--set", "steps=30", "--threads", n, "--png",
+                                             dir.file(n + ".png"), "--svg", dir.file(n + ".svg")});
             ASSERT_EQ(r.exitCode, 0) << r.err;
             png[t] = slurp(dir.file(n + ".png"));
             svg[t] = slurp(dir.file(n + ".svg"));
@@ -181,7 +187,8 @@ TEST(RenderCli, AnyNumberOfThreadsGivesTheSameFiles) {
 
 TEST(RenderCli, StyleSwitchesAsTheStyleListDoes) {
     TempDir dir;
-    const std::string ini = writeFile(dir, "my.ini", "[start]\r\nstyle=sine\r\n[lissajous]\r\nlissaDelta=0\r\n");
+    const std::string ini =
+        writeFile(dir, "my.ini", "[start]\r\nstyle=sine\r\n[lissajous]\r\nlissaDelta=0\r\n");
     const RunResult r = runRenderer({"--settings", ini, "--style", "lissajous", "--dump-settings"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("style=lissajous"), std::string::npos);
@@ -191,7 +198,8 @@ TEST(RenderCli, StyleSwitchesAsTheStyleListDoes) {
 TEST(RenderCli, WritesPictureAndDocumentUnderTheRequestedNames) {
     TempDir dir;
     const std::string ini = writeFile(dir, "my.ini", "[start]\r\nstyle=sine\r\n");
-    const RunResult r = runRenderer({"--settings", ini, "--png", dir.file("a.png"), "--svg", dir.file("a.svg")});
+    const RunResult r =
+        runRenderer({"--settings", ini, "--png", dir.file("a.png"), "--svg", dir.file("a.svg")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Bitmap picture = readPng(dir.file("a.png"));
     EXPECT_EQ(picture.width, 600);
@@ -211,7 +219,8 @@ TEST(RenderCli, AFailingRunWritesNothingAndExitsWithOne) {
               std::string::npos)
         << r.err;
     EXPECT_FALSE(fs::exists(dir.file("a.png")));
-    const RunResult escaped = runRenderer({"--settings", ini, "--set", "eXstart=1\x1b[2J", "--png", dir.file("a.png")});
+    const RunResult escaped =
+        runRenderer({"--settings", ini, "--set", "eXstart=1\x1b[2J", "--png", dir.file("a.png")});
     EXPECT_EQ(escaped.exitCode, 1);
     EXPECT_NE(escaped.err.find("'1\\x1b[2J' is not"), std::string::npos) << escaped.err;
 }
@@ -219,7 +228,8 @@ TEST(RenderCli, AFailingRunWritesNothingAndExitsWithOne) {
 TEST(RenderCli, SaveWritesTheThreeFilesIntoTheOutputFolder) {
     TempDir dir;
     const std::string ini = writeFile(dir, "my.ini", "[start]\r\nstyle=sine\r\n");
-    const RunResult r = runRenderer({"--settings", ini, "--make-path", "circle", "--save", "--out", dir.file("out")});
+    const RunResult r =
+        runRenderer({"--settings", ini, "--make-path", "circle", "--save", "--out", dir.file("out")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     int svg = 0, curve = 0, snapshot = 0;
     for (const auto& entry : fs::directory_iterator(dir.file("out"))) {
@@ -236,19 +246,19 @@ TEST(RenderCli, SaveWritesTheThreeFilesIntoTheOutputFolder) {
 
 TEST(RenderCli, FramesWriteEveryFramesFilesAndPictures) {
     TempDir dir;
-    const std::string ini = writeFile(dir, "my.ini",
-                                      "[start]\r\nstyle=sine\r\n[sine]\r\nAnimationNumberOfFrames=3\r\nsteps=10\r\n");
-    const RunResult r =
-        runRenderer({"--settings", ini, "--frames", "--out", dir.file("out"), "--frames-png", dir.file("png")});
+    const std::string ini = writeFile(
+        dir, "my.ini", "[start]\r\nstyle=sine\r\n[sine]\r\nAnimationNumberOfFrames=3\r\nsteps=10\r\n");
+    const RunResult r = runRenderer(
+        {"--settings", ini, "--frames", "--out", dir.file("out"), "--frames-png", dir.file("png")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     for (const char* name : {"frame_0001.png", "frame_0002.png", "frame_0003.png"})
         EXPECT_TRUE(fs::exists(dir.file(std::string("png/") + name))) << name;
     EXPECT_FALSE(fs::exists(dir.file("png/frame_0004.png")));
     int svgs = 0;
-    for (const auto& entry : fs::directory_iterator(dir.file("out"))) svgs += entry.path().extension() == ".svg";
+    for (const auto& entry : fs::directory_iterator(dir.file("out")))
+        svgs += entry.path().extension() == ".svg";
     EXPECT_EQ(svgs, 3);
 }
-
 
 // A picture exported by the window (cb31 ticked, the end grain apart from the start, a
 // Bezier path) drawn again from its recipe alone.

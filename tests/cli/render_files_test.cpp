@@ -59,7 +59,8 @@ TEST(RendererFiles, AFolderUnderTheOutputNameIsADirectory) {
     const std::string ini = put(dir.file("my.ini"), "[start]\r\nstyle=sine\r\n[sine]\r\nsteps=10\r\n");
     fs::create_directory(dir.file("D"));
     fs::create_directory(dir.file("D.svg"));
-    for (const auto& args : {std::vector<std::string>{"--png", dir.file("D")}, {"--svg", dir.file("D.svg")}}) {
+    for (const auto& args :
+         {std::vector<std::string>{"--png", dir.file("D")}, {"--svg", dir.file("D.svg")}}) {
         std::vector<std::string> all = {"--settings", ini};
         all.insert(all.end(), args.begin(), args.end());
         const RunResult r = runRenderer(all);
@@ -115,7 +116,8 @@ TEST(RendererFiles, APlantedLinkIsNotFollowed) {
     const std::string victim = put(dir.file("victim"), "precious");
     for (const char* name : {"a.png.part", "a.part.svg", ".a.png.tmp", ".a.svg.tmp"})
         fs::create_symlink(victim, dir.file(name));
-    const RunResult r = runRenderer({"--settings", ini, "--png", dir.file("a.png"), "--svg", dir.file("a.svg")});
+    const RunResult r =
+        runRenderer({"--settings", ini, "--png", dir.file("a.png"), "--svg", dir.file("a.svg")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(slurp(victim), "precious");
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file("a.png"))));
@@ -132,7 +134,8 @@ TEST(RendererFiles, LeftoversOfKilledRunsAreRemoved) {
     put(stale + "/quillora.ini", "old");
     fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
     const std::string temp = put(dir.file(".a.png.AbCdEf12.tmp"), "half");
-    const RunResult r = runRenderer({"--settings", ini, "--png", dir.file("a.png")}, {{"TMPDIR", tmp.path().string()}});
+    const RunResult r =
+        runRenderer({"--settings", ini, "--png", dir.file("a.png")}, {{"TMPDIR", tmp.path().string()}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(fresh));

@@ -27,34 +27,37 @@ std::string smallPictures(const TempDir& dir, const std::string& style = "sine")
 TEST(RenderSweep, AGridOfPicturesEachAsItsLoneRunWithAContactSheet) {
     TempDir dir;
     const std::string ini = smallPictures(dir);
-    const RunResult r = runRenderer({"--settings", ini, "--set", "cb31=1", "--sweep", "tbSteps=2:6:3", "--sweep",
-                                     "eXstart=-2:-1:3", "--out", dir.file("sweep"), "-j", "3"});
+    const RunResult r = runRenderer({"--settings", ini, "--set", "cb31=1", "--sweep", "tbSteps=2:6:3",
+                                     "--sweep", "eXstart=-2:-1:3", "--out", dir.file("sweep"), "-j", "3"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.find("progress"), std::string::npos) << r.err;  // not a terminal
     int pictures = 0;
-    for (const auto& entry : fs::directory_iterator(dir.file("sweep"))) pictures += entry.path().extension() == ".png";
+    for (const auto& entry : fs::directory_iterator(dir.file("sweep")))
+        pictures += entry.path().extension() == ".png";
     EXPECT_EQ(pictures, 9);
     for (const char* steps : {"2", "4", "6"})
         for (const char* x : {"-2", "-1.5", "-1"}) {
             const std::string name = std::string("tbSteps=") + steps + "_eXstart=" + x + ".png";
             const std::string alone = dir.file("alone.png");
-            ASSERT_EQ(runRenderer({"--settings", ini, "--set", "cb31=1", "--set", std::string("steps=") + steps,
-                                   "--set", std::string("eXstart=") + x, "--png", alone})
-                          .exitCode,
-                      0);
+            ASSERT_EQ(
+                runRenderer({"--settings", ini, "--set", "cb31=1", "--set", std::string("steps=") + steps,
+                             "--set", std::string("eXstart=") + x, "--png", alone})
+                    .exitCode,
+                0);
             EXPECT_EQ(slurp(dir.file("sweep/" + name)), slurp(alone)) << name;
         }
 
     const std::string sheet = slurp(dir.file("sweep/index.html"));
     const std::regex img("<img src=\"([^\"]+)\"");
     int images = 0;
-    for (auto it = std::sregex_iterator(sheet.begin(), sheet.end(), img); it != std::sregex_iterator(); ++it, ++images)
+    for (auto it = std::sregex_iterator(sheet.begin(), sheet.end(), img); it != std::sregex_iterator();
+         ++it, ++images)
         EXPECT_TRUE(fs::exists(dir.file("sweep/" + (*it)[1].str()))) << (*it)[1];
     EXPECT_EQ(images, 9);
     EXPECT_NE(sheet.find("<div class=\"caption\">tbSteps=4, eXstart=-1.5</div>"), std::string::npos);
-    const std::string check = "xmllint --html --noout '" + dir.file("sweep/index.html") + "' 2>'" +
-                              dir.file("lint.txt") + "'";
+    const std::string check =
+        "xmllint --html --noout '" + dir.file("sweep/index.html") + "' 2>'" + dir.file("lint.txt") + "'";
     EXPECT_EQ(std::system(check.c_str()), 0);
     EXPECT_EQ(slurp(dir.file("lint.txt")), "");
 }
@@ -62,8 +65,8 @@ TEST(RenderSweep, AGridOfPicturesEachAsItsLoneRunWithAContactSheet) {
 TEST(RenderSweep, EveryPictureCarriesItsRecipe) {
     TempDir dir;
     const std::string ini = smallPictures(dir);
-    const RunResult r = runRenderer({"--settings", ini, "--set", "cb31=1", "--set", "tbGrainStart=6", "--sweep",
-                                     "tbGrainEnd=20:30:2", "--out", dir.file("sweep")});
+    const RunResult r = runRenderer({"--settings", ini, "--set", "cb31=1", "--set", "tbGrainStart=6",
+                                     "--sweep", "tbGrainEnd=20:30:2", "--out", dir.file("sweep")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     for (const int end : {20, 30}) {
         const std::string picture = dir.file("sweep/tbGrainEnd=" + std::to_string(end) + ".png");
@@ -98,9 +101,11 @@ TEST(RenderSweep, CommandsForAJobRunnerOnePerVariation) {
 TEST(RenderSweep, AFailedVariationIsNamedAndTheOthersAreDrawn) {
     TempDir dir;
     const std::string ini = smallPictures(dir, "lissajous");
-    const RunResult r = runRenderer({"--settings", ini, "--sweep", "lissaDelta=0:2:3", "--out", dir.file("sweep")});
+    const RunResult r =
+        runRenderer({"--settings", ini, "--sweep", "lissaDelta=0:2:3", "--out", dir.file("sweep")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("quillora-render: tbLissaDelta=0.png: Floating point division by zero"), std::string::npos)
+    EXPECT_NE(r.err.find("quillora-render: tbLissaDelta=0.png: Floating point division by zero"),
+              std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("1 of 3 variations failed"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir.file("sweep/tbLissaDelta=0.png")));
@@ -124,8 +129,10 @@ TEST(RenderSweep, BadSweepsExitWithTwoBeforeDrawing) {
         {{"--sweep", "tbSteps=0:5:3", "--out", out}, "tbSteps takes a whole number from 1 to 200, not '0'"},
         {{"--sweep", "tbSteps=1:2:3", "--out", out}, "would take the value 2 twice"},
         {{"--sweep", "eXstart=a:2:3", "--out", out}, "FROM and TO are numbers"},
-        {{"--sweep", "steps=1:5:2", "--sweep", "tbSteps=1:5:2", "--out", out}, "change the same control, tbSteps"},
-        {{"--sweep", "a=1:2:2", "--sweep", "b=1:2:2", "--sweep", "c=1:2:2", "--out", out}, "one or two --sweep"},
+        {{"--sweep", "steps=1:5:2", "--sweep", "tbSteps=1:5:2", "--out", out},
+         "change the same control, tbSteps"},
+        {{"--sweep", "a=1:2:2", "--sweep", "b=1:2:2", "--sweep", "c=1:2:2", "--out", out},
+         "one or two --sweep"},
         {{"-j", "0", "--sweep", "tbSteps=1:5:3", "--out", out}, "-j takes the number of pictures"},
         {{"-j", "2", "--png", "x.png"}, "-j goes with --sweep"},
     };

@@ -22,8 +22,10 @@ std::string smallBatch(const TempDir& dir) {
 
 // "codec,width,height,frames" as ffprobe counts them.
 std::string probe(const std::string& file) {
-    const std::string command = "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                                "stream=codec_name,width,height,nb_read_frames -of csv=p=0 '" + file + "'";
+    const std::string command =
+        "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+        "stream=codec_name,width,height,nb_read_frames -of csv=p=0 '" +
+        file + "'";
     std::string out;
     if (FILE* p = ::popen(command.c_str(), "r")) {
         char buf[256];
@@ -42,8 +44,8 @@ TEST(RenderVideo, EveryFrameInOrderAtThePictureSize) {
         const char* expected;
     } rows[] = {{"x.mp4", "h264,400,500,3"}, {"x.GIF", "gif,400,500,3"}, {"x.webm", "vp9,400,500,3"}};
     for (const auto& row : rows) {
-        const RunResult r = runRenderer({"--settings", ini, "--frames", "--video", dir.file(row.file), "--fps", "12",
-                                         "--out", dir.file("out"), "--quiet"});
+        const RunResult r = runRenderer({"--settings", ini, "--frames", "--video", dir.file(row.file),
+                                         "--fps", "12", "--out", dir.file("out"), "--quiet"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(probe(dir.file(row.file)), row.expected);
     }
@@ -55,12 +57,12 @@ TEST(RenderVideo, WithoutFfmpegNothingIsDrawnOrWritten) {
     TempDir dir;
     const std::string ini = smallBatch(dir);
     fs::create_directory(dir.file("empty"));
-    const RunResult r = runRenderer(
-        {"--settings", ini, "--frames", "--video", dir.file("x.mp4"), "--out", dir.file("out"), "--frames-png",
-         dir.file("png")},
-        {{"PATH", dir.file("empty")}});
+    const RunResult r = runRenderer({"--settings", ini, "--frames", "--video", dir.file("x.mp4"), "--out",
+                                     dir.file("out"), "--frames-png", dir.file("png")},
+                                    {{"PATH", dir.file("empty")}});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("--video needs the ffmpeg program, which is not on PATH"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--video needs the ffmpeg program, which is not on PATH"), std::string::npos)
+        << r.err;
     for (const char* name : {"x.mp4", "out", "png"}) EXPECT_FALSE(fs::exists(dir.file(name))) << name;
 }
 

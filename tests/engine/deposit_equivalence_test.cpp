@@ -53,20 +53,36 @@ Case makeCase(Cases& r) {
     c.times = 2LL * k * k;
     // The floor: a colour level, an interpolated one, or now and then 0 or below.
     switch (r.below(6)) {
-        case 0: c.floor = 0; break;
-        case 1: c.floor = r.unit() * 255; break;
-        case 2: c.floor = -r.unit() * 4; break;
-        default: c.floor = r.below(256); break;
+        case 0:
+            c.floor = 0;
+            break;
+        case 1:
+            c.floor = r.unit() * 255;
+            break;
+        case 2:
+            c.floor = -r.unit() * 4;
+            break;
+        default:
+            c.floor = r.below(256);
+            break;
     }
     // The amount as the track bars give it, or any; the weight 1 or of alternate colouring.
-    const double amount = r.below(3) == 0 ? r.unit() * 12 : static_cast<double>(
-                                                                  static_cast<long double>(1 + r.below(1000)) / 100);
+    const double amount = r.below(3) == 0
+                              ? r.unit() * 12
+                              : static_cast<double>(static_cast<long double>(1 + r.below(1000)) / 100);
     double weight = 1;
     switch (r.below(5)) {
-        case 0: weight = static_cast<double>(1 - std::cos(static_cast<long double>(r.unit() * 40))); break;
-        case 1: weight = r.unit() * 2; break;
-        case 2: weight = std::ldexp(r.unit(), -r.below(70)); break;
-        default: break;
+        case 0:
+            weight = static_cast<double>(1 - std::cos(static_cast<long double>(r.unit() * 40)));
+            break;
+        case 1:
+            weight = r.unit() * 2;
+            break;
+        case 2:
+            weight = std::ldexp(r.unit(), -r.below(70));
+            break;
+        default:
+            break;
     }
     c.ac = static_cast<long double>(amount) * weight;
     // Now and then a step built to round on an exact half: in double (r = u / 2) or in
@@ -76,13 +92,18 @@ Case makeCase(Cases& r) {
     if (r.below(4) == 0) {
         const long double m = static_cast<long double>(r.next() >> (r.below(40) + 12));
         const long double g = u / 2048;
-        c.ac = r.below(2) == 0 ? m * u + u / 2 : m * u + static_cast<long double>(2 * r.below(2048) + 1) * g / 2;
+        c.ac =
+            r.below(2) == 0 ? m * u + u / 2 : m * u + static_cast<long double>(2 * r.below(2048) + 1) * g / 2;
         if (!(c.ac > 0)) c.ac = u / 2;
     }
     // The value: white, a level above the floor, or a few units either side of a power of two.
     switch (r.below(4)) {
-        case 0: c.v = 255; break;
-        case 1: c.v = c.floor + r.unit() * (255 - c.floor); break;
+        case 0:
+            c.v = 255;
+            break;
+        case 1:
+            c.v = c.floor + r.unit() * (255 - c.floor);
+            break;
         default: {
             const double edge = std::ldexp(1.0, e + r.below(3));
             c.v = edge + static_cast<double>(r.below(64) - 8) * std::ldexp(1.0, e - 53 + r.below(2));
@@ -122,8 +143,10 @@ TEST(DepositEquivalence, OddOperandsWalkThePlainWay) {
         long double ac;
         double floor;
     };
-    const Row rows[] = {{255, 0, 10},  {255, -1, 10}, {inf, 1, 0},         {nan, 1, 0},
-                        {255, 1, nan}, {255, nan, 0}, {-3, 0.5L, -100},   {255, 1e-300L, 0},
+    const Row rows[] = {{255, 0, 10},         {255, -1, 10},
+                        {inf, 1, 0},          {nan, 1, 0},
+                        {255, 1, nan},        {255, nan, 0},
+                        {-3, 0.5L, -100},     {255, 1e-300L, 0},
                         {1e-310, 1e-320L, 0}, {255, 5, 254.99999999999997}};
     for (const Row& row : rows) {
         const long double threshold = row.ac + row.floor;

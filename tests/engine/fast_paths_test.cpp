@@ -28,7 +28,9 @@ public:
         return z ^ (z >> 31);
     }
     int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-    double between(double lo, double hi) { return lo + (hi - lo) * static_cast<double>(next() >> 11) * 0x1.0p-53; }
+    double between(double lo, double hi) {
+        return lo + (hi - lo) * static_cast<double>(next() >> 11) * 0x1.0p-53;
+    }
 
 private:
     std::uint64_t s_;
@@ -126,7 +128,8 @@ void expectSame(const Outcome& want, const Outcome& got, int seed) {
         const auto& a = want.vertices[k];
         const auto& b = got.vertices[k];
         const bool same = a.polygon == b.polygon && a.vertex == b.vertex && a.colour == b.colour &&
-                          std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0;
+                          std::memcmp(&a.x, &b.x, sizeof a.x) == 0 &&
+                          std::memcmp(&a.y, &b.y, sizeof a.y) == 0;
         ASSERT_TRUE(same) << "case " << seed << ", vertex " << k;
     }
 }
@@ -148,7 +151,7 @@ TEST(FastPaths, ThreadsGiveTheBytesOfOneThread) {
         s.p.grainStart = 40 + r.below(200);
         s.p.grainEnd = r.below(2) ? s.p.grainStart : 40 + r.below(200);
         if (c % 10 == 0) s.p.grainStart = s.p.grainEnd = 10;  // too few vertices to share
-        const int side = c % 3 == 0 ? 40 : 150;  // a small picture: many vertices per pixel
+        const int side = c % 3 == 0 ? 40 : 150;               // a small picture: many vertices per pixel
         const Outcome one = runWith(s, side, RunOptions{});
         if (c % 4 == 0) expectSame(runWith(s, side, RunOptions{true}), one, c);
         expectSame(one, runWith(s, side, RunOptions{false, 2}), c);
@@ -178,7 +181,9 @@ TEST(FastPaths, ThreadsReportUnmappableCoordinatesAsOneThread) {
         Canvas canvas;
         canvas.setDimensions(80, 80);
         canvas.store.fill(255);
-        canvas.onMappingError = [&](const std::exception&) { reports.push_back(static_cast<int>(reports.size())); };
+        canvas.onMappingError = [&](const std::exception&) {
+            reports.push_back(static_cast<int>(reports.size()));
+        };
         CountingHooks hooks;
         hooks.live = s.live;
         RunState state;

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -194,7 +194,8 @@ bool sameBits(const std::vector<kCoord>& a, const std::vector<kCoord>& b) {
 }
 
 // The text read through PathTextReader in pieces of the given sizes (the last repeated).
-reference::LoadResult readInPieces(std::string_view text, char separator, const std::vector<std::size_t>& sizes) {
+reference::LoadResult readInPieces(std::string_view text, char separator,
+                                   const std::vector<std::size_t>& sizes) {
     PathTextReader reader(separator);
     std::size_t at = 0;
     for (std::size_t i = 0; at < text.size(); ++i) {
@@ -208,7 +209,8 @@ reference::LoadResult readInPieces(std::string_view text, char separator, const 
     return out;
 }
 
-void expectSame(const reference::LoadResult& got, const reference::LoadResult& expected, const std::string& what) {
+void expectSame(const reference::LoadResult& got, const reference::LoadResult& expected,
+                const std::string& what) {
     EXPECT_TRUE(sameBits(got.points, expected.points)) << what;
     EXPECT_EQ(got.badLine, expected.badLine) << what;
 }
@@ -218,19 +220,75 @@ void expectSame(const reference::LoadResult& got, const reference::LoadResult& e
 TEST(PathText, EdgeTextsAsTheReferenceReadsThem) {
     const std::string longDigits(5000, '3');
     const std::string texts[] = {
-        "", "\n", "\r\n", "\r", "1", "1\n", "1\r\n2", "1\n2\n", "1\n2", "1\n2\r", "1\r\n2\r\n",
-        "1\n2\n\n", "\n1\n2\n", "1\n\n2\n", "1\n2\n3\n", "1\n2\n3", "1\n2\n3\n4", "1\r\r\n2\r\n",
-        "1\r2\n3\n", "1\n\r2\n", " 1 \n  -2  \r\n", "\t1\n2\n", "+1\n+.5\n", "-0\n-0.0\n",
-        "+\n1\n", "-\n1\n", ".\n1\n", ",\n1\n", "5.\n.5\n", "5,\n,5\n", "1.5\n2,5\n", "1,5\n2.5\n",
-        "007\n000.0100\n", "0000000000000000000000000001\n1\n", "1e5\n1E-5\n", "1e+5\n1e\n",
-        "1e-\n1\n", "e5\n1\n", "1e0005\n2e-0022\n", "1e22\n1e23\n", "1e-22\n1e-23\n",
-        "9007199254740992\n9007199254740993\n", "1234567890123456789\n12345678901234567890\n",
-        "inf\n1\n", "1\nnan\n", "INF\n1\n", "-Infinity\n1\n", "0x10\n1\n", "0x1p3\n1\n",
-        "1 5\n2\n", "1..5\n2\n", "1.5.\n2\n", "1.5x\n2\n", "1\n2x\n", "1e400\n2\n", "1e-400\n-1e-400\n",
-        "1.79769313486232E308\n-1.79769313486232E308\n", "1.797693134862321E308\n1\n",
-        "0e999999999999999999\n1\n", "1\x00\n2\n", "\xEF\xBB\xBF" "1\n2\n", "1\v\n2\n",
-        "0." + longDigits + "\n" + longDigits + "\n", longDigits + "x\n1\n", "1\n2\n" + longDigits,
-        "1\r\n2\r\n3\r\n", "  \n1\n", "1\n  \n",
+        "",
+        "\n",
+        "\r\n",
+        "\r",
+        "1",
+        "1\n",
+        "1\r\n2",
+        "1\n2\n",
+        "1\n2",
+        "1\n2\r",
+        "1\r\n2\r\n",
+        "1\n2\n\n",
+        "\n1\n2\n",
+        "1\n\n2\n",
+        "1\n2\n3\n",
+        "1\n2\n3",
+        "1\n2\n3\n4",
+        "1\r\r\n2\r\n",
+        "1\r2\n3\n",
+        "1\n\r2\n",
+        " 1 \n  -2  \r\n",
+        "\t1\n2\n",
+        "+1\n+.5\n",
+        "-0\n-0.0\n",
+        "+\n1\n",
+        "-\n1\n",
+        ".\n1\n",
+        ",\n1\n",
+        "5.\n.5\n",
+        "5,\n,5\n",
+        "1.5\n2,5\n",
+        "1,5\n2.5\n",
+        "007\n000.0100\n",
+        "0000000000000000000000000001\n1\n",
+        "1e5\n1E-5\n",
+        "1e+5\n1e\n",
+        "1e-\n1\n",
+        "e5\n1\n",
+        "1e0005\n2e-0022\n",
+        "1e22\n1e23\n",
+        "1e-22\n1e-23\n",
+        "9007199254740992\n9007199254740993\n",
+        "1234567890123456789\n12345678901234567890\n",
+        "inf\n1\n",
+        "1\nnan\n",
+        "INF\n1\n",
+        "-Infinity\n1\n",
+        "0x10\n1\n",
+        "0x1p3\n1\n",
+        "1 5\n2\n",
+        "1..5\n2\n",
+        "1.5.\n2\n",
+        "1.5x\n2\n",
+        "1\n2x\n",
+        "1e400\n2\n",
+        "1e-400\n-1e-400\n",
+        "1.79769313486232E308\n-1.79769313486232E308\n",
+        "1.797693134862321E308\n1\n",
+        "0e999999999999999999\n1\n",
+        "1\x00\n2\n",
+        "\xEF\xBB\xBF"
+        "1\n2\n",
+        "1\v\n2\n",
+        "0." + longDigits + "\n" + longDigits + "\n",
+        longDigits + "x\n1\n",
+        "1\n2\n" + longDigits,
+        "1\r\n2\r\n3\r\n",
+        "  \n1\n",
+        "1\n  \n",
     };
     // Besides the two real separators, characters of the syntax itself, which the in-place
     // reader leaves to parseNumber.
@@ -255,10 +313,18 @@ std::string randomPathText(std::mt19937_64& rng, test::RandomDoubles& doubles, c
     for (int i = 0; i < lines; ++i) {
         std::string line;
         switch (pick(40)) {
-            case 0: line = " " + formatPathNumber(doubles.next(), separator) + "  "; break;
-            case 1: line = "+00" + std::to_string(pick(1000)) + separator + std::to_string(pick(1000)); break;
-            case 2: line = std::to_string(pick(100000)) + (pick(2) ? "e" : "E-") + std::to_string(pick(340)); break;
-            case 3: line = std::string(static_cast<std::size_t>(pick(300)), '1') + separator + "5"; break;
+            case 0:
+                line = " " + formatPathNumber(doubles.next(), separator) + "  ";
+                break;
+            case 1:
+                line = "+00" + std::to_string(pick(1000)) + separator + std::to_string(pick(1000));
+                break;
+            case 2:
+                line = std::to_string(pick(100000)) + (pick(2) ? "e" : "E-") + std::to_string(pick(340));
+                break;
+            case 3:
+                line = std::string(static_cast<std::size_t>(pick(300)), '1') + separator + "5";
+                break;
             case 4:
                 if (pick(20) == 0) {
                     static const char* const kBad[] = {"inf", "", "1x", "0x1", "1,5", "1.5", "-", " "};
@@ -267,7 +333,8 @@ std::string randomPathText(std::mt19937_64& rng, test::RandomDoubles& doubles, c
                     line = formatPathNumber(doubles.next(), separator);
                 }
                 break;
-            default: line = formatPathNumber(doubles.next(), separator);
+            default:
+                line = formatPathNumber(doubles.next(), separator);
         }
         text += line;
         const bool crlf = lineEnds == 1 || (lineEnds == 2 && pick(2));
@@ -366,7 +433,9 @@ TEST(CurveSpam, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(readBytes(file), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
     int calls = 0;
-    EXPECT_EQ(writePathText(curve.Points, '.', 1000, [&calls](std::string_view) { return ++calls == 3 ? 28 : 0; }), 28);
+    EXPECT_EQ(
+        writePathText(curve.Points, '.', 1000, [&calls](std::string_view) { return ++calls == 3 ? 28 : 0; }),
+        28);
     EXPECT_EQ(calls, 3);
 }
 

@@ -1,4 +1,6 @@
 // The recipe text and the PNG chunk that carries it.
+#include "output/Recipe.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 
 #include "base/Errors.h"
 #include "output/PngFile.h"
-#include "output/Recipe.h"
 #include "support/FakeHost.h"
 
 namespace quill {
@@ -17,7 +18,8 @@ namespace {
 
 using test::TempDir;
 
-const char* const kSettings = "[start]\r\nstyle=tan\r\nbezierSampling=30\r\n[tan]\r\nsteps=50\r\neXstart=\"  1,5 \"\r\n";
+const char* const kSettings =
+    "[start]\r\nstyle=tan\r\nbezierSampling=30\r\n[tan]\r\nsteps=50\r\neXstart=\"  1,5 \"\r\n";
 
 Recipe sample() {
     Recipe r;
@@ -28,10 +30,8 @@ Recipe sample() {
     r.pointerY = 640;
     r.ranges = {{"tbLissaDelta", 0, 20}, {"tbStartIota", -540, 540}, {"tb_2", 7, 7}};
     // Doubles whose shortest text needs all 17 digits, the smallest and largest magnitudes.
-    r.path = {{0.1, -2.0 / 3.0},
-              {1e-310, -1.7976931348623157e308},
-              {123456.78901234567, 0.0},
-              {-0.0, 5e-324}};
+    r.path = {
+        {0.1, -2.0 / 3.0}, {1e-310, -1.7976931348623157e308}, {123456.78901234567, 0.0}, {-0.0, 5e-324}};
     r.settings = kSettings;
     return r;
 }
@@ -39,7 +39,8 @@ Recipe sample() {
 bool samePoints(const std::vector<kCoord>& a, const std::vector<kCoord>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::memcmp(&a[i].X, &b[i].X, sizeof(double)) != 0 || std::memcmp(&a[i].Y, &b[i].Y, sizeof(double)) != 0)
+        if (std::memcmp(&a[i].X, &b[i].X, sizeof(double)) != 0 ||
+            std::memcmp(&a[i].Y, &b[i].Y, sizeof(double)) != 0)
             return false;
     return true;
 }
@@ -151,16 +152,12 @@ TEST(PngRecipe, APictureWithoutOneHasNone) {
 
 TEST(PngRecipe, AFileThatIsNoPngOrIsMissingThrows) {
     TempDir dir;
-    {
-        std::ofstream(dir.file("text.png")) << "not a picture";
-    }
+    { std::ofstream(dir.file("text.png")) << "not a picture"; }
     EXPECT_THROW(readPngRecipe(dir.file("text.png")), FileError);
     EXPECT_THROW(readPngRecipe(dir.file("missing.png")), FileError);
     // A PNG cut short in its pixels is damaged, not a picture without a recipe.
     const std::string bytes = encodePng(smallPicture(), "x");
-    {
-        std::ofstream(dir.file("cut.png"), std::ios::binary) << bytes.substr(0, bytes.size() - 20);
-    }
+    { std::ofstream(dir.file("cut.png"), std::ios::binary) << bytes.substr(0, bytes.size() - 20); }
     EXPECT_THROW(readPngRecipe(dir.file("cut.png")), FileError);
 }
 
@@ -170,9 +167,7 @@ TEST(PngRecipe, AChunkClaimingMoreBytesThanTheFileHoldsIsDamaged) {
     std::string bytes = encodePng(smallPicture(), "x");
     const std::size_t second = 8 + 12 + 13;  // the chunk after the signature and IHDR
     bytes.replace(second, 4, "\x6e\x6f\x6e\x65");
-    {
-        std::ofstream(dir.file("huge.png"), std::ios::binary) << bytes;
-    }
+    { std::ofstream(dir.file("huge.png"), std::ios::binary) << bytes; }
     EXPECT_THROW(readPngRecipe(dir.file("huge.png")), FileError);
     EXPECT_THROW(readPng(dir.file("huge.png")), FileError);
 }

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "base/Errors.h"
+#include "panel/ControlPanel.h"
 #include "settings/IniFile.h"
 #include "settings/KeyTable.h"
 #include "settings/Styles.h"
 #include "settings/TextFile.h"
 #include "support/FakeHost.h"
-#include "panel/ControlPanel.h"
 
 namespace quill {
 namespace {

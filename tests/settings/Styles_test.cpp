@@ -7,11 +7,11 @@
 #include <string>
 
 #include "base/Errors.h"
+#include "panel/ControlPanel.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/TextFile.h"
 #include "support/FakeHost.h"
-#include "panel/ControlPanel.h"
 
 namespace quill {
 namespace {

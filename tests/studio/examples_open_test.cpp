@@ -36,7 +36,8 @@ TEST(OpenExample, SwitchesLoadsKeepsTheUserSectionAndUndoes) {
     panel.trackBar("tbSteps").setPosition(44);
 
     std::filesystem::create_directory(dir.file("examples"));
-    std::ofstream(dir.file("examples/spikes.ini")) << "; a test recipe\n[start]\nstyle=tan\n[tan]\nsteps=150\ngrainStart=120\n";
+    std::ofstream(dir.file("examples/spikes.ini"))
+        << "; a test recipe\n[start]\nstyle=tan\n[tan]\nsteps=150\ngrainStart=120\n";
     std::ofstream(dir.file("examples/spikes.curve")) << "0.5\n0\n-0.5\n0.25\n1\n1\n";
     std::ofstream(dir.file("examples/plain.ini")) << "[start]\nstyle=line\n";
     EXPECT_EQ(exampleFolder(studio), dir.file("examples"));

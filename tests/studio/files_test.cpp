@@ -11,8 +11,8 @@
 
 #include "geometry/Curve.h"
 #include "settings/TextFile.h"
-#include "support/FakeHost.h"
 #include "studio/Studio.h"
+#include "support/FakeHost.h"
 
 namespace quill {
 namespace {
@@ -46,7 +46,8 @@ protected:
     }
     const std::string& status() { return studio.panel().label("StatusBar1").caption(); }
 
-    static constexpr const char* kContent = "[start]\nstyle=sine\n[sine]\nsteps=2\ngrainStart=5\n[tan]\nsteps=7\n";
+    static constexpr const char* kContent =
+        "[start]\nstyle=sine\n[sine]\nsteps=2\ngrainStart=5\n[tan]\nsteps=7\n";
     TempDir dir;
     std::string ini = dir.file("draw.ini");
     FakeHost host;
@@ -92,8 +93,9 @@ TEST_F(ReadOnlySettings, AChosenSaveFolderHoldsForTheSessionAndSaysWhyItIsNotKep
     fs::create_directory(art);
     ASSERT_TRUE(studio.guarded([&] { studio.setSaveFolder(art, true); }));
     EXPECT_EQ(studio.saveFolder(), art);
-    EXPECT_EQ(status(), "Save writes into " + art + " until the window closes; settings could not be saved to " +
-                            ini + ": Permission denied");
+    EXPECT_EQ(status(), "Save writes into " + art +
+                            " until the window closes; settings could not be saved to " + ini +
+                            ": Permission denied");
     EXPECT_EQ(readTextFile(ini), kContent);
     ASSERT_TRUE(studio.guarded([&] { studio.buttonSaveImageClick(); }));
     EXPECT_TRUE(fs::exists(art + "/draw" + std::string(kStamp) + ".ini"));

@@ -13,8 +13,8 @@
 #include "output/FrameBatch.h"
 #include "output/Svg.h"
 #include "output/SvgConsumers.h"
-#include "support/FakeHost.h"
 #include "studio/Studio.h"
+#include "support/FakeHost.h"
 
 namespace quill {
 namespace {
@@ -189,8 +189,8 @@ TEST_P(SaveIntoAnUnusableFolder, ReportsTheFirstFileAndSavesNothing) {
 
     EXPECT_FALSE(save());
     const std::string failed = dir.file("plain") + "/draw" + kStamp + c.failingFile;
-    const std::string expected =
-        std::string(c.failingFile) == ".ini" ? WriteError(failed, ENOTDIR).what() : ioErrorText(failed, ENOTDIR);
+    const std::string expected = std::string(c.failingFile) == ".ini" ? WriteError(failed, ENOTDIR).what()
+                                                                      : ioErrorText(failed, ENOTDIR);
     EXPECT_EQ(host.messages, std::vector<std::string>{expected});
     EXPECT_EQ(status(), "before");
     EXPECT_EQ(written(), before);

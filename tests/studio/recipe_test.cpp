@@ -42,7 +42,9 @@ struct Session {
     ControlPanel& panel() { return studio.panel(); }
     const std::string& status() { return panel().label("StatusBar1").caption(); }
     bool run(const std::function<void()>& handler) { return studio.guarded(handler); }
-    void draw() { ASSERT_TRUE(run([&] { studio.DrawOrStop(); })) << host.messages.back(); }
+    void draw() {
+        ASSERT_TRUE(run([&] { studio.DrawOrStop(); })) << host.messages.back();
+    }
     void chooseStyle(int position) {
         panel().list("comboStyleSelector").choose(position);
         studio.comboStyleSelectorChange();
@@ -108,7 +110,8 @@ TEST_P(RecipeRoundTrip, AFreshStartDrawsTheSameBytes) {
     EXPECT_EQ(again.studio.currentStyle(), made.studio.currentStyle());
     EXPECT_EQ(again.settings(), made.settings());
     EXPECT_EQ(again.panel().checkBox("cb31").checked(), made.panel().checkBox("cb31").checked());
-    EXPECT_EQ(again.panel().trackBar("tbGrainEnd").position(), made.panel().trackBar("tbGrainEnd").position());
+    EXPECT_EQ(again.panel().trackBar("tbGrainEnd").position(),
+              made.panel().trackBar("tbGrainEnd").position());
     EXPECT_EQ(again.studio.CurrentPath().GetLength(), made.studio.CurrentPath().GetLength());
     EXPECT_EQ(again.panel().list("comboStyleSelector").itemIndex(),
               made.panel().list("comboStyleSelector").itemIndex());
@@ -413,7 +416,8 @@ TEST(OpenRefuses, WithAClearMessageAndNothingChanged) {
 
         EXPECT_FALSE(s.run([&] { s.studio.openFile(file); })) << r.name;
         ASSERT_FALSE(s.host.messages.empty()) << r.name;
-        EXPECT_NE(s.host.messages.back().find(r.says), std::string::npos) << r.name << ": " << s.host.messages.back();
+        EXPECT_NE(s.host.messages.back().find(r.says), std::string::npos)
+            << r.name << ": " << s.host.messages.back();
         EXPECT_EQ(s.settings(), settings) << r.name;
         EXPECT_EQ(fileBytes(s.studio.settingsPath()), stored) << r.name;
         EXPECT_EQ(s.studio.canvas().bitmap.pixels, pixels) << r.name;
@@ -441,7 +445,8 @@ TEST(OpenARecipe, KeepsTheStoredSectionItReplaces) {
     s.panel().trackBar("tbStartRadius").setPosition(34);
     ASSERT_TRUE(s.run([&] { s.studio.openFile(png); })) << s.host.messages.back();
     const std::string kept = s.dir.file("quillora_before/20240305_14_07_09__042_sine_recipe.ini");
-    EXPECT_EQ(s.status(), "Opened the recipe of " + png + "; your previous sine settings are kept in " + kept);
+    EXPECT_EQ(s.status(),
+              "Opened the recipe of " + png + "; your previous sine settings are kept in " + kept);
     const std::string keptText = fileBytes(kept);
     EXPECT_NE(keptText.find("[start]\r\n"), std::string::npos);
     EXPECT_NE(keptText.find("[sine]\r\n"), std::string::npos);
@@ -473,16 +478,12 @@ TEST(OpenARecipe, PinsThePointerUntilItMoves) {
 
 TEST(OpenFiles, APathFileAndASettingsFileOpenToo) {
     Session s;
-    {
-        std::ofstream(s.dir.file("two.curve")) << "1\r\n2\r\n3\r\n4\r\n";
-    }
+    { std::ofstream(s.dir.file("two.curve")) << "1\r\n2\r\n3\r\n4\r\n"; }
     ASSERT_TRUE(s.run([&] { s.studio.openFile(s.dir.file("two.curve")); }));
     EXPECT_EQ(s.studio.CurrentPath().GetLength(), 2);
     EXPECT_EQ(s.status(), "Loaded " + s.dir.file("two.curve"));
 
-    {
-        std::ofstream(s.dir.file("mine.ini")) << "[start]\nstyle=tan\n[tan]\nsteps=17\n[sine]\nsteps=3\n";
-    }
+    { std::ofstream(s.dir.file("mine.ini")) << "[start]\nstyle=tan\n[tan]\nsteps=17\n[sine]\nsteps=3\n"; }
     ASSERT_TRUE(s.run([&] { s.studio.openFile(s.dir.file("mine.ini")); }));
     EXPECT_EQ(s.studio.currentStyle(), "tan");
     EXPECT_EQ(s.panel().trackBar("tbSteps").position(), 17);

@@ -7,8 +7,8 @@
 
 #include "engine/Canvas.h"
 #include "output/Svg.h"
-#include "support/FakeHost.h"
 #include "studio/Studio.h"
+#include "support/FakeHost.h"
 
 namespace quill {
 namespace {

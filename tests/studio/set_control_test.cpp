@@ -90,7 +90,8 @@ TEST_F(SetControlTest, RefusalsNameTheControlAndWhatItTakes) {
         {"tbSteps", "2.5", "not '2.5'"},
         {"tbSteps", "", "not ''"},
         {"cb31", "yes", "cb31 takes 0, 1, true or false, not 'yes'"},
-        {"comboEllipseWidth", "9", "comboEllipseWidth takes an entry's text (0, 1, 2, 3, 4, 5, 6, 7, 8) or its index 0 to 8"},
+        {"comboEllipseWidth", "9",
+         "comboEllipseWidth takes an entry's text (0, 1, 2, 3, 4, 5, 6, 7, 8) or its index 0 to 8"},
         {"tbStep", "5", "unknown setting 'tbStep'; did you mean tbSteps?"},
         {"grainStrat", "5", "did you mean grainStart"},
         {"qqqqqqqq", "5", "unknown setting 'qqqqqqqq'"},
@@ -123,8 +124,9 @@ TEST_F(SetControlTest, TheListingHasOneParseableLinePerSetting) {
     int settable = 0;
     for (const Control* c : panel().controls()) settable += isSettable(*c);
     EXPECT_EQ(lines, settable);
-    for (const char* line : {"tbSteps\tsteps\ttrackbar\t1..200\t50\n", "cb31\t-\tcheckbox\t0/1\t0\n",
-                             "cbImageWidth\timageWidth\tlist\t400|500|", "eXstart\tpathXstart\tedit\ttext\ta\\tb\\\\c\n"})
+    for (const char* line :
+         {"tbSteps\tsteps\ttrackbar\t1..200\t50\n", "cb31\t-\tcheckbox\t0/1\t0\n",
+          "cbImageWidth\timageWidth\tlist\t400|500|", "eXstart\tpathXstart\tedit\ttext\ta\\tb\\\\c\n"})
         EXPECT_NE(listing.find(line), std::string::npos) << line;
 }
 

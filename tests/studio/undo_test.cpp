@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "geometry/Curve.h"
-#include "studio/Studio.h"
 #include "studio/NumberFields.h"
+#include "studio/Studio.h"
 #include "studio/StyleReset.h"
 #include "studio/UndoStack.h"
 #include "support/FakeHost.h"
@@ -160,9 +160,9 @@ TEST(NumberFields, ProblemsFollowTheNumberRules) {
         const char* says;  // part of the reason; "" when the text is a number
     };
     const Case cases[] = {
-        {"1.5", '.', ""},       {" -2 ", '.', ""},      {".5", '.', ""},
-        {"2E-3", '.', ""},      {"", '.', "Empty"},     {"   ", '.', "Empty"},
-        {"1,5", '.', "'.'"},    {"1.5", ',', "','"},    {"abc", '.', "digits"},
+        {"1.5", '.', ""},         {" -2 ", '.', ""},       {".5", '.', ""},
+        {"2E-3", '.', ""},        {"", '.', "Empty"},      {"   ", '.', "Empty"},
+        {"1,5", '.', "'.'"},      {"1.5", ',', "','"},     {"abc", '.', "digits"},
         {"1.2.3", '.', "digits"}, {"1E", '.', "exponent"}, {"1E999", '.', "too large"},
     };
     for (const Case& c : cases) {

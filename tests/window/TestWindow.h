@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "studio/Studio.h"
 #include "window/QtHost.h"
 #include "window/TForm1.h"
-#include "studio/Studio.h"
 
 namespace quill::test {
 

@@ -1,6 +1,6 @@
 // Message boxes show outside text as it is: markup in a path file is never rendered.
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -15,8 +15,9 @@ class MessageBoxTest : public QObject {
     Q_OBJECT
 private slots:
     void theHostsBoxShowsPlainText() {
-        const QString text = QStringLiteral("'<h1 style=\"color:red\">Hi</h1><a href=\"x\">link</a>' is not a valid "
-                                            "floating point value");
+        const QString text = QStringLiteral(
+            "'<h1 style=\"color:red\">Hi</h1><a href=\"x\">link</a>' is not a valid "
+            "floating point value");
         Qt::TextFormat format = Qt::AutoText;
         QString shown;
         QTimer::singleShot(0, [&] {

@@ -4,8 +4,8 @@
 #include <random>
 
 #include "engine/Canvas.h"
-#include "window/TestRegistry.h"
 #include "window/ScaledPicture.h"
+#include "window/TestRegistry.h"
 
 namespace quill::test {
 namespace {

@@ -20,8 +20,7 @@ namespace {
 QImage rsvgPicture(const QString& svg) {
     const QString png = svg + QStringLiteral(".png");
     QProcess rsvg;
-    rsvg.start(QStringLiteral("rsvg-convert"),
-               {"-w", "600", "-h", "600", "-b", "white", "-o", png, svg});
+    rsvg.start(QStringLiteral("rsvg-convert"), {"-w", "600", "-h", "600", "-b", "white", "-o", png, svg});
     if (!rsvg.waitForFinished(60000) || rsvg.exitCode() != 0) return QImage();
     return QImage(png).convertToFormat(QImage::Format_RGB32);
 }
@@ -88,7 +87,8 @@ private slots:
         kForms[row].setUp(w.panel());
         w.form.binding().syncAll();
         QVERIFY(w.form.studio().guarded([&] { w.form.studio().DrawOrStop(); }));
-        const QImage painted = paintDocument(w.form.studio().svg(), w.form.studio().svgWriteOptions(), QSize(600, 600));
+        const QImage painted =
+            paintDocument(w.form.studio().svg(), w.form.studio().svgWriteOptions(), QSize(600, 600));
         const QImage reference = rsvgPicture(savedSvg(w, QStringLiteral("run")));
         QVERIFY2(!reference.isNull(), "rsvg-convert did not draw the file");
         const double rmse = normalisedRmse(painted, reference);

@@ -52,9 +52,10 @@ private slots:
     void everyControlHasATooltip() {
         TestWindow w;
         // The controls without a caption first.
-        for (const char* name : {"comboEllipseWidth", "comboEllipseHeight", "tbLissaDelta", "cbRadius", "cbIota",
-                                 "cbBumps", "cbDepth", "tbStartMaxRed", "tbEndMaxBlue", "labelStartColorSwatch",
-                                 "labelEndColorSwatch", "rbPathStart", "rbRotateEnd"}) {
+        for (const char* name :
+             {"comboEllipseWidth", "comboEllipseHeight", "tbLissaDelta", "cbRadius", "cbIota", "cbBumps",
+              "cbDepth", "tbStartMaxRed", "tbEndMaxBlue", "labelStartColorSwatch", "labelEndColorSwatch",
+              "rbPathStart", "rbRotateEnd"}) {
             auto* widget = w.form.findChild<QWidget*>(QString::fromLatin1(name));
             QVERIFY2(widget && !widget->toolTip().isEmpty(), name);
         }
@@ -127,7 +128,8 @@ private slots:
         QVERIFY(field->styleSheet().isEmpty());
         // A text set by the program (a loaded recipe) is marked too.
         w.panel().edit("editPathCircleRadius").setText("one");
-        QVERIFY(!w.widget<QLineEdit>("editPathCircleRadius")->property(ControlAids::invalidProperty())
+        QVERIFY(!w.widget<QLineEdit>("editPathCircleRadius")
+                     ->property(ControlAids::invalidProperty())
                      .toString()
                      .isEmpty());
     }
@@ -147,7 +149,7 @@ private slots:
         w.form.aids().overlay()->setShowPath(true);
         QApplication::processEvents();
         const QImage screenOn = w.form.grab(QRect(0, 0, 600, 600)).toImage();
-        QVERIFY(screenOn != screenOff);  // the overlay shows on screen...
+        QVERIFY(screenOn != screenOff);               // the overlay shows on screen...
         QVERIFY(s.canvas().bitmap.pixels == before);  // ...and never in the picture
         QVERIFY(w.form.image()->shownImage() == shownBefore);
     }
@@ -224,7 +226,8 @@ private slots:
         tick(w, "rbSetBezier");
         QWidget* view = w.form.image();
         mouse(view, QEvent::MouseButtonPress, {100, 100}, Qt::RightButton, Qt::RightButton);
-        for (int x = 100; x <= 300; x += 40) mouse(view, QEvent::MouseMove, {x, 100 + x / 2}, Qt::NoButton, Qt::RightButton);
+        for (int x = 100; x <= 300; x += 40)
+            mouse(view, QEvent::MouseMove, {x, 100 + x / 2}, Qt::NoButton, Qt::RightButton);
         QVERIFY(overlay->strokeShown());
         const QImage drawing = w.form.grab(QRect(0, 0, 600, 600)).toImage();
         mouse(view, QEvent::MouseButtonRelease, {300, 250}, Qt::RightButton, Qt::NoButton);

@@ -2,8 +2,8 @@
 // the save folder, help.
 #include <QAction>
 #include <QCheckBox>
-#include <QLabel>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -16,8 +16,8 @@
 #include "output/PngFile.h"
 #include "output/Recipe.h"
 #include "window/TestRegistry.h"
-#include "window/WidgetBinding.h"
 #include "window/TestWindow.h"
+#include "window/WidgetBinding.h"
 
 namespace quill::test {
 namespace {
@@ -70,7 +70,8 @@ private slots:
             {a.open, QKeySequence(Qt::CTRL | Qt::Key_O)},
         };
         for (const auto& [action, key] : keys) QCOMPARE(action->shortcut(), key);
-        for (QMenu* menu : {w.form.menus().file, w.form.menus().picture, w.form.menus().view, w.form.menus().help})
+        for (QMenu* menu :
+             {w.form.menus().file, w.form.menus().picture, w.form.menus().view, w.form.menus().help})
             for (QAction* item : menu->actions())
                 QVERIFY2(item->isSeparator() || !item->statusTip().isEmpty(), qPrintable(item->text()));
     }
@@ -137,7 +138,8 @@ private slots:
         w.form.menuActions().saveToFolder->trigger();
         QCOMPARE(said(w), "Save writes into " + art + " from now on");
         press(w, Qt::Key_S, Qt::ControlModifier);
-        QVERIFY2(said(w).startsWith("Saved " + art + "/quillora20240305_14_07_09__042.ini"), qPrintable(said(w)));
+        QVERIFY2(said(w).startsWith("Saved " + art + "/quillora20240305_14_07_09__042.ini"),
+                 qPrintable(said(w)));
         QVERIFY(said(w).contains("no path file, as the path is empty"));
         QVERIFY(QFileInfo::exists(art + "/quillora20240305_14_07_09__042.ini"));
     }

@@ -150,7 +150,8 @@ private slots:
         auto* scale = dialog->findChild<QSlider*>(QStringLiteral("dlg_tbStartScale"));
         scale->setValue(300);
         QCOMPARE(w.panel().trackBar("tbStartScale").position(), 300);
-        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("dlg_labelStartScale"))->text(), QStringLiteral("3.00"));
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("dlg_labelStartScale"))->text(),
+                 QStringLiteral("3.00"));
         menus(w).undo->trigger();
         QCOMPARE(scale->value(), 200);
         menus(w).undo->trigger();
@@ -232,7 +233,9 @@ private slots:
         QDir(w.folder.path()).mkdir(QStringLiteral("examples"));
         QFile ini(w.file(QStringLiteral("examples/knot.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[start]\nstyle=lissajous\n[lissajous]\nsteps=120\ngrainStart=150\npathBezier=1\npathStraight=0\n");
+        ini.write(
+            "[start]\nstyle=lissajous\n[lissajous]\nsteps=120\ngrainStart=150\npathBezier=1\npathStraight="
+            "0\n");
         ini.close();
         QFile curve(w.file(QStringLiteral("examples/knot.curve")));
         QVERIFY(curve.open(QIODevice::WriteOnly));
@@ -277,7 +280,8 @@ private slots:
         QDir(w.folder.path()).mkdir(QStringLiteral("examples"));
         const QString source = QStringLiteral(QUILL_SOURCE_DIR "/examples/trefoil-path");
         for (const char* ext : {".ini", ".curve"})
-            QVERIFY(QFile::copy(source + QLatin1String(ext), w.file(QStringLiteral("examples/trefoil-path") + QLatin1String(ext))));
+            QVERIFY(QFile::copy(source + QLatin1String(ext),
+                                w.file(QStringLiteral("examples/trefoil-path") + QLatin1String(ext))));
         QVERIFY(w.form.aids().openExample(QStringLiteral("trefoil-path")));
         Studio& s = w.form.studio();
         s.guarded([&] { s.DrawOrStop(); });

@@ -8,9 +8,9 @@
 #include <QTest>
 
 #include "geometry/Curve.h"
+#include "window/ImageView.h"
 #include "window/TestRegistry.h"
 #include "window/TestWindow.h"
-#include "window/ImageView.h"
 
 namespace quill::test {
 namespace {

@@ -1,19 +1,19 @@
 // Draw runs from the window: the caption and the progress bar, the picture, clicks that
 // arrive while a run lets events through, saving, and failures that return to Idle.
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
 #include "engine/Canvas.h"
+#include "window/ImageView.h"
 #include "window/TestRegistry.h"
 #include "window/TestWindow.h"
-#include "window/ImageView.h"
 
 namespace quill::test {
 namespace {
@@ -86,9 +86,13 @@ private slots:
         // about one per frame of the screen (the window's own repaints of the button add a
         // few).
         const double hz = w.form.image()->screen() ? w.form.image()->screen()->refreshRate() : 60.0;
-        const qint64 frames = static_cast<qint64>(static_cast<double>(elapsedMs) * (hz > 1 ? hz : 60.0) / 1000.0);
+        const qint64 frames =
+            static_cast<qint64>(static_cast<double>(elapsedMs) * (hz > 1 ? hz : 60.0) / 1000.0);
         QVERIFY2(paints.count >= 1 && paints.count <= w.host.passes + 1 && paints.count <= frames * 3 / 2 + 6,
-                 qPrintable(QString("%1 paints in %2 passes, %3 ms").arg(paints.count).arg(w.host.passes).arg(elapsedMs)));
+                 qPrintable(QString("%1 paints in %2 passes, %3 ms")
+                                .arg(paints.count)
+                                .arg(w.host.passes)
+                                .arg(elapsedMs)));
         QCOMPARE(draw->text(), QStringLiteral("Draw"));
         QCOMPARE(w.widget<QProgressBar>("pbSteps")->value(), 0);
         const QImage shown = w.form.image()->grab().toImage();

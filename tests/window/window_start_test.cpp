@@ -3,16 +3,16 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
-#include <QMenuBar>
 #include <QTest>
 
-#include "window/TestRegistry.h"
-#include "window/TestWindow.h"
 #include "window/ImageView.h"
 #include "window/TabRows.h"
+#include "window/TestRegistry.h"
+#include "window/TestWindow.h"
 #include "window/WidgetBinding.h"
 
 namespace quill::test {

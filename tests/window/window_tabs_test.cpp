@@ -7,9 +7,9 @@
 #include <QSlider>
 #include <QTest>
 
+#include "window/TabRows.h"
 #include "window/TestRegistry.h"
 #include "window/TestWindow.h"
-#include "window/TabRows.h"
 
 namespace quill::test {
 namespace {
