@@ -34,7 +34,7 @@ inline Canvas& canvasOf(int side) {
 // The settings of a first start ("Sine Wobble"), with the steps, grain and limit given.
 inline DrawParameters firstStartParameters(int steps, double grain, double limit) {
     DrawParameters p;
-    p.style = 1;
+    p.style = DrawingStyle::SineWobble;
     p.n = stepCount(steps);
     p.stopIndex = stopIndexFor(p.n, 100);
     p.pathAx = -2;

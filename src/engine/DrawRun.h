@@ -12,7 +12,7 @@ class Canvas;
 
 // The snapshot; every real as the run uses it (radians, plane units, levels).
 struct DrawParameters {
-    int style = 1;
+    DrawingStyle style = DrawingStyle::SineWobble;
     int n = 1;          // 3 x tbSteps - 2
     int stopIndex = 1;  // Ceil(N / 100 x Q)
     double pathAx = 0, pathAy = 0, pathBx = 0, pathBy = 0;

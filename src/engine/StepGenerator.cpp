@@ -43,9 +43,9 @@ kCoord straightPoint(const StepInputs& in, double t) {
 kCoord styleCentre(const StepInputs& in, const LiveSettings& live, double t) {
     const int w = live.ellipseWidth;
     const int h = live.ellipseHeight;
-    if (in.style != 7 && in.style != 8) return straightPoint(in, t);
+    if (in.style != DrawingStyle::Test && in.style != DrawingStyle::Vondu1383) return straightPoint(in, t);
     const double phi = static_cast<double>(w * (LD(t) * 2 * kPi));
-    if (in.style == 7) {
+    if (in.style == DrawingStyle::Test) {
         const kCoord p = straightPoint(in, t);
         const double angle = static_cast<double>(std::cos(LD(phi)) / (h + 1));
         return Turn(angle).apply(p.X, p.Y, in.pathBx, in.pathBy);
@@ -117,7 +117,7 @@ VertexTrig takeTrig(const StepContext& ctx, const StepInputs& in, double theta) 
     VertexTrig t;
     t.c = static_cast<double>(std::cos(LD(theta)));
     t.z = static_cast<double>(std::sin(LD(theta)));
-    if (in.style == 2) {
+    if (in.style == DrawingStyle::TanThing) {
         const LD arg = -LD(theta) * in.bumps;
         t.ws = std::sin(arg);
         t.wc = std::cos(arg);
@@ -126,14 +126,14 @@ VertexTrig takeTrig(const StepContext& ctx, const StepInputs& in, double theta) 
     }
     const int w = ctx.live.ellipseWidth;
     const int h = ctx.live.ellipseHeight;
-    if (in.style == 6) {
+    if (in.style == DrawingStyle::Lissajous) {
         t.e1 = std::sin(LD(w) * theta + in.lissaPhase);
         t.e2 = std::sin(LD(h) * theta);
-    } else if (in.style == 7) {
+    } else if (in.style == DrawingStyle::Test) {
         const double D = static_cast<double>(LD(ctx.live.lissaDelta) + 1 + ctx.frame.lissaOffset);
         t.e1 = std::cos((LD(w) + ctx.frame.ellipseWidthOffset) * theta / D);
         t.e2 = std::sin(LD(w) * theta / D);
-    } else if (in.style == 8) {
+    } else if (in.style == DrawingStyle::Vondu1383) {
         t.e1 = std::cos(LD(w) * theta);
         t.e2 = std::sin(LD(w) * theta);
         t.e3 = std::sin(LD(h) * theta);
@@ -142,9 +142,9 @@ VertexTrig takeTrig(const StepContext& ctx, const StepInputs& in, double theta) 
 }
 
 // The wobble term k of the style.
-double wobble(int style, const VertexTrig& t, double delta) {
-    if (style == 2) return static_cast<double>(t.ws / t.wc / delta);
-    if (style == 3) return static_cast<double>(t.ws / (delta / 2.0L));
+double wobble(DrawingStyle style, const VertexTrig& t, double delta) {
+    if (style == DrawingStyle::TanThing) return static_cast<double>(t.ws / t.wc / delta);
+    if (style == DrawingStyle::Line) return static_cast<double>(t.ws / (delta / 2.0L));
     return static_cast<double>(t.ws / delta);
 }
 
@@ -157,30 +157,30 @@ kCoord shapePoint(const StepContext& ctx, const StepInputs& in, kCoord C, const 
     const int L = ctx.live.lissaDelta;
     auto out = [](LD x, LD y) { return kCoord{static_cast<double>(x), static_cast<double>(y)}; };
     switch (in.style) {
-        case 1:
-        case 2:
+        case DrawingStyle::SineWobble:
+        case DrawingStyle::TanThing:
             return out(C.X + r * c * (2 - LD(k)) / 2, C.Y + r * z * (2 - LD(k)) / 2);
-        case 3:
+        case DrawingStyle::Line:
             if (k != 0) return out(C.X + 1.0L, C.Y + LD(c) / k);
             return out(C.X, C.Y + LD(c));
-        case 4: {
+        case DrawingStyle::Circles: {
             const LD S = ctx.canvas.currentScale;
             const LD c5 = LD(c) * c * c * c * c;
             const LD z5 = LD(z) * z * z * z * z;
             return out(C.X + (1 + LD(k)) * ((LD(in.i) / in.n) * (2 * S) - S + r * c5),
                        C.Y + (1 - LD(k)) * r * z5);
         }
-        case 5:
+        case DrawingStyle::Ellipses:
             return out(C.X + r * ctx.widthFactor * c * (2 - LD(k)) / 2,
                        C.Y + r * ctx.heightFactor * z * (2 - LD(k)) / 2);
-        case 6:
+        case DrawingStyle::Lissajous:
             return out(C.X + t.e1 * r * 0.75L * (2 - LD(k)) / 2, C.Y + t.e2 * r * 0.75L * (2 - LD(k)) / 2);
-        case 7: {
+        case DrawingStyle::Test: {
             const double a = static_cast<double>(t.e1);
             const double b = static_cast<double>(t.e2);
             return out(C.X + (r + k) * (LD(c) + a) / 2, C.Y + (r + k) * (LD(z) + b) / 2);
         }
-        default: {  // 8
+        default: {  // vondu1383
             const double a = static_cast<double>(t.e1 / (L + 1));
             const double b = static_cast<double>(t.e2 / (L + 1));
             return out(C.X + (LD(a) + r + k) * c, C.Y + (LD(b) + r + k) * z);
@@ -196,7 +196,7 @@ kCoord pivot(const StepContext& ctx, const StepInputs& in, kCoord rho, const Ver
         q.X = static_cast<double>(rho.X + LD(in.radius) * t.c / 2);
         q.Y = static_cast<double>(rho.Y + LD(in.radius) * (ctx.live.use31 ? t.c : t.z) / 2);
     }
-    if (in.style == 8) {
+    if (in.style == DrawingStyle::Vondu1383) {
         const LD shift = t.e3;
         q = {static_cast<double>(q.X + shift), static_cast<double>(q.Y + shift)};
     }
@@ -364,7 +364,7 @@ void drawFromTables(const StepContext& ctx, const StepInputs& in, const StepSetu
                     double dTheta) {
     StepTables& tables = *ctx.tables;
     const StepTables::Angles& angles = tables.angles(dTheta);
-    const StepTables::Wobble& wob = tables.wobble(angles, in.style == 2, in.bumps);
+    const StepTables::Wobble& wob = tables.wobble(angles, in.style == DrawingStyle::TanThing, in.bumps);
     const StepTables::Extra* extra =
         tables.extra(angles, in.style, ctx.live.ellipseWidth, ctx.live.ellipseHeight, ctx.live.lissaDelta,
                      in.lissaPhase, ctx.frame.lissaOffset, ctx.frame.ellipseWidthOffset);
@@ -391,7 +391,7 @@ double rotatePointByIota(std::string_view axis, double x, double y, double cx, d
 }
 
 void DrawByParameters(const StepContext& ctx, const StepInputs& in) {
-    if (in.style < 1 || in.style > 8 || in.n < 1) return;
+    if (!isDrawingStyle(in.style) || in.n < 1) return;
     StepSetup s = setUpStep(ctx, in);
     const std::optional<double> dTheta = angularStep(in.grain, s.p);
     if (!dTheta) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/DrawingStyle.h"
 #include "engine/Deposit.h"
 #include "engine/RunState.h"
 #include "engine/VertexRecorder.h"
@@ -68,7 +69,7 @@ struct StepContext {
 
 // The run's current values for step i.
 struct StepInputs {
-    int style = 1;  // 1 "Sine Wobble" ... 8 "vondu1383"; any other draws nothing
+    DrawingStyle style = DrawingStyle::SineWobble;  // any value outside the eight draws nothing
     int i = 0;
     int n = 1;
     double radius = 0, limit = 1, grain = 2, bumps = 0;

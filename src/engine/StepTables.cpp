@@ -83,9 +83,10 @@ const StepTables::Wobble& StepTables::wobble(const Angles& a, bool tan, double b
     return wobble_;
 }
 
-const StepTables::Extra* StepTables::extra(const Angles& a, int style, int w, int h, int L, double lissaPhase,
-                                           double lissaOffset, double widthOffset) {
-    if (style < 6 || style > 8) return nullptr;
+const StepTables::Extra* StepTables::extra(const Angles& a, DrawingStyle style, int w, int h, int L,
+                                           double lissaPhase, double lissaOffset, double widthOffset) {
+    if (style != DrawingStyle::Lissajous && style != DrawingStyle::Test && style != DrawingStyle::Vondu1383)
+        return nullptr;
     Extra& x = extra_;
     if (extraValid_ && x.style == style && x.w == w && x.h == h && x.L == L && same(x.dTheta, a.dTheta) &&
         same(x.lissaPhase, lissaPhase) && same(x.lissaOffset, lissaOffset) &&
@@ -103,15 +104,15 @@ const StepTables::Extra* StepTables::extra(const Angles& a, int style, int w, in
     const std::size_t n = a.theta.size();
     x.e1.resize(n);
     x.e2.resize(n);
-    x.e3.resize(style == 8 ? n : 0);
+    x.e3.resize(style == DrawingStyle::Vondu1383 ? n : 0);
     const double D = static_cast<double>(LD(L) + 1 + lissaOffset);
     forBlocks(n, [&](std::size_t first, std::size_t last) {
         for (std::size_t j = first; j < last; ++j) {
             const double theta = a.theta[j];
-            if (style == 6) {
+            if (style == DrawingStyle::Lissajous) {
                 x.e1[j] = std::sin(LD(w) * theta + lissaPhase);
                 x.e2[j] = std::sin(LD(h) * theta);
-            } else if (style == 7) {
+            } else if (style == DrawingStyle::Test) {
                 x.e1[j] = std::cos((LD(w) + widthOffset) * theta / D);
                 x.e2[j] = std::sin(LD(w) * theta / D);
             } else {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "base/DrawingStyle.h"
 #include "engine/Deposit.h"
 
 namespace quill {
@@ -37,12 +38,13 @@ public:
 
     // The terms styles 6, 7 and 8 add per vertex (see shapeTerms in StepGenerator.cpp).
     struct Extra {
-        int style = 0, w = 0, h = 0, L = 0;
+        DrawingStyle style = DrawingStyle::None;
+        int w = 0, h = 0, L = 0;
         double dTheta = 0, lissaPhase = 0, lissaOffset = 0, widthOffset = 0;
         std::vector<long double> e1, e2, e3;
     };
-    const Extra* extra(const Angles& a, int style, int w, int h, int L, double lissaPhase, double lissaOffset,
-                       double widthOffset);
+    const Extra* extra(const Angles& a, DrawingStyle style, int w, int h, int L, double lissaPhase,
+                       double lissaOffset, double widthOffset);
 
     // The alternate colouring's channel weights of each vertex, for one value of the
     // step's angle A (when the step multiplier is 0, A is the same for every step).

@@ -4,14 +4,13 @@
 #include <cctype>
 #include <initializer_list>
 
+#include "base/DrawingStyle.h"
 #include "base/Errors.h"
 #include "panel/ControlPanel.h"
 #include "settings/SettingsFile.h"
 
 namespace quill {
 namespace {
-
-constexpr int kEllipses = 4;
 
 constexpr StyleRange kDeltaAnyStyle{"tbLissaDelta", 0, 20};  // start-up, and a switch to any other style
 constexpr StyleRange kDeltaLissajous{"tbLissaDelta", 1, 8};  // a switch to "lissajous"
@@ -88,7 +87,7 @@ void IsRockerVisible(ControlPanel& panel, int position) {
     panel.trackBar("tbRockerAmountEnd").fireChange();
     showAll(panel, {"tbRocks", "labelRocks", "labelRocksLabel"}, true);
     panel.trackBar("tbRocks").fireChange();
-    if (position == kEllipses) showDelta(panel, false);
+    if (styleAtListIndex(position) == DrawingStyle::Ellipses) showDelta(panel, false);
 }
 
 void StyleChanger(ControlPanel& panel, const std::string& iniPath, std::string& currentStyle,
@@ -110,7 +109,8 @@ void StyleChanger(ControlPanel& panel, const std::string& iniPath, std::string& 
     ReadIniFile(panel, iniPath, name);
     write(name, [&] { WriteIniCurrentStyle(iniPath, name); });
     const int position = panel.list("comboStyleSelector").itemIndex();
-    if (position <= 2) {
+    // No selection counts with the first three, which use neither ellipse list.
+    if (styleAtListIndex(position) <= DrawingStyle::Line) {
         showAll(panel, {"comboEllipseWidth", "comboEllipseHeight"}, false);
         showDelta(panel, false);
     } else {
@@ -126,7 +126,8 @@ void comboStyleSelectorChange(ControlPanel& panel, const std::string& iniPath, s
     if (position < 0 || position >= static_cast<int>(styles.size())) return;
     StyleChanger(panel, iniPath, currentStyle, styles[static_cast<std::size_t>(position)].internal, notSaved);
     // "Circles" draws nothing with the delta, so it is hidden there like for "Ellipses".
-    if (position >= 3) showDelta(panel, position >= 5);
+    const DrawingStyle style = styleAtListIndex(position);
+    if (style >= DrawingStyle::Circles) showDelta(panel, style >= DrawingStyle::Lissajous);
 }
 
 void setupFormStyle(ControlPanel& panel, const std::string& name) {

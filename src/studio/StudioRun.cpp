@@ -155,7 +155,7 @@ void readColours(const ControlPanel& c, DrawParameters& p) {
 DrawParameters readDrawParameters(Studio& s) {
     const ControlPanel& c = s.panel();
     DrawParameters p;
-    p.style = c.list("comboStyleSelector").itemIndex() + 1;
+    p.style = styleAtListIndex(c.list("comboStyleSelector").itemIndex());
     p.n = stepCount(c.trackBar("tbSteps").position());
     p.stopIndex = stopIndexFor(p.n, c.trackBar("tbPercentToComplete").position());
     readEndpoints(s, p);
@@ -170,7 +170,7 @@ DrawParameters readDrawParameters(Studio& s) {
     readColours(c, p);
     p.ellipseA = static_cast<double>(c.list("comboEllipseWidth").itemIndex() * kPi);
     p.ellipseB = static_cast<double>(c.list("comboEllipseHeight").itemIndex() * kPi);
-    if (p.style == 6) {
+    if (p.style == DrawingStyle::Lissajous) {
         const int L = c.trackBar("tbLissaDelta").position();
         if (L == 0) throw MathError("Floating point division by zero");
         p.lissaPhase = static_cast<double>(kPi / L);

@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         canvas.setDimensions(600, 600);
         canvas.store.fill(255);
-        p.style = 1;
+        p.style = DrawingStyle::SineWobble;
         p.n = 148;
         p.stopIndex = 148;
         p.radiusStart = p.radiusEnd = 0.5;

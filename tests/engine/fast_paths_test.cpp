@@ -47,7 +47,7 @@ struct RunCase {
 RunCase randomSetup(Rng& r) {
     RunCase s;
     DrawParameters& p = s.p;
-    p.style = 1 + r.below(8);
+    p.style = static_cast<DrawingStyle>(1 + r.below(8));
     p.n = 3 * (2 + r.below(6)) - 2;
     p.stopIndex = p.n;
     p.pathAx = r.between(-2, 0);
@@ -173,7 +173,7 @@ TEST(FastPaths, EveryStepSharedGivesTheBytesOfOneThread) {
 TEST(FastPaths, ThreadsReportUnmappableCoordinatesAsOneThread) {
     Rng r(7);
     RunCase s = randomSetup(r);
-    s.p.style = 1;
+    s.p.style = DrawingStyle::SineWobble;
     s.p.grainStart = s.p.grainEnd = 100;
     s.p.radiusStart = 0.5;
     s.p.radiusEnd = 1e300;  // the last steps land beyond any pixel index
@@ -214,10 +214,10 @@ TEST(FastPaths, TablesAreKeyedByEveryOperand) {
     t.wobble(a, true, 3.0);
     t.wobble(a, false, 3.5);
     EXPECT_EQ(t.builds, built + 3);
-    EXPECT_EQ(t.extra(a, 1, 0, 0, 0, 0, 0, 0), nullptr);
-    t.extra(a, 7, 2, 3, 1, 0, 0.25, 0);
-    t.extra(a, 7, 2, 3, 1, 0, 0.25, 0);
-    t.extra(a, 7, 2, 3, 1, 0, 0.25, -0.0);
+    EXPECT_EQ(t.extra(a, DrawingStyle::SineWobble, 0, 0, 0, 0, 0, 0), nullptr);
+    t.extra(a, DrawingStyle::Test, 2, 3, 1, 0, 0.25, 0);
+    t.extra(a, DrawingStyle::Test, 2, 3, 1, 0, 0.25, 0);
+    t.extra(a, DrawingStyle::Test, 2, 3, 1, 0, 0.25, -0.0);
     EXPECT_EQ(t.builds, built + 5);
     t.angles(0.2);
     EXPECT_EQ(t.builds, built + 6);

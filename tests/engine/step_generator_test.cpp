@@ -25,7 +25,7 @@ protected:
         canvas.onMappingError = [this](const std::exception&) { ++reports; };
         colour.colour = {0, 0, 0};
         colour.amount = 1;
-        in.style = 1;
+        in.style = DrawingStyle::SineWobble;
         in.n = 4;
         in.radius = 0;
         in.limit = 1;
@@ -144,7 +144,7 @@ TEST_F(Step, WobbledPivotFollowsCircleOrDiagonal) {
     // With r = 0 the pivot stays on the rotation centre.
     for (const RecordedVertex& v : draw()) EXPECT_NEAR(std::hypot(v.x, v.y), 0, 1e-15);
     in.radius = 1;
-    in.style = 3;  // beta 0: shape point (C.x, C.y + cos theta), a segment through C
+    in.style = DrawingStyle::Line;  // beta 0: shape point (C.x, C.y + cos theta), a segment through C
     in.bumps = 0;
     live.use31 = true;
     const auto diagonal = draw();
@@ -227,7 +227,7 @@ TEST_F(Step, RockTurnsTheOutlineAlongThePath) {
 }
 
 TEST_F(Step, Style8WithoutFrequencies) {
-    in.style = 8;
+    in.style = DrawingStyle::Vondu1383;
     in.pathAx = 0.5;
     in.pathAy = 0.25;
     in.pathBx = 1;
@@ -254,33 +254,37 @@ TEST_F(Step, ShapePointOfEachStyle) {
     const double pi = static_cast<double>(kPi);
     struct Row {
         const char* name;
-        int style;
+        DrawingStyle style;
         double bumps, smooth;
         int w, h, L;
         double lissaPhase, fw, fh, iota, widthOffset, lissaOffset;
         double x, y;
     } rows[] = {
         // k = sin(pi/3) / 2: the point lies at r (1 - k/2) from the centre.
-        {"sine wobble", 1, 1, 2, 0, 0, 0, 0, 1, 1, 0, 0, 0, (2 - s3 / 4) / 4, s3 * (2 - s3 / 4) / 4},
+        {"sine wobble", DrawingStyle::SineWobble, 1, 2, 0, 0, 0, 0, 1, 1, 0, 0, 0, (2 - s3 / 4) / 4,
+         s3 * (2 - s3 / 4) / 4},
         // k = tan(-pi/3) / 2 = -sqrt 3 / 2: the minus sign pushes the point out.
-        {"tan thing", 2, 1, 2, 0, 0, 0, 0, 1, 1, 0, 0, 0, (2 + s3 / 2) / 4, s3 * (2 + s3 / 2) / 4},
+        {"tan thing", DrawingStyle::TanThing, 1, 2, 0, 0, 0, 0, 1, 1, 0, 0, 0, (2 + s3 / 2) / 4,
+         s3 * (2 + s3 / 2) / 4},
         // k = sin(pi/3) / (4 / 2) = sqrt 3 / 4: (1, c / k).
-        {"line", 3, 1, 4, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1, 2 / s3},
+        {"line", DrawingStyle::Line, 1, 4, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1, 2 / s3},
         // (i / N) 2S - S = 0 at S = 2: x = (1 + k) c^5, y = (1 - k) z^5.
-        {"circles", 4, 1, 2, 0, 0, 0, 0, 1, 1, 0, 0, 0, (1 + s3 / 4) / 32, (1 - s3 / 4) * 9 * s3 / 32},
-        {"ellipses", 5, 1, 2, 0, 0, 0, 0, 0.5, 1.25, 0, 0, 0, (2 - s3 / 4) / 8, 1.25 * s3 * (2 - s3 / 4) / 4},
+        {"circles", DrawingStyle::Circles, 1, 2, 0, 0, 0, 0, 1, 1, 0, 0, 0, (1 + s3 / 4) / 32,
+         (1 - s3 / 4) * 9 * s3 / 32},
+        {"ellipses", DrawingStyle::Ellipses, 1, 2, 0, 0, 0, 0, 0.5, 1.25, 0, 0, 0, (2 - s3 / 4) / 8,
+         1.25 * s3 * (2 - s3 / 4) / 4},
         // k = 0: x = sin(2 theta + pi/2) 0.75, y = sin(theta) 0.75; the phase is x's only.
-        {"lissajous", 6, 0, 2, 2, 1, 0, pi / 2, 1, 1, 0, 0, 0, -0.375, 0.375 * s3},
+        {"lissajous", DrawingStyle::Lissajous, 0, 2, 2, 1, 0, pi / 2, 1, 1, 0, 0, 0, -0.375, 0.375 * s3},
         // phi = pi: the straight point (0, 0) turned about B (2, 0) by cos(pi) / 1 = -1; with
         // D = 1, a = c and b = z.
-        {"test", 7, 0, 2, 1, 0, 0, 0, 1, 1, 0, 0, 0, 2 - 2 * c1 + 0.5, 2 * s1 + s3 / 2},
+        {"test", DrawingStyle::Test, 0, 2, 1, 0, 0, 0, 1, 1, 0, 0, 0, 2 - 2 * c1 + 0.5, 2 * s1 + s3 / 2},
         // The width offset turns a but not b; the lissa offset widens D: D = 2, a = cos(2 theta / 2),
         // b = sin(theta / 2).
-        {"test with offsets", 7, 0, 2, 1, 0, 0, 0, 1, 1, 0, 1, 1, 2 - 2 * c1 + 0.5,
+        {"test with offsets", DrawingStyle::Test, 0, 2, 1, 0, 0, 0, 1, 1, 0, 1, 1, 2 - 2 * c1 + 0.5,
          2 * s1 + (s3 / 2 + 0.5) / 2},
         // Centre: B turned half round A (-6, 0) plus (cos pi, sin pi) / 2; a = c / 2, b = z / 2;
         // the pivot moves by sin(theta) on both axes and iota pi gives 2 Q - X.
-        {"vondu1383", 8, 0, 2, 1, 1, 1, 0, 1, 1, pi, 0, 0, s3 - (-6.5 + 1.25 * 0.5),
+        {"vondu1383", DrawingStyle::Vondu1383, 0, 2, 1, 1, 1, 0, 1, 1, pi, 0, 0, s3 - (-6.5 + 1.25 * 0.5),
          s3 - (s3 / 4 + 1) * s3 / 2},
     };
     in.i = 2;
@@ -305,14 +309,14 @@ TEST_F(Step, ShapePointOfEachStyle) {
 }
 
 TEST_F(Step, Style4SweepsAcrossThePlane) {
-    in.style = 4;
+    in.style = DrawingStyle::Circles;
     in.pathAx = in.pathBx = 0;
     in.i = 1;  // (1 / 4) x 2S - S = -1 at S = 2
     EXPECT_DOUBLE_EQ(draw().front().x, -1);
 }
 
 TEST_F(Step, NoStyleDrawsNothing) {
-    in.style = 0;
+    in.style = DrawingStyle::None;
     EXPECT_TRUE(draw().empty());
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(canvas.store.at(0, 0, 300), 255);
@@ -339,7 +343,7 @@ TEST_F(Step, VerticesThatAreNoPointAreSkipped) {
 }
 
 TEST_F(Step, LineStyleWithBumpsLiesOnTheLineRightOfTheCentre) {
-    in.style = 3;
+    in.style = DrawingStyle::Line;
     in.bumps = 1;
     in.i = 2;  // centre (0, 0)
     in.grain = 10;
