@@ -287,6 +287,10 @@ const OptionRow kRows[] = {
     {.name = "--progress-lines",
      .toSweepRuns = false,
      .read = [](Options& o, const std::string&) { o.progressLines = true; }},
+    // Prints the bash completion, which the build installs.
+    {.name = "--bash-completion",
+     .task = Task::Answers,
+     .read = [](Options& o, const std::string&) { o.bashCompletion = true; }},
 };
 
 }  // namespace

@@ -32,14 +32,14 @@ struct Options {
     bool sweepCommands = false, progressLines = false;
     std::vector<std::string> args;  // as given, for the sweep's own runs
     bool dump = false, list = false, quiet = false, save = false, frames = false, help = false,
-         version = false, where = false;
+         version = false, where = false, bashCompletion = false;
 };
 
 // The kinds of run a command line asks for: one picture (the default), the frame batch
 // (--frames) or a sweep (--sweep).
 enum RunKind : unsigned { kPicture = 1, kFrames = 2, kSweep = 4, kAnyRun = 7 };
 
-// The headings of --help; a Hidden option is left out of it.
+// The headings of --help; a Hidden option is left out of --help and of the completion.
 enum class Section { Settings, Path, Output, Sweeps, Hidden };
 
 // What the run does for an option on its own: the messages that list such options name

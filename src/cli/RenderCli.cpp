@@ -14,6 +14,7 @@
 #include "base/Errors.h"
 #include "base/FileIo.h"
 #include "base/Version.h"
+#include "cli/BashCompletion.h"
 #include "cli/CommandLine.h"
 #include "cli/HeadlessHost.h"
 #include "cli/MessageText.h"
@@ -359,6 +360,10 @@ int runRenderCli(const std::vector<std::string>& args, const std::string& exeDir
         }
         if (o.where) {
             out << renderFiles(exeDir).describe();
+            return 0;
+        }
+        if (o.bashCompletion) {
+            out << bashCompletion();
             return 0;
         }
         return render(o, exeDir, out, err);
