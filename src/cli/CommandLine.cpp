@@ -67,11 +67,10 @@ std::string listed(std::vector<const OptionRow*> rows) {
     std::stable_sort(rows.begin(), rows.end(),
                      [&](const OptionRow* a, const OptionRow* b) { return rank(a) < rank(b); });
     std::string text;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        text += std::string(i == 0                 ? ""
-                            : i + 1 == rows.size() ? " or "
-                                                   : ", ") +
-                std::string(shownName(*rows[i]));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) text += i + 1 == rows.size() ? " or " : ", ";
+        text += shownName(*rows[i]);
+    }
     return text;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Every option of quillora-render, in one table: parsing, --help, the sweep's own command
-// lines and the bash completion are all made from it. An option is one row here and its
-// handling where the run uses it.
+// lines and the bash completion are all made from it. An option is one row here (with a
+// field of Options that its row records) and its handling in the run's stage that uses it
+// (RenderCli.cpp).
 #include <optional>
 #include <span>
 #include <stdexcept>
