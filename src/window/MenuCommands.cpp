@@ -52,8 +52,8 @@ QString stampNow(QtHost& host) {
 }  // namespace
 
 void TForm1::buildMenus() {
-    menuBar_ = new QMenuBar(this);
-    menuBar_->setObjectName(QStringLiteral("menuBar"));
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("menuBar"));
     MenuActions& a = actions_;
 
     a.open = makeAction(
@@ -89,17 +89,17 @@ void TForm1::buildMenus() {
     a.about = makeAction(this, tr("&About QuIlLora"), QKeySequence(), tr("The version and the licence"));
     a.about->setMenuRole(QAction::AboutRole);
 
-    menus_.file = menuBar_->addMenu(tr("&File"));
+    menus_.file = bar->addMenu(tr("&File"));
     menus_.file->addActions({a.open, a.save, a.saveToFolder, a.showSaved});
     menus_.file->addSeparator();
     menus_.file->addActions({a.exportPng, a.exportSvg});
     menus_.file->addSeparator();
     menus_.file->addAction(a.quit);
-    menus_.picture = menuBar_->addMenu(tr("&Picture"));
+    menus_.picture = bar->addMenu(tr("&Picture"));
     menus_.picture->addActions({a.draw, a.clear});
-    menus_.view = menuBar_->addMenu(tr("&View"));
+    menus_.view = bar->addMenu(tr("&View"));
     menus_.view->addActions({a.raster, a.vector});
-    menus_.help = menuBar_->addMenu(tr("&Help"));
+    menus_.help = bar->addMenu(tr("&Help"));
     menus_.help->addActions({a.shortcuts, a.about});
 
     // The command reads as the button does: "Stop" while a run goes on.
@@ -202,7 +202,7 @@ void listMenu(const QMenu* menu, const QString& path, bool enabled, QStringList&
 
 QStringList TForm1::menuLines() const {
     QStringList lines;
-    for (const QAction* a : menuBar_->actions()) {
+    for (const QAction* a : menuBar()->actions()) {
         if (!a->menu()) continue;
         QString title = a->text();
         title.remove(QLatin1Char('&'));

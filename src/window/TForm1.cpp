@@ -45,9 +45,9 @@ QFont windowFont() {
 }  // namespace
 
 TForm1::TForm1(QtHost& host, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       host_(host),
       studio_(std::make_unique<Studio>(host)) {
     setObjectName(QStringLiteral("Form1"));
@@ -57,18 +57,16 @@ TForm1::TForm1(QtHost& host, QWidget* parent)
     // The menu bar sits above the client area, which keeps its size: the window grows by
     // the bar's height.
     buildMenus();
-    const int barHeight = menuBar_->sizeHint().height();
-    menuBar_->setGeometry(0, 0, kClientWidth, barHeight);
-    client_ = new QWidget(this);
-    client_->setObjectName(QStringLiteral("clientArea"));
-    client_->setGeometry(0, barHeight, kClientWidth, kClientHeight);
-    setFixedSize(kClientWidth, barHeight + kClientHeight);
-    buildBlocks();
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("clientArea"));
+    setCentralWidget(client);
+    setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+    buildBlocks(client);
     host.attach(this, image_);
     binding_ = std::make_unique<WidgetBinding>(*studio_, *this);
     // Before the picture's handlers, so that an undo step opens before a press is handled.
     aids_ = std::make_unique<ControlAids>(*studio_, *binding_, *this, image_);
-    aids_->addMenus(*menuBar_);
+    aids_->addMenus(*menuBar());
     connectPicture();
     binding_->syncAll();
     // Every menu's keys are in place now.
@@ -77,8 +75,8 @@ TForm1::TForm1(QtHost& host, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::buildBlocks() {
-    QWidget* panel1 = panelWidget(client_, "Panel1", QRect(0, 0, kClientWidth, kPictureSide));
+void TForm1::buildBlocks(QWidget* client) {
+    QWidget* panel1 = panelWidget(client, "Panel1", QRect(0, 0, kClientWidth, kPictureSide));
     // The hidden group lies under the picture and is never shown.
     QWidget* hidden = panelWidget(panel1, "hiddenGroup", QRect(0, 0, kPictureSide, kPictureSide));
     buildHiddenGroup(hidden);
@@ -92,7 +90,7 @@ void TForm1::buildBlocks() {
     buildColumn(
         panelWidget(panel1, "Panel3", QRect(kClientWidth - kColumnWidth, 0, kColumnWidth, kPictureSide)));
 
-    QWidget* panel2 = panelWidget(client_, "Panel2", QRect(0, kPictureSide, kClientWidth, kStripHeight));
+    QWidget* panel2 = panelWidget(client, "Panel2", QRect(0, kPictureSide, kClientWidth, kStripHeight));
     auto* progress = place<QProgressBar>(panel2, "pbSteps", QRect(1, 0, kClientWidth - 2, 19));
     progress->setTextVisible(false);
     auto* status = place<QStatusBar>(panel2, "StatusBar1", QRect(0, 19, kClientWidth, kStripHeight - 19));
@@ -153,7 +151,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     RunState& run = studio_->runState();
     if (run.running || run.frameBatch) run.stopRequest = true;
     if (run.frameBatch) studio_->panel().checkBox("cbStopMakingFrames").setCheckedQuietly(true);
-    QWidget::closeEvent(event);
+    QMainWindow::closeEvent(event);
 }
 
 void TForm1::centreOnScreen() {

@@ -1,16 +1,14 @@
 #pragma once
-// The program's one window: the menu bar, and under it the client area of 790 x 636 with
-// the picture, the control column with its tabs and the action panel, the progress bar and
-// the status line. It owns the Studio, builds a widget for every control of the panel
-// (named after it) and binds the two.
+// The program's one window: the menu bar, and under it the client area of 790 x 636 (the
+// central widget) with the picture, the control column with its tabs and the action panel,
+// the progress bar and the status line. It owns the Studio, builds a widget for every
+// control of the panel (named after it) and binds the two.
+#include <QMainWindow>
 #include <QStringList>
-#include <QWidget>
 #include <memory>
 #include <string>
 
 #include "window/MenuActions.h"
-
-class QMenuBar;
 
 namespace quill {
 
@@ -23,7 +21,7 @@ class TabRows;
 class WidgetBinding;
 class WindowKeys;
 
-class TForm1 : public QWidget {
+class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 790;
@@ -45,15 +43,14 @@ public:
     // Places the window at the centre of its screen.
     void centreOnScreen();
 
-    // The menu bar, its menus and their actions, for the commands that join them later.
-    QMenuBar* menuBar() const { return menuBar_; }
+    // The menus and their actions, for the commands that join them later.
     const MainMenus& menus() const { return menus_; }
     const MenuActions& menuActions() const { return actions_; }
     // Every command of the menu bar, one line each ("File > Open example > sine-bloom"),
     // with " (disabled)" after one that is greyed out.
     QStringList menuLines() const;
     // Everything under the menu bar: always 790 x 636.
-    QWidget* clientArea() const { return client_; }
+    QWidget* clientArea() const { return centralWidget(); }
 
     // The commands behind the menu (MenuCommands.cpp); each reports through the Studio.
     void openWithDialog();
@@ -85,16 +82,14 @@ private:
     // Where the export dialogs start: the folder last exported to, else the save folder
     // (made when missing), else the home folder.
     QString exportFolder();
-    void buildBlocks();
+    void buildBlocks(QWidget* client);
     void buildColumn(QWidget* panel3);
     void connectPicture();
 
     QtHost& host_;
     std::unique_ptr<Studio> studio_;
-    QMenuBar* menuBar_ = nullptr;
     MainMenus menus_;
     MenuActions actions_;
-    QWidget* client_ = nullptr;
     bool vectorShown_ = false;
     VectorView* vector_ = nullptr;
     void refreshVectorPreview();
