@@ -12,12 +12,18 @@
 #include <QTimer>
 
 #include "studio/Studio.h"
-#include "window/ControlAids.h"
+#include "window/ControlTooltips.h"
+#include "window/FieldMarks.h"
 #include "window/FormLayout.h"
 #include "window/ImageView.h"
+#include "window/MainActions.h"
+#include "window/OverlaySwitch.h"
+#include "window/PathOverlay.h"
 #include "window/Placing.h"
 #include "window/QtHost.h"
+#include "window/SwatchDialogs.h"
 #include "window/TabRows.h"
+#include "window/UndoWiring.h"
 #include "window/VectorPreview.h"
 #include "window/WidgetBinding.h"
 #include "window/WindowKeys.h"
@@ -54,19 +60,26 @@ TForm1::TForm1(QtHost& host, QWidget* parent)
     setWindowTitle(QStringLiteral("QuIlLora"));
     setFont(windowFont());
     setAcceptDrops(true);
-    // The menu bar sits above the client area, which keeps its size: the window grows by
-    // the bar's height.
-    buildMenus();
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("clientArea"));
     setCentralWidget(client);
-    setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
     buildBlocks(client);
     host.attach(this, image_);
     binding_ = std::make_unique<WidgetBinding>(*studio_, *this);
-    // Before the picture's handlers, so that an undo step opens before a press is handled.
-    aids_ = std::make_unique<ControlAids>(*studio_, *binding_, *this, image_);
-    aids_->addMenus(*menuBar());
+    applyTooltips(*this);
+    fieldMarks_ = std::make_unique<FieldMarks>(*studio_, *binding_);
+    // Before the picture's handlers, so that an undo step opens and a stroke shows before
+    // the studio handles a press.
+    undo_ = std::make_unique<UndoWiring>(*studio_, *binding_, image_);
+    swatches_ = std::make_unique<SwatchDialogs>(*studio_, *undo_, *this);
+    overlay_ = std::make_unique<OverlaySwitch>(*studio_, *image_);
+    // A step done or taken back may have moved what the overlay marks.
+    connect(undo_.get(), &UndoWiring::undoChanged, overlay_->overlay(), qOverload<>(&QWidget::update));
+    restoreRunThreads();
+    actions_ = std::make_unique<MainActions>(*this);
+    // The menu bar sits above the client area, which keeps its size: the window grows by
+    // the bar's height.
+    setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
     connectPicture();
     binding_->syncAll();
     // Every menu's keys are in place now.
@@ -100,8 +113,10 @@ void TForm1::buildBlocks(QWidget* client) {
 void TForm1::buildColumn(QWidget* panel3) {
     tabs_ = place<TabRows>(panel3, "TabControl1", QRect(0, 0, kColumnWidth, kTabsHeight));
     // The titles are known before the binding runs, so that the pages can be fitted.
-    tabs_->setTabs({QStringLiteral("Function"), QStringLiteral("Colors"), QStringLiteral("Values"),
-                    QStringLiteral("Points"), QStringLiteral("SVG"), QStringLiteral("Path")});
+    QStringList titles;
+    for (const std::string& title : studio_->panel().list("TabControl1").items())
+        titles << QString::fromStdString(title);
+    tabs_->setTabs(titles);
     const QRect client = tabs_->clientRect();
     buildFunctionPage(panelWidget(tabs_, "panelFunction", client));
     buildColorsPage(panelWidget(tabs_, "panelColors", client));
@@ -140,8 +155,8 @@ void TForm1::create() {
     binding_->syncAll();
     // Only now is it known where the program's data lies (installed or beside the program)
     // and where it saves.
-    aids_->fillExamples();
-    actions_.showSaved->setEnabled(!studio_->lastSavedFolder().empty());
+    actions_->fillExamples();
+    actions_->showSaved->setEnabled(!studio_->lastSavedFolder().empty());
 }
 
 // Closing ends the program. A run in progress holds the event loop inside its click

@@ -19,11 +19,13 @@
 
 #include "engine/Canvas.h"
 #include "geometry/Curve.h"
-#include "window/ControlAids.h"
+#include "window/FieldMarks.h"
 #include "window/ImageView.h"
+#include "window/OverlaySwitch.h"
 #include "window/PathOverlay.h"
 #include "window/TestRegistry.h"
 #include "window/TestWindow.h"
+#include "window/UndoWiring.h"
 
 namespace quill::test {
 namespace {
@@ -97,7 +99,7 @@ private slots:
         QCOMPARE(w.widget<QSlider>("tbEndMaxBlue")->value(), 30);
         QCOMPARE(swatch->palette().color(QPalette::Window), QColor(10, 200, 30));
         // One step for the three bars.
-        w.form.aids().undo();
+        w.form.undoWiring().undo();
         QCOMPARE(w.panel().trackBar("tbEndMaxRed").position(), red0);
         QCOMPARE(w.panel().trackBar("tbEndMaxGreen").position(), green0);
     }
@@ -106,11 +108,11 @@ private slots:
         TestWindow w;
         showTab(w, 3);
         auto* field = w.widget<QLineEdit>("eXstart");
-        QVERIFY(field->property(ControlAids::invalidProperty()).toString().isEmpty());
+        QVERIFY(field->property(FieldMarks::invalidProperty()).toString().isEmpty());
         field->setFocus();
         field->selectAll();
         QTest::keyClicks(field, QStringLiteral("1,5"));
-        const QString why = field->property(ControlAids::invalidProperty()).toString();
+        const QString why = field->property(FieldMarks::invalidProperty()).toString();
         QVERIFY(why.contains(QLatin1String("decimal point")));
         QVERIFY(field->toolTip().startsWith(why));
         QVERIFY(field->styleSheet().contains(QLatin1String("border")));
@@ -124,12 +126,12 @@ private slots:
 
         field->selectAll();
         QTest::keyClicks(field, QStringLiteral("1.5"));
-        QVERIFY(field->property(ControlAids::invalidProperty()).toString().isEmpty());
+        QVERIFY(field->property(FieldMarks::invalidProperty()).toString().isEmpty());
         QVERIFY(field->styleSheet().isEmpty());
         // A text set by the program (a loaded recipe) is marked too.
         w.panel().edit("editPathCircleRadius").setText("one");
         QVERIFY(!w.widget<QLineEdit>("editPathCircleRadius")
-                     ->property(ControlAids::invalidProperty())
+                     ->property(FieldMarks::invalidProperty())
                      .toString()
                      .isEmpty());
     }
@@ -146,7 +148,7 @@ private slots:
         const QImage screenOff = w.form.grab(QRect(0, 0, 600, 600)).toImage();
         const QImage shownBefore = w.form.image()->shownImage().copy();
 
-        w.form.aids().overlay()->setShowPath(true);
+        w.form.overlaySwitch().overlay()->setShowPath(true);
         QApplication::processEvents();
         const QImage screenOn = w.form.grab(QRect(0, 0, 600, 600)).toImage();
         QVERIFY(screenOn != screenOff);               // the overlay shows on screen...
@@ -165,7 +167,7 @@ private slots:
             .choose(int(std::find(widths.begin(), widths.end(), "1200") - widths.begin()));
         QVERIFY(s.guarded([&] { s.btnClearClick(); }));
         QCOMPARE(s.canvas().width(), 1200);
-        PathOverlay* overlay = w.form.aids().overlay();
+        PathOverlay* overlay = w.form.overlaySwitch().overlay();
         // The visible plane, x from -4 to 4 and y from -2 to 2, is the picture's 600 x 300 in the view.
         const std::pair<QPointF, QPointF> corners[] = {
             {{-4, 2}, {0, 0}}, {{4, -2}, {600, 300}}, {{0, 0}, {300, 150}}, {{3, -1}, {525, 225}}};
@@ -179,7 +181,7 @@ private slots:
         for (const char* f : {"eYstart", "eYend", "editRotateYStart", "editRotateYEnd"})
             w.panel().edit(f).setText("-1");
         w.panel().label("StatusBar1").setCaption("before");
-        w.form.aids().setShowPath(true);
+        w.form.overlaySwitch().setShowPath(true);
         QApplication::processEvents();
         QApplication::processEvents();
         const QImage shot = w.form.grab(QRect(0, w.form.clientArea()->y(), 600, 600)).toImage();
@@ -221,7 +223,7 @@ private slots:
     void strokeShowsWhileDrawnAndEndpointsFlash() {
         TestWindow w;
         showTab(w, 3);
-        PathOverlay* overlay = w.form.aids().overlay();
+        PathOverlay* overlay = w.form.overlaySwitch().overlay();
         QVERIFY(!overlay->showPath());
         tick(w, "rbSetBezier");
         QWidget* view = w.form.image();
@@ -243,7 +245,7 @@ private slots:
             }
         QVERIFY(orange);
         // One undo step gives back the path before the stroke (none).
-        w.form.aids().undo();
+        w.form.undoWiring().undo();
         QCOMPARE(w.form.studio().CurrentPath().GetLength(), 0);
 
         tick(w, "rbSetPath");
@@ -252,7 +254,7 @@ private slots:
         QApplication::processEvents();
         QVERIFY(overlay->flashing());
         QCOMPARE(w.panel().edit("eXstart").text(), std::string("1.000"));
-        w.form.aids().undo();
+        w.form.undoWiring().undo();
         QCOMPARE(w.panel().edit("eXstart").text(), std::string("-2"));
     }
 
@@ -280,23 +282,23 @@ private slots:
         emit step->activated(9);
         QCOMPARE(w.panel().stepColorMultiplier, 9);
 
-        ControlAids& aids = w.form.aids();
-        aids.undo();
+        UndoWiring& undo = w.form.undoWiring();
+        undo.undo();
         QCOMPARE(w.panel().stepColorMultiplier, 1);
         QCOMPARE(step->currentIndex(), 1);
-        aids.undo();
+        undo.undo();
         QCOMPARE(start->value(), 90);
         QCOMPARE(end->value(), 90);
-        aids.undo();
+        undo.undo();
         QVERIFY(!w.widget<QAbstractButton>("cbRadius")->isChecked());
         QCOMPARE(end->value(), end0);
-        aids.undo();
+        undo.undo();
         QCOMPARE(start->value(), start0);
         QCOMPARE(w.widget<QLabel>("labelStartRadius")->text(), QStringLiteral("0.50"));
-        QVERIFY(!aids.undoStack().canUndo());
+        QVERIFY(!undo.undoStack().canUndo());
 
-        aids.redo();
-        aids.redo();
+        undo.redo();
+        undo.redo();
         QCOMPARE(start->value(), 90);
         QCOMPARE(end->value(), 90);
         QVERIFY(w.widget<QAbstractButton>("cbRadius")->isChecked());

@@ -15,6 +15,7 @@
 #include "engine/Canvas.h"
 #include "output/PngFile.h"
 #include "output/Recipe.h"
+#include "window/MainActions.h"
 #include "window/TestRegistry.h"
 #include "window/TestWindow.h"
 #include "window/WidgetBinding.h"
@@ -62,7 +63,7 @@ private slots:
         for (const QString& t : titles)
             if (QStringList{"&File", "&Picture", "&View", "&Help"}.contains(t)) ours << t;
         QCOMPARE(ours, (QStringList{"&File", "&Picture", "&View", "&Help"}));
-        const MenuActions& a = w.form.menuActions();
+        const MainActions& a = w.form.mainActions();
         const std::pair<QAction*, QKeySequence> keys[] = {
             {a.save, QKeySequence(Qt::CTRL | Qt::Key_S)},   {a.exportPng, QKeySequence(Qt::CTRL | Qt::Key_E)},
             {a.quit, QKeySequence(Qt::CTRL | Qt::Key_Q)},   {a.draw, QKeySequence(Qt::Key_F5)},
@@ -70,8 +71,8 @@ private slots:
             {a.open, QKeySequence(Qt::CTRL | Qt::Key_O)},
         };
         for (const auto& [action, key] : keys) QCOMPARE(action->shortcut(), key);
-        for (QMenu* menu :
-             {w.form.menus().file, w.form.menus().picture, w.form.menus().view, w.form.menus().help})
+        for (QMenu* menu : {w.form.mainActions().fileMenu, w.form.mainActions().pictureMenu,
+                            w.form.mainActions().viewMenu, w.form.mainActions().helpMenu})
             for (QAction* item : menu->actions())
                 QVERIFY2(item->isSeparator() || !item->statusTip().isEmpty(), qPrintable(item->text()));
     }
@@ -135,7 +136,7 @@ private slots:
         QDir(w.folder.path()).mkdir(QStringLiteral("art"));
         const QString art = w.file(QStringLiteral("art"));
         w.host.folderAnswer = art.toStdString();
-        w.form.menuActions().saveToFolder->trigger();
+        w.form.mainActions().saveToFolder->trigger();
         QCOMPARE(said(w), "Save writes into " + art + " from now on");
         press(w, Qt::Key_S, Qt::ControlModifier);
         QVERIFY2(said(w).startsWith("Saved " + art + "/quillora20240305_14_07_09__042.ini"),
@@ -172,15 +173,15 @@ private slots:
     void showLastSavedInFolder() {
         InstalledWindow w;
         w.start();
-        QAction* show = w.form->menuActions().showSaved;
+        QAction* show = w.form->mainActions().showSaved;
         QVERIFY(show && !show->statusTip().isEmpty());
-        emit w.form->menus().file->aboutToShow();
+        emit w.form->mainActions().fileMenu->aboutToShow();
         QVERIFY(!show->isEnabled());  // nothing saved, no pictures folder yet
         show->trigger();
         QVERIFY(w.host->shownFolders.isEmpty());
         const QString pictures = w.home + QStringLiteral("/Pictures/QuIlLora");
-        w.form->menuActions().save->trigger();
-        emit w.form->menus().file->aboutToShow();
+        w.form->mainActions().save->trigger();
+        emit w.form->mainActions().fileMenu->aboutToShow();
         QVERIFY(show->isEnabled());
         show->trigger();
         QCOMPARE(w.host->shownFolders, QStringList{pictures});
@@ -220,10 +221,10 @@ private slots:
 
     void helpTellsTheVersionLicenceAndShortcuts() {
         TestWindow w;
-        w.form.menuActions().about->trigger();
+        w.form.mainActions().about->trigger();
         QVERIFY(w.host.information.back().contains(QStringLiteral("QuIlLora 1.")));
         QVERIFY(w.host.information.back().contains(QStringLiteral("MIT licence")));
-        w.form.menuActions().shortcuts->trigger();
+        w.form.mainActions().shortcuts->trigger();
         for (const char* key : {"Ctrl+E", "Ctrl+S", "F5", "Ctrl+2"})
             QVERIFY2(w.host.information.back().contains(QLatin1String(key)), key);
     }

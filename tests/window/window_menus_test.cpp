@@ -15,19 +15,18 @@
 #include "engine/Canvas.h"
 #include "geometry/Curve.h"
 #include "settings/WindowOptions.h"
-#include "window/ControlAids.h"
+#include "window/MainActions.h"
+#include "window/OverlaySwitch.h"
 #include "window/PathOverlay.h"
 #include "window/TestRegistry.h"
 #include "window/TestWindow.h"
+#include "window/UndoWiring.h"
 
 namespace quill::test {
 namespace {
 
-// The window's menu bar carries the entries; a window without one gets a bar for the test.
-const ControlAids::Actions& menus(TestWindow& w) {
-    ControlAids& aids = w.form.aids();
-    if (!aids.actions().undo) aids.addMenus(*new QMenuBar(&w.form));
-    return aids.actions();
+const MainActions& menus(TestWindow& w) {
+    return w.form.mainActions();
 }
 
 }  // namespace
@@ -58,19 +57,18 @@ private slots:
     void resetAsksFirst() {
         TestWindow w;
         const auto& m = menus(w);
-        ControlAids& aids = w.form.aids();
         const int steps0 = w.panel().trackBar("tbSteps").position();
         w.panel().trackBar("tbSteps").setPosition(steps0 + 20);
         w.panel().trackBar("tbStartMaxRed").setPosition(7);
         QString asked;
-        aids.confirm = [&](const QString& q) {
+        w.form.confirm = [&](const QString& q) {
             asked = q;
             return false;
         };
         m.resetStyle->trigger();
         QVERIFY(asked.contains(QLatin1String("sine")));
         QCOMPARE(w.panel().trackBar("tbSteps").position(), steps0 + 20);
-        aids.confirm = [](const QString&) { return true; };
+        w.form.confirm = [](const QString&) { return true; };
         m.resetStyle->trigger();
         QCOMPARE(w.panel().trackBar("tbSteps").position(), steps0);
         QCOMPARE(w.widget<QSlider>("tbSteps")->value(), steps0);
@@ -85,16 +83,15 @@ private slots:
         const auto& m = menus(w);
         QVERIFY(!m.showPath->isChecked());
         m.showPath->trigger();
-        QVERIFY(w.form.aids().overlay()->showPath());
+        QVERIFY(w.form.overlaySwitch().overlay()->showPath());
         const std::string ini = w.form.studio().settingsPath();
         QVERIFY(ReadIniWindowOption(ini, "showPathOverlay", false));
         // The next start in this folder opens with it on.
         RecordingHost host(w.folder.path());
         TForm1 again(host);
         again.create();
-        if (!again.aids().actions().showPath) again.aids().addMenus(*new QMenuBar(&again));
-        QVERIFY(again.aids().actions().showPath->isChecked());
-        QVERIFY(again.aids().overlay()->showPath());
+        QVERIFY(again.mainActions().showPath->isChecked());
+        QVERIFY(again.overlaySwitch().overlay()->showPath());
     }
 
     void threadsAreRemembered() {
@@ -117,15 +114,13 @@ private slots:
             RecordingHost host(w.folder.path());
             TForm1 again(host);
             again.create();
-            if (!again.aids().actions().threads) again.aids().addMenus(*new QMenuBar(&again));
             QCOMPARE(again.studio().runThreads(), 1);
         }
         WriteIniWindowNumber(ini, "threads", 999);
         RecordingHost host(w.folder.path());
         TForm1 again(host);
         again.create();
-        if (!again.aids().actions().threads) again.aids().addMenus(*new QMenuBar(&again));
-        auto* odd = again.aids().actions().threads->findChild<QAction*>(QStringLiteral("threads_999"));
+        auto* odd = again.mainActions().threads->findChild<QAction*>(QStringLiteral("threads_999"));
         QVERIFY(odd && odd->isChecked());
         QCOMPARE(again.studio().runThreads(), 999);
     }
@@ -169,7 +164,7 @@ private slots:
         const std::vector<std::uint8_t> drawn = s.canvas().bitmap.pixels;
         QStringList asked;
         bool answer = false;
-        w.form.aids().confirm = [&](const QString& q) {
+        w.form.confirm = [&](const QString& q) {
             asked << q;
             return answer;
         };
@@ -213,7 +208,7 @@ private slots:
             ini.write("[start]\nstyle=tan\n[tan]\nsteps=4\n");
         }
         w.start();
-        QMenu* examples = w.form->aids().actions().examples;
+        QMenu* examples = w.form->mainActions().examples;
         QVERIFY(examples->isEnabled());
         QStringList offered;
         for (QAction* a : examples->actions()) offered << a->text();
@@ -242,7 +237,7 @@ private slots:
         curve.write("0\n0\n1\n1\n-1\n0.5\n");
         curve.close();
 
-        QVERIFY(w.form.aids().openExample(QStringLiteral("knot")));
+        QVERIFY(w.form.openExample(QStringLiteral("knot")));
         QCOMPARE(w.form.studio().currentStyle(), std::string("lissajous"));
         QCOMPARE(w.widget<QSlider>("tbSteps")->value(), 120);
         QCOMPARE(w.form.studio().CurrentPath().GetLength(), 3);
@@ -253,10 +248,10 @@ private slots:
         QCOMPARE(kept.size(), 1);
         QVERIFY(w.panel().label("StatusBar1").caption().find("quillora_before/" + kept[0].toStdString()) !=
                 std::string::npos);
-        w.form.aids().undo();
+        w.form.undoWiring().undo();
         QCOMPARE(w.form.studio().currentStyle(), std::string("sine"));
         QCOMPARE(w.form.studio().CurrentPath().GetLength(), 0);
-        QVERIFY(!w.form.aids().openExample(QStringLiteral("nothing")));
+        QVERIFY(!w.form.openExample(QStringLiteral("nothing")));
     }
 
     void openedRecipeIsOneStep() {
@@ -282,11 +277,11 @@ private slots:
         for (const char* ext : {".ini", ".curve"})
             QVERIFY(QFile::copy(source + QLatin1String(ext),
                                 w.file(QStringLiteral("examples/trefoil-path") + QLatin1String(ext))));
-        QVERIFY(w.form.aids().openExample(QStringLiteral("trefoil-path")));
+        QVERIFY(w.form.openExample(QStringLiteral("trefoil-path")));
         Studio& s = w.form.studio();
         s.guarded([&] { s.DrawOrStop(); });
         const std::vector<std::uint8_t> drawn = s.canvas().bitmap.pixels;
-        w.form.aids().setShowPath(true);
+        w.form.overlaySwitch().setShowPath(true);
         QApplication::processEvents();
         QVERIFY(s.canvas().bitmap.pixels == drawn);
         const QImage shot = w.form.grab().toImage();

@@ -1,4 +1,4 @@
-#include "window/Tooltips.h"
+#include "window/ControlTooltips.h"
 
 #include <QWidget>
 #include <iterator>
