@@ -12,17 +12,19 @@
 #include <QTimer>
 
 #include "studio/Studio.h"
+#include "window/ActionPanel.h"
 #include "window/ControlTooltips.h"
 #include "window/FieldMarks.h"
-#include "window/FormLayout.h"
+#include "window/HiddenGroups.h"
 #include "window/ImageView.h"
 #include "window/MainActions.h"
+#include "window/MultiRowTabs.h"
+#include "window/NamedWidgets.h"
 #include "window/OverlaySwitch.h"
 #include "window/PathOverlay.h"
-#include "window/Placing.h"
 #include "window/QtHost.h"
 #include "window/SwatchDialogs.h"
-#include "window/TabRows.h"
+#include "window/TabPages.h"
 #include "window/UndoWiring.h"
 #include "window/VectorPreview.h"
 #include "window/WidgetBinding.h"
@@ -111,7 +113,7 @@ void TForm1::buildBlocks(QWidget* client) {
 }
 
 void TForm1::buildColumn(QWidget* panel3) {
-    tabs_ = place<TabRows>(panel3, "TabControl1", QRect(0, 0, kColumnWidth, kTabsHeight));
+    tabs_ = place<MultiRowTabs>(panel3, "TabControl1", QRect(0, 0, kColumnWidth, kTabsHeight));
     // The titles are known before the binding runs, so that the pages can be fitted.
     QStringList titles;
     for (const std::string& title : studio_->panel().list("TabControl1").items())

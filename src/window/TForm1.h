@@ -15,7 +15,7 @@ namespace quill {
 class FieldMarks;
 class ImageView;
 class MainActions;
-class TabRows;
+class MultiRowTabs;
 class OverlaySwitch;
 class PictureDialog;
 class QtHost;
@@ -115,7 +115,7 @@ private:
     bool vectorShown_ = false;
     VectorView* vector_ = nullptr;
     ImageView* image_ = nullptr;
-    TabRows* tabs_ = nullptr;
+    MultiRowTabs* tabs_ = nullptr;
     PictureDialog* pictureDialog_ = nullptr;  // made when first asked for
     std::unique_ptr<WidgetBinding> binding_;
     // After the studio and the binding, so they go before them: no signal reaches them once

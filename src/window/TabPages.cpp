@@ -1,5 +1,5 @@
-// The six pages of the tab control: "Function", "Colors", "Values", "Points", "SVG" and
-// "Path".
+#include "window/TabPages.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
@@ -9,9 +9,8 @@
 #include <QRadioButton>
 #include <QSlider>
 
-#include "window/FormLayout.h"
+#include "window/NamedWidgets.h"
 #include "window/PageRows.h"
-#include "window/Placing.h"
 
 namespace quill {
 namespace {

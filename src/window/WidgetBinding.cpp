@@ -14,7 +14,7 @@
 #include <iterator>
 
 #include "studio/Studio.h"
-#include "window/TabRows.h"
+#include "window/MultiRowTabs.h"
 
 namespace quill {
 namespace {
@@ -80,7 +80,7 @@ void refreshItems(QComboBox* combo, const std::vector<std::string>& items) {
 }
 
 void refreshList(const ListControl& list, QWidget* w) {
-    if (auto* tabs = qobject_cast<TabRows*>(w)) {
+    if (auto* tabs = qobject_cast<MultiRowTabs*>(w)) {
         QStringList titles;
         for (const std::string& item : list.items()) titles << text(item);
         if (tabs->tabs() != titles) tabs->setTabs(titles);
@@ -303,8 +303,8 @@ void WidgetBinding::connectUser(Control& c, QWidget* w) {
 
 void WidgetBinding::connectList(ListControl& list, QWidget* w) {
     ListControl* l = &list;
-    if (auto* tabs = qobject_cast<TabRows*>(w)) {
-        QObject::connect(tabs, &TabRows::currentChanged, &context_,
+    if (auto* tabs = qobject_cast<MultiRowTabs*>(w)) {
+        QObject::connect(tabs, &MultiRowTabs::currentChanged, &context_,
                          [this, l](int i) { userChange(*l, [l, i] { l->choose(i); }); });
         return;
     }
