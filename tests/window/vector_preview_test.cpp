@@ -9,10 +9,10 @@
 #include "output/Svg.h"
 #include "window/ImageView.h"
 #include "window/MainActions.h"
-#include "window/TestRegistry.h"
-#include "window/TestWindow.h"
 #include "window/VectorPreview.h"
 #include "window/WidgetBinding.h"
+#include "window/test_registry.h"
+#include "window/test_window.h"
 
 namespace quill::test {
 namespace {

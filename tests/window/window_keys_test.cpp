@@ -8,9 +8,9 @@
 #include <QTest>
 
 #include "window/MainActions.h"
-#include "window/TestRegistry.h"
-#include "window/TestWindow.h"
 #include "window/UndoWiring.h"
+#include "window/test_registry.h"
+#include "window/test_window.h"
 
 namespace quill::test {
 namespace {

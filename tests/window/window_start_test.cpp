@@ -11,9 +11,9 @@
 
 #include "window/ImageView.h"
 #include "window/MultiRowTabs.h"
-#include "window/TestRegistry.h"
-#include "window/TestWindow.h"
 #include "window/WidgetBinding.h"
+#include "window/test_registry.h"
+#include "window/test_window.h"
 
 namespace quill::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include "window/MultiRowTabs.h"
-#include "window/TestRegistry.h"
-#include "window/TestWindow.h"
+#include "window/test_registry.h"
+#include "window/test_window.h"
 
 namespace quill::test {
 namespace {
