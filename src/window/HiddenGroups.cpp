@@ -13,7 +13,8 @@
 namespace quill {
 namespace {
 
-// Lays the never-shown groups out as a plain grid of cells, left to right.
+// Lays the never-shown groups out as a plain grid of cells, left to right. Their captions
+// are never seen, so they are not offered for translation.
 class Grid {
 public:
     explicit Grid(int columns) : columns_(columns) {}

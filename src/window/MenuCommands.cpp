@@ -35,6 +35,13 @@ QString fromNative(const std::string& s) {
     return QFile::decodeName(QByteArray::fromStdString(s));
 }
 
+// The text with the file or folder name, byte for byte as the system gave it, in place of %1.
+std::string withName(const QString& text, const std::string& name) {
+    std::string s = text.toStdString();
+    const std::size_t at = s.find("%1");
+    return at == std::string::npos ? s + " " + name : s.replace(at, 2, name);
+}
+
 QString stampNow(QtHost& host) {
     const LocalTime t = host.localTime();
     return QString::fromStdString(
@@ -118,9 +125,9 @@ void TForm1::showLastSavedFolder() {
     const std::string folder = studio_->lastSavedFolder();
     Label& status = studio_->panel().label("StatusBar1");
     if (folder.empty())
-        status.setCaption("Nothing saved yet, and the save folder does not exist yet");
+        status.setCaption(tr("Nothing saved yet, and the save folder does not exist yet").toStdString());
     else if (!host_.showFolder(fromNative(folder)))
-        status.setCaption("No file manager could open " + folder);
+        status.setCaption(withName(tr("No file manager could open %1"), folder));
 }
 
 void TForm1::openWithDialog() {

@@ -59,7 +59,7 @@ TForm1::TForm1(QtHost& host, QWidget* parent)
       host_(host),
       studio_(std::make_unique<Studio>(host)) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("QuIlLora"));
+    setWindowTitle(tr("QuIlLora"));
     setFont(windowFont());
     setAcceptDrops(true);
     auto* client = new QWidget(this);

@@ -132,7 +132,7 @@ void UndoWiring::connectPicture(ImageView* view) {
             if (!mouseOpen_) return;
             mouseOpen_ = false;
             const bool freehand = studio_.panel().radio("rbSetBezier").checked();
-            stack_.end(studio_, freehand ? "Freehand path" : "Endpoint");
+            stack_.end(studio_, (freehand ? tr("Freehand path") : tr("Endpoint")).toStdString());
             emit undoChanged();
         },
         Qt::QueuedConnection);
