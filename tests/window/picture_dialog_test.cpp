@@ -1,9 +1,11 @@
 // Picture > Size, scale and limit: the dialog's widgets are the hidden controls, a new size
 // is a fresh white picture, and a drawn one is not wiped without asking.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
 
@@ -44,6 +46,31 @@ private slots:
         w.form.mainActions().undo->trigger();
         QCOMPARE(width->currentText(), QStringLiteral("600"));
         QCOMPARE(bitmap.width, 600);  // the picture follows the size taken back
+    }
+
+    // The dialog shows controls the window never shows: its widgets are shown and enabled
+    // whatever those controls say, keep the dialog's own words, and follow every change of
+    // their control, however made.
+    void dialogShowsTheHiddenControlsInItsOwnWords() {
+        TestWindow w;
+        w.form.mainActions().pictureSize->trigger();
+        auto* dialog = w.form.findChild<QDialog*>(QStringLiteral("pictureDialog"));
+        QVERIFY(dialog && dialog->isVisible());
+        QVERIFY(!w.panel().checkBox("cbScale").visible() && !w.panel().trackBar("tbEndScale").enabled());
+        const QList<QWidget*> views =
+            dialog->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^dlg_")));
+        QCOMPARE(views.size(), 13);
+        for (QWidget* v : views) QVERIFY2(v->isVisible() && v->isEnabled(), qPrintable(v->objectName()));
+        auto* lock = dialog->findChild<QCheckBox*>(QStringLiteral("dlg_cbScale"));
+        const QString lockText = lock->text();
+        QVERIFY(!lockText.isEmpty());
+        w.panel().trackBar("tbEndScale").setPosition(150);
+        QCOMPARE(dialog->findChild<QSlider*>(QStringLiteral("dlg_tbEndScale"))->value(), 150);
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("dlg_labelEndScale"))->text(),
+                 QStringLiteral("1.50"));
+        w.panel().checkBox("cbScale").setChecked(true);
+        QVERIFY(lock->isChecked());
+        QCOMPARE(lock->text(), lockText);
     }
 
     // A drawn picture is not wiped by a new size without asking; a white one is not asked

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "engine/Canvas.h"
 #include "settings/WindowOptions.h"
 #include "window/MainActions.h"
 #include "window/test_registry.h"
@@ -80,6 +81,28 @@ private slots:
         auto* odd = again.mainActions().threads->findChild<QAction*>(QStringLiteral("threads_999"));
         QVERIFY(odd && odd->isChecked());
         QCOMPARE(again.studio().runThreads(), 999);
+    }
+
+    // Picture > Clear and Draw run what their buttons run, and nothing while the button is
+    // disabled; the command reads "Stop" while the button does.
+    void pictureCommandsDoWhatTheirButtonsDo() {
+        TestWindow w;
+        Studio& s = w.form.studio();
+        w.panel().trackBar("tbSteps").setPosition(3);
+        QVERIFY(s.guarded([&] { s.DrawOrStop(); }));
+        QVERIFY(!s.canvas().store.holdsOnly(255));
+        const MainActions& a = w.form.mainActions();
+        w.panel().button("btnClear").setEnabled(false);
+        a.clear->trigger();
+        QVERIFY(!s.canvas().store.holdsOnly(255));
+        w.panel().button("btnClear").setEnabled(true);
+        a.clear->trigger();
+        QVERIFY(s.canvas().store.holdsOnly(255));
+        emit a.pictureMenu->aboutToShow();
+        QCOMPARE(a.draw->text(), QStringLiteral("&Draw"));
+        w.panel().button("btnByParameters").setCaption("Stop");
+        emit a.pictureMenu->aboutToShow();
+        QCOMPARE(a.draw->text(), QStringLiteral("&Stop"));
     }
 
     // Installed, the examples lie in the data folder, known only once the program has looked
