@@ -227,10 +227,10 @@ void PathOverlay::paintEvent(QPaintEvent*) {
             bool path;
         };
         static constexpr End kEnds[] = {
-            {"editRotateXStart", "editRotateYStart", "Rotate A", false},
-            {"editRotateXEnd", "editRotateYEnd", "Rotate B", false},
-            {"eXstart", "eYstart", "Path A", true},
-            {"eXend", "eYend", "Path B", true},
+            {"editRotateXStart", "editRotateYStart", QT_TR_NOOP("Rotate A"), false},
+            {"editRotateXEnd", "editRotateYEnd", QT_TR_NOOP("Rotate B"), false},
+            {"eXstart", "eYstart", QT_TR_NOOP("Path A"), true},
+            {"eXend", "eYend", QT_TR_NOOP("Path B"), true},
         };
         // Marks on the same spot (all four start at the origin in many recipes) keep their
         // labels apart and readable.
@@ -243,11 +243,11 @@ void PathOverlay::paintEvent(QPaintEvent*) {
             if (!endpoint(e.x, e.y, at)) continue;
             shown.push_back(&e);
             marks.push_back(at);
-            sizes.emplace_back(metrics.horizontalAdvance(QString::fromLatin1(e.label)) + 3, metrics.height());
+            sizes.emplace_back(metrics.horizontalAdvance(tr(e.label)) + 3, metrics.height());
         }
         const std::vector<QRectF> boxes = placeLabels(marks, sizes, QRectF(rect()));
         for (std::size_t i = 0; i < shown.size(); ++i)
-            paintMark(p, marks[i], boxes[i], QString::fromLatin1(shown[i]->label),
+            paintMark(p, marks[i], boxes[i], tr(shown[i]->label),
                       shown[i]->path ? kPathEndColour : kRotateEndColour, shown[i]->path);
     }
     if (flashing()) {
