@@ -1,5 +1,7 @@
-// The panel's own handlers: value labels, lock boxes, the grain pairing, the colour swatches
-// and the colour multiplier lists, plus the routines that loading relies on.
+// How the controls are wired to each other: the handlers the panel gives its own controls
+// (value labels, lock boxes, the grain pairing, the colour swatches, the colour multiplier
+// lists) and the routines that loading relies on (UpdateSwatch, SetTrackBars,
+// unTickStartEndCheckBoxes).
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -16,73 +18,74 @@ namespace {
 enum class LabelFormat { Integer, HundredthsFixed, HundredthsGeneral, ThousandthsGeneral, UnitsGeneral };
 
 struct LabelRule {
-    const char* bar;  // its value label is named "label" + the name without "tb"
+    TrackBarName bar;
+    LabelName label;
     LabelFormat format;
 };
 
 constexpr LabelRule kLabelRules[] = {
-    {"tbSteps", LabelFormat::Integer},
-    {"tbPercentToComplete", LabelFormat::Integer},
-    {"tbStartRadius", LabelFormat::HundredthsFixed},
-    {"tbEndRadius", LabelFormat::HundredthsFixed},
-    {"tbStartIota", LabelFormat::Integer},
-    {"tbEndIota", LabelFormat::Integer},
-    {"tbStartBumps", LabelFormat::Integer},
-    {"tbEndBumps", LabelFormat::Integer},
-    {"tbStartDepth", LabelFormat::Integer},
-    {"tbEndDepth", LabelFormat::Integer},
-    {"tbGrainStart", LabelFormat::Integer},
-    {"tbGrainEnd", LabelFormat::Integer},
-    {"tbLimitStart", LabelFormat::Integer},
-    {"tbLimitEnd", LabelFormat::Integer},
-    {"tbStartScale", LabelFormat::HundredthsFixed},
-    {"tbEndScale", LabelFormat::HundredthsFixed},
-    {"tbAmountStart", LabelFormat::HundredthsFixed},
-    {"tbAmountEnd", LabelFormat::HundredthsFixed},
-    {"tbStartMaxRed", LabelFormat::Integer},
-    {"tbStartMaxGreen", LabelFormat::Integer},
-    {"tbStartMaxBlue", LabelFormat::Integer},
-    {"tbEndMaxRed", LabelFormat::Integer},
-    {"tbEndMaxGreen", LabelFormat::Integer},
-    {"tbEndMaxBlue", LabelFormat::Integer},
-    {"tbLissaDelta", LabelFormat::Integer},
-    {"tbRocks", LabelFormat::Integer},
-    {"tbRockerAmountStart", LabelFormat::HundredthsGeneral},
-    {"tbRockerAmountEnd", LabelFormat::HundredthsGeneral},
-    {"tbOpacity", LabelFormat::Integer},
-    {"tbBezierMouse", LabelFormat::Integer},
-    {"tbSVGfillOpacityStart", LabelFormat::Integer},
-    {"tbSVGfillOpacityEnd", LabelFormat::Integer},
-    {"tbSVGstrokeOpacityStart", LabelFormat::Integer},
-    {"tbSVGstrokeOpacityEnd", LabelFormat::Integer},
-    {"tbSVGstrokeWidthStart", LabelFormat::ThousandthsGeneral},
-    {"tbSVGstrokeWidthEnd", LabelFormat::ThousandthsGeneral},
-    {"tbFrames", LabelFormat::Integer},
-    {"tbAnimationStartFreqRadius", LabelFormat::Integer},
-    {"tbAnimationEndFreqRadius", LabelFormat::Integer},
-    {"tbAnimationStartFreqAngle", LabelFormat::Integer},
-    {"tbAnimationEndFreqAngle", LabelFormat::Integer},
-    {"tbAnimationStartFreqBumps", LabelFormat::Integer},
-    {"tbAnimationEndFreqBumps", LabelFormat::Integer},
-    {"tbAnimationStartFreqSmooth", LabelFormat::Integer},
-    {"tbAnimationEndFreqSmooth", LabelFormat::Integer},
-    {"tbAnimationFreqRocks", LabelFormat::UnitsGeneral},
-    {"tbAnimationFreqRocker", LabelFormat::UnitsGeneral},
-    {"tbAnimationFreqW", LabelFormat::UnitsGeneral},
-    {"tbAnimationFreqH", LabelFormat::UnitsGeneral},
-    {"tbAnimationRocker", LabelFormat::HundredthsGeneral},
+    {tbSteps, labelSteps, LabelFormat::Integer},
+    {tbPercentToComplete, labelPercentToComplete, LabelFormat::Integer},
+    {tbStartRadius, labelStartRadius, LabelFormat::HundredthsFixed},
+    {tbEndRadius, labelEndRadius, LabelFormat::HundredthsFixed},
+    {tbStartIota, labelStartIota, LabelFormat::Integer},
+    {tbEndIota, labelEndIota, LabelFormat::Integer},
+    {tbStartBumps, labelStartBumps, LabelFormat::Integer},
+    {tbEndBumps, labelEndBumps, LabelFormat::Integer},
+    {tbStartDepth, labelStartDepth, LabelFormat::Integer},
+    {tbEndDepth, labelEndDepth, LabelFormat::Integer},
+    {tbGrainStart, labelGrainStart, LabelFormat::Integer},
+    {tbGrainEnd, labelGrainEnd, LabelFormat::Integer},
+    {tbLimitStart, labelLimitStart, LabelFormat::Integer},
+    {tbLimitEnd, labelLimitEnd, LabelFormat::Integer},
+    {tbStartScale, labelStartScale, LabelFormat::HundredthsFixed},
+    {tbEndScale, labelEndScale, LabelFormat::HundredthsFixed},
+    {tbAmountStart, labelAmountStart, LabelFormat::HundredthsFixed},
+    {tbAmountEnd, labelAmountEnd, LabelFormat::HundredthsFixed},
+    {tbStartMaxRed, labelStartMaxRed, LabelFormat::Integer},
+    {tbStartMaxGreen, labelStartMaxGreen, LabelFormat::Integer},
+    {tbStartMaxBlue, labelStartMaxBlue, LabelFormat::Integer},
+    {tbEndMaxRed, labelEndMaxRed, LabelFormat::Integer},
+    {tbEndMaxGreen, labelEndMaxGreen, LabelFormat::Integer},
+    {tbEndMaxBlue, labelEndMaxBlue, LabelFormat::Integer},
+    {tbLissaDelta, labelLissaDelta, LabelFormat::Integer},
+    {tbRocks, labelRocks, LabelFormat::Integer},
+    {tbRockerAmountStart, labelRockerAmountStart, LabelFormat::HundredthsGeneral},
+    {tbRockerAmountEnd, labelRockerAmountEnd, LabelFormat::HundredthsGeneral},
+    {tbOpacity, labelOpacity, LabelFormat::Integer},
+    {tbBezierMouse, labelBezierMouse, LabelFormat::Integer},
+    {tbSVGfillOpacityStart, labelSVGfillOpacityStart, LabelFormat::Integer},
+    {tbSVGfillOpacityEnd, labelSVGfillOpacityEnd, LabelFormat::Integer},
+    {tbSVGstrokeOpacityStart, labelSVGstrokeOpacityStart, LabelFormat::Integer},
+    {tbSVGstrokeOpacityEnd, labelSVGstrokeOpacityEnd, LabelFormat::Integer},
+    {tbSVGstrokeWidthStart, labelSVGstrokeWidthStart, LabelFormat::ThousandthsGeneral},
+    {tbSVGstrokeWidthEnd, labelSVGstrokeWidthEnd, LabelFormat::ThousandthsGeneral},
+    {tbFrames, labelFrames, LabelFormat::Integer},
+    {tbAnimationStartFreqRadius, labelAnimationStartFreqRadius, LabelFormat::Integer},
+    {tbAnimationEndFreqRadius, labelAnimationEndFreqRadius, LabelFormat::Integer},
+    {tbAnimationStartFreqAngle, labelAnimationStartFreqAngle, LabelFormat::Integer},
+    {tbAnimationEndFreqAngle, labelAnimationEndFreqAngle, LabelFormat::Integer},
+    {tbAnimationStartFreqBumps, labelAnimationStartFreqBumps, LabelFormat::Integer},
+    {tbAnimationEndFreqBumps, labelAnimationEndFreqBumps, LabelFormat::Integer},
+    {tbAnimationStartFreqSmooth, labelAnimationStartFreqSmooth, LabelFormat::Integer},
+    {tbAnimationEndFreqSmooth, labelAnimationEndFreqSmooth, LabelFormat::Integer},
+    {tbAnimationFreqRocks, labelAnimationFreqRocks, LabelFormat::UnitsGeneral},
+    {tbAnimationFreqRocker, labelAnimationFreqRocker, LabelFormat::UnitsGeneral},
+    {tbAnimationFreqW, labelAnimationFreqW, LabelFormat::UnitsGeneral},
+    {tbAnimationFreqH, labelAnimationFreqH, LabelFormat::UnitsGeneral},
+    {tbAnimationRocker, labelAnimationRocker, LabelFormat::HundredthsGeneral},
 };
 
 struct LockRule {
-    const char* box;
-    const char* start;
-    const char* end;
+    CheckBoxName box;
+    TrackBarName start;
+    TrackBarName end;
 };
 
 constexpr LockRule kLocks[] = {
-    {"cbRadius", "tbStartRadius", "tbEndRadius"}, {"cbIota", "tbStartIota", "tbEndIota"},
-    {"cbBumps", "tbStartBumps", "tbEndBumps"},    {"cbDepth", "tbStartDepth", "tbEndDepth"},
-    {"cbScale", "tbStartScale", "tbEndScale"},
+    {cbRadius, tbStartRadius, tbEndRadius}, {cbIota, tbStartIota, tbEndIota},
+    {cbBumps, tbStartBumps, tbEndBumps},    {cbDepth, tbStartDepth, tbEndDepth},
+    {cbScale, tbStartScale, tbEndScale},
 };
 
 std::string labelText(const ControlPanel& panel, LabelFormat format, int position) {
@@ -119,7 +122,7 @@ void runBefore(TrackBar& bar, std::function<void()> extra) {
 void wireValueLabels(ControlPanel& panel) {
     for (const LabelRule& rule : kLabelRules) {
         TrackBar* bar = &panel.trackBar(rule.bar);
-        Label* label = &panel.label("label" + std::string(rule.bar + 2));
+        Label* label = &panel.label(rule.label);
         bar->onChange = [&panel, bar, label, format = rule.format] {
             label->setCaption(labelText(panel, format, bar->position()));
         };
@@ -133,7 +136,7 @@ void wireLocks(ControlPanel& panel) {
         CheckBox* box = &panel.checkBox(rule.box);
         TrackBar* start = &panel.trackBar(rule.start);
         TrackBar* end = &panel.trackBar(rule.end);
-        const bool before = std::string_view(rule.box) == "cbScale";
+        const bool before = rule.box.view() == cbScale.view();
         auto attach = before ? runBefore : runAfter;
         attach(*start, [box, start, end] {
             if (box->checked()) end->setPosition(start->position());
@@ -147,26 +150,26 @@ void wireLocks(ControlPanel& panel) {
 }
 
 void wireSwatches(ControlPanel& panel) {
-    for (const char* name : {"tbStartMaxRed", "tbStartMaxGreen", "tbStartMaxBlue"})
+    for (TrackBarName name : {tbStartMaxRed, tbStartMaxGreen, tbStartMaxBlue})
         runAfter(panel.trackBar(name), [&panel] { panel.UpdateSwatch("start"); });
-    for (const char* name : {"tbEndMaxRed", "tbEndMaxGreen", "tbEndMaxBlue"})
+    for (TrackBarName name : {tbEndMaxRed, tbEndMaxGreen, tbEndMaxBlue})
         runAfter(panel.trackBar(name), [&panel] { panel.UpdateSwatch("End"); });
 }
 
 void wirePartners(ControlPanel& panel) {
-    TrackBar* grainStart = &panel.trackBar("tbGrainStart");
-    TrackBar* grainEnd = &panel.trackBar("tbGrainEnd");
+    TrackBar* grainStart = &panel.trackBar(tbGrainStart);
+    TrackBar* grainEnd = &panel.trackBar(tbGrainEnd);
     runAfter(*grainStart, [grainStart, grainEnd] { grainEnd->setPosition(grainStart->position()); });
 
-    TrackBar* frames = &panel.trackBar("tbFrames");
-    ProgressBar* progress = &panel.progressBar("pbAnimationFrames");
+    TrackBar* frames = &panel.trackBar(tbFrames);
+    ProgressBar* progress = &panel.progressBar(pbAnimationFrames);
     runAfter(*frames, [frames, progress] { progress->setMax(frames->position()); });
 }
 
 void wireMultipliers(ControlPanel& panel) {
-    ListControl* step = &panel.list("cbStepColorMultiplier");
+    ListControl* step = &panel.list(cbStepColorMultiplier);
     step->onChange = [&panel, step] { panel.stepColorMultiplier = step->itemIndex(); };
-    ListControl* theta = &panel.list("cbThetaColorMultiplier");
+    ListControl* theta = &panel.list(cbThetaColorMultiplier);
     theta->onChange = [&panel, theta] { panel.thetaColorMultiplier = theta->itemIndex(); };
 }
 
@@ -182,12 +185,12 @@ void wireHandlers(ControlPanel& panel) {
 
 void ControlPanel::UpdateSwatch(const std::string& which) {
     const bool start = which == "start";
-    const char* const names[2][3] = {{"tbEndMaxRed", "tbEndMaxGreen", "tbEndMaxBlue"},
-                                     {"tbStartMaxRed", "tbStartMaxGreen", "tbStartMaxBlue"}};
+    const TrackBarName names[2][3] = {{tbEndMaxRed, tbEndMaxGreen, tbEndMaxBlue},
+                                      {tbStartMaxRed, tbStartMaxGreen, tbStartMaxBlue}};
     const int r = trackBar(names[start][0]).position();
     const int g = trackBar(names[start][1]).position();
     const int b = trackBar(names[start][2]).position();
-    Label& swatch = label(start ? "labelStartColorSwatch" : "labelEndColorSwatch");
+    Label& swatch = label(start ? labelStartColorSwatch : labelEndColorSwatch);
     // The positions are clamped to 0..255, so the casts and the grey below stay in a byte.
     swatch.setBackground(
         {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)});
@@ -197,50 +200,50 @@ void ControlPanel::UpdateSwatch(const std::string& which) {
 }
 
 void ControlPanel::SetTrackBars() {
-    static const char* const kOrder[] = {
-        "tbStartRadius",
-        "tbEndRadius",
-        "tbSteps",
-        "tbStartMaxRed",
-        "tbStartMaxGreen",
-        "tbStartMaxBlue",
-        "tbEndMaxRed",
-        "tbEndMaxGreen",
-        "tbEndMaxBlue",
-        "tbStartIota",
-        "tbEndIota",
-        "tbStartBumps",
-        "tbEndBumps",
-        "tbStartDepth",
-        "tbEndDepth",
-        "tbAmountStart",
-        "tbGrainStart",
-        "tbLimitStart",
-        "tbAmountEnd",
-        "tbGrainEnd",
-        "tbLimitEnd",
-        "tbStartScale",
-        "tbEndScale",
-        "tbOpacity",
-        "tbAnimationRocker",
-        "tbAnimationFreqRocks",
-        "tbAnimationFreqRocker",
-        "tbAnimationFreqW",
-        "tbAnimationFreqH",
-        "tbRockerAmountStart",
-        "tbRockerAmountEnd",
-        "tbSVGfillOpacityStart",
-        "tbSVGfillOpacityEnd",
-        "tbSVGstrokeOpacityStart",
-        "tbSVGstrokeOpacityEnd",
-        "tbSVGstrokeWidthStart",
-        "tbSVGstrokeWidthEnd",
+    static constexpr TrackBarName kOrder[] = {
+        tbStartRadius,
+        tbEndRadius,
+        tbSteps,
+        tbStartMaxRed,
+        tbStartMaxGreen,
+        tbStartMaxBlue,
+        tbEndMaxRed,
+        tbEndMaxGreen,
+        tbEndMaxBlue,
+        tbStartIota,
+        tbEndIota,
+        tbStartBumps,
+        tbEndBumps,
+        tbStartDepth,
+        tbEndDepth,
+        tbAmountStart,
+        tbGrainStart,
+        tbLimitStart,
+        tbAmountEnd,
+        tbGrainEnd,
+        tbLimitEnd,
+        tbStartScale,
+        tbEndScale,
+        tbOpacity,
+        tbAnimationRocker,
+        tbAnimationFreqRocks,
+        tbAnimationFreqRocker,
+        tbAnimationFreqW,
+        tbAnimationFreqH,
+        tbRockerAmountStart,
+        tbRockerAmountEnd,
+        tbSVGfillOpacityStart,
+        tbSVGfillOpacityEnd,
+        tbSVGstrokeOpacityStart,
+        tbSVGstrokeOpacityEnd,
+        tbSVGstrokeWidthStart,
+        tbSVGstrokeWidthEnd,
     };
-    for (const char* name : kOrder) trackBar(name).fireChange();
+    for (TrackBarName name : kOrder) trackBar(name).fireChange();
 }
 
 void ControlPanel::unTickStartEndCheckBoxes() {
-    for (const char* name : {"cbRadius", "cbIota", "cbBumps", "cbDepth", "cbScale", "cbMoveRotation"})
+    for (CheckBoxName name : {cbRadius, cbIota, cbBumps, cbDepth, cbScale, cbMoveRotation})
         checkBox(name).setChecked(false);
 }
 
