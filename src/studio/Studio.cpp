@@ -47,19 +47,19 @@ bool Studio::guarded(const std::function<void()>& handler) {
 
 void Studio::returnToIdle() {
     run_.running = false;
-    panel_.button("btnByParameters").setCaption("Draw");
-    panel_.progressBar("pbSteps").setPosition(0);
+    panel_.button(btnByParameters).setCaption("Draw");
+    panel_.progressBar(pbSteps).setPosition(0);
     if (run_.frameBatch) finishFrameBatch();
-    panel_.button("btnSecretButton").setEnabled(true);
-    panel_.button("btnByParameters").setEnabled(true);
+    panel_.button(btnSecretButton).setEnabled(true);
+    panel_.button(btnByParameters).setEnabled(true);
     host_.repaint();
 }
 
 void Studio::TabControl1Change() {
-    static const char* const kTabPanels[] = {"panelFunction", "panelColors", "panelStartEnd",
-                                             "panelPoints",   "panelSVG",    "panelPaths"};
-    for (const char* name : kTabPanels) panel_.label(name).setVisible(false);
-    const int tab = panel_.list("TabControl1").itemIndex();
+    static constexpr PanelName kTabPanels[] = {panelFunction, panelColors, panelStartEnd,
+                                               panelPoints,   panelSVG,    panelPaths};
+    for (PanelName name : kTabPanels) panel_.label(name).setVisible(false);
+    const int tab = panel_.list(TabControl1).itemIndex();
     if (tab >= 0 && tab < 6) panel_.label(kTabPanels[tab]).setVisible(true);
 }
 
@@ -122,7 +122,7 @@ void Studio::FormCreate() {
     SetImageDimensions();
     MakeBitmap();
     MakePictureBlack();
-    IsRockerVisible(panel_.list("comboStyleSelector").itemIndex());
+    IsRockerVisible(panel_.list(comboStyleSelector).itemIndex());
 }
 
 }  // namespace quill
@@ -142,22 +142,22 @@ int Studio::getYMouse() {
 namespace quill {
 
 void Studio::newSvgDocument() {
-    svg_ = std::make_unique<kSVG>(3 * panel_.trackBar("tbSteps").position() - 2,
-                                  3 * panel_.trackBar("tbGrainStart").position());
+    svg_ = std::make_unique<kSVG>(3 * panel_.trackBar(tbSteps).position() - 2,
+                                  3 * panel_.trackBar(tbGrainStart).position());
 }
 
 SvgWriteOptions Studio::svgWriteOptions() const {
     SvgWriteOptions o;
-    o.fillOpacityStart = panel_.trackBar("tbSVGfillOpacityStart").position();
-    o.fillOpacityEnd = panel_.trackBar("tbSVGfillOpacityEnd").position();
-    o.strokeOpacityStart = panel_.trackBar("tbSVGstrokeOpacityStart").position();
-    o.strokeOpacityEnd = panel_.trackBar("tbSVGstrokeOpacityEnd").position();
-    o.strokeWidthStart = panel_.trackBar("tbSVGstrokeWidthStart").position();
-    o.strokeWidthEnd = panel_.trackBar("tbSVGstrokeWidthEnd").position();
-    o.close = panel_.checkBox("cbCloseSVG").checked();
-    o.fill = panel_.checkBox("cbSVGfillPolygons").checked();
-    o.strokes = panel_.checkBox("cbSVGdrawStrokes").checked();
-    o.bezier = panel_.checkBox("cbSVGbezier").checked();
+    o.fillOpacityStart = panel_.trackBar(tbSVGfillOpacityStart).position();
+    o.fillOpacityEnd = panel_.trackBar(tbSVGfillOpacityEnd).position();
+    o.strokeOpacityStart = panel_.trackBar(tbSVGstrokeOpacityStart).position();
+    o.strokeOpacityEnd = panel_.trackBar(tbSVGstrokeOpacityEnd).position();
+    o.strokeWidthStart = panel_.trackBar(tbSVGstrokeWidthStart).position();
+    o.strokeWidthEnd = panel_.trackBar(tbSVGstrokeWidthEnd).position();
+    o.close = panel_.checkBox(cbCloseSVG).checked();
+    o.fill = panel_.checkBox(cbSVGfillPolygons).checked();
+    o.strokes = panel_.checkBox(cbSVGdrawStrokes).checked();
+    o.bezier = panel_.checkBox(cbSVGbezier).checked();
     return o;
 }
 

@@ -107,7 +107,7 @@ void Studio::settingsNotSaved(const WriteError& error, const std::string& style)
     // Once: a run that cannot save at every start says it at the first, until a write works.
     if (text == settingsFailureShown_) return;
     settingsFailureShown_ = text;
-    panel_.label("StatusBar1").setCaption(text);
+    panel_.label(StatusBar1).setCaption(text);
 }
 
 }  // namespace quill

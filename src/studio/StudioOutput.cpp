@@ -21,7 +21,7 @@ namespace quill {
 namespace {
 
 constexpr Rgb kTeal{0, 128, 128};
-constexpr const char* kBatchControls[] = {"btnSecretButton", "btnByParameters", "tbFrames", "labelFrames"};
+constexpr AnyControlName kBatchControls[] = {btnSecretButton, btnByParameters, tbFrames, labelFrames};
 // A clock that has not reached the next millisecond by then is not moving; the frame is saved
 // under the repeated stamp rather than the batch waiting for ever.
 constexpr auto kClockWait = std::chrono::milliseconds(20);
@@ -31,13 +31,11 @@ StampTime stampTimeOf(const LocalTime& t) {
     return StampTime{t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond};
 }
 
-FrameSwing swingOf(const ControlPanel& p, const std::string& end, const std::string& quantity,
-                   char separator) {
-    return FrameSwing{readNumberField(p, "editAnimation" + end + "Change" + quantity, separator),
-                      p.trackBar("tbAnimation" + end + "Freq" + quantity).position()};
+FrameSwing swingOf(const ControlPanel& p, EditName change, TrackBarName freq, char separator) {
+    return FrameSwing{readNumberField(p, change, separator), p.trackBar(freq).position()};
 }
 
-kCoord endpointOf(const ControlPanel& p, const char* x, const char* y, char separator) {
+kCoord endpointOf(const ControlPanel& p, EditName x, EditName y, char separator) {
     const double px = readNumberField(p, x, separator);
     return kCoord(px, readNumberField(p, y, separator));
 }
@@ -48,35 +46,35 @@ kCoord endpointOf(const ControlPanel& p, const char* x, const char* y, char sepa
 FrameControls readFrameControls(const ControlPanel& p, int frames, char separator) {
     FrameControls c;
     c.frames = frames;
-    c.shiftPath = p.checkBox("cbTTTTOffset").checked();
-    c.radiusStart = swingOf(p, "Start", "Radius", separator);
-    c.radiusEnd = swingOf(p, "End", "Radius", separator);
-    c.angleStart = swingOf(p, "Start", "Angle", separator);
-    c.angleEnd = swingOf(p, "End", "Angle", separator);
-    c.bumpsStart = swingOf(p, "Start", "Bumps", separator);
-    c.bumpsEnd = swingOf(p, "End", "Bumps", separator);
-    c.smoothStart = swingOf(p, "Start", "Smooth", separator);
-    c.smoothEnd = swingOf(p, "End", "Smooth", separator);
-    c.startRadius = p.trackBar("tbStartRadius").position();
-    c.endRadius = p.trackBar("tbEndRadius").position();
-    c.rotateA = endpointOf(p, "editRotateXStart", "editRotateYStart", separator);
-    c.rotateB = endpointOf(p, "editRotateXEnd", "editRotateYEnd", separator);
-    c.pathA = endpointOf(p, "eXstart", "eYstart", separator);
-    c.pathB = endpointOf(p, "eXend", "eYend", separator);
-    c.startIota = p.trackBar("tbStartIota").position();
-    c.endIota = p.trackBar("tbEndIota").position();
-    c.startBumps = p.trackBar("tbStartBumps").position();
-    c.endBumps = p.trackBar("tbEndBumps").position();
-    c.startDepth = p.trackBar("tbStartDepth").position();
-    c.endDepth = p.trackBar("tbEndDepth").position();
-    c.rocks = p.list("comboAnimationRocks").itemIndex();
-    c.freqRocks = p.trackBar("tbAnimationFreqRocks").position();
-    c.rocker = p.trackBar("tbAnimationRocker").position();
-    c.freqRocker = p.trackBar("tbAnimationFreqRocker").position();
-    c.ellipseWidth = p.list("comboAnimationEllipseWidth").itemIndex();
-    c.freqW = p.trackBar("tbAnimationFreqW").position();
-    c.ellipseHeight = p.list("comboAnimationEllipseHeight").itemIndex();
-    c.freqH = p.trackBar("tbAnimationFreqH").position();
+    c.shiftPath = p.checkBox(cbTTTTOffset).checked();
+    c.radiusStart = swingOf(p, editAnimationStartChangeRadius, tbAnimationStartFreqRadius, separator);
+    c.radiusEnd = swingOf(p, editAnimationEndChangeRadius, tbAnimationEndFreqRadius, separator);
+    c.angleStart = swingOf(p, editAnimationStartChangeAngle, tbAnimationStartFreqAngle, separator);
+    c.angleEnd = swingOf(p, editAnimationEndChangeAngle, tbAnimationEndFreqAngle, separator);
+    c.bumpsStart = swingOf(p, editAnimationStartChangeBumps, tbAnimationStartFreqBumps, separator);
+    c.bumpsEnd = swingOf(p, editAnimationEndChangeBumps, tbAnimationEndFreqBumps, separator);
+    c.smoothStart = swingOf(p, editAnimationStartChangeSmooth, tbAnimationStartFreqSmooth, separator);
+    c.smoothEnd = swingOf(p, editAnimationEndChangeSmooth, tbAnimationEndFreqSmooth, separator);
+    c.startRadius = p.trackBar(tbStartRadius).position();
+    c.endRadius = p.trackBar(tbEndRadius).position();
+    c.rotateA = endpointOf(p, editRotateXStart, editRotateYStart, separator);
+    c.rotateB = endpointOf(p, editRotateXEnd, editRotateYEnd, separator);
+    c.pathA = endpointOf(p, eXstart, eYstart, separator);
+    c.pathB = endpointOf(p, eXend, eYend, separator);
+    c.startIota = p.trackBar(tbStartIota).position();
+    c.endIota = p.trackBar(tbEndIota).position();
+    c.startBumps = p.trackBar(tbStartBumps).position();
+    c.endBumps = p.trackBar(tbEndBumps).position();
+    c.startDepth = p.trackBar(tbStartDepth).position();
+    c.endDepth = p.trackBar(tbEndDepth).position();
+    c.rocks = p.list(comboAnimationRocks).itemIndex();
+    c.freqRocks = p.trackBar(tbAnimationFreqRocks).position();
+    c.rocker = p.trackBar(tbAnimationRocker).position();
+    c.freqRocker = p.trackBar(tbAnimationFreqRocker).position();
+    c.ellipseWidth = p.list(comboAnimationEllipseWidth).itemIndex();
+    c.freqW = p.trackBar(tbAnimationFreqW).position();
+    c.ellipseHeight = p.list(comboAnimationEllipseHeight).itemIndex();
+    c.freqH = p.trackBar(tbAnimationFreqH).position();
     return c;
 }
 
@@ -144,7 +142,7 @@ void Studio::buttonSaveImageClick() {
     set.keep();
     written += stamped + ".ini";
     noteFileWritten(stamped + ".ini", false);
-    panel_.label("StatusBar1").setCaption("Saved " + written + skipped + note);
+    panel_.label(StatusBar1).setCaption("Saved " + written + skipped + note);
 }
 
 void Studio::setSaveFolder(const std::string& folder, bool remember) {
@@ -154,11 +152,11 @@ void Studio::setSaveFolder(const std::string& folder, bool remember) {
     try {
         WriteIniSaveFolder(settingsFileForWriting(), folder);
         settingsSaved();
-        panel_.label("StatusBar1").setCaption("Save writes into " + folder + " from now on");
+        panel_.label(StatusBar1).setCaption("Save writes into " + folder + " from now on");
     } catch (const WriteError& e) {
         settingsFailureShown_.clear();
         settingsNotSaved(e, "");
-        Label& status = panel_.label("StatusBar1");
+        Label& status = panel_.label(StatusBar1);
         std::string why = status.caption();
         if (!why.empty()) why[0] = 's';  // "Settings could not be saved ..." within the sentence
         status.setCaption("Save writes into " + folder + " until the window closes; " + why);
@@ -166,9 +164,9 @@ void Studio::setSaveFolder(const std::string& folder, bool remember) {
 }
 
 void Studio::cbTransparentClick() {
-    const bool shown = panel_.checkBox("cbTransparent").checked();
-    for (const char* name : {"tbOpacity", "labelOpacity", "labelOpacityLabel"})
-        panel_.find(name)->setVisible(shown);
+    const bool shown = panel_.checkBox(cbTransparent).checked();
+    const AnyControlName opacity[] = {tbOpacity, labelOpacity, labelOpacityLabel};
+    for (AnyControlName name : opacity) panel_.control(name).setVisible(shown);
     saveCurrentSettings();
 }
 
@@ -181,8 +179,8 @@ void Studio::btnSecretButtonClick() {
     run_.frameBatch = true;
     batchFolderSwept_ = false;
     try {
-        panel_.label("panelAnimationNE").setBackground(kTeal);
-        const int frames = panel_.trackBar("tbFrames").position();
+        panel_.label(panelAnimationNE).setBackground(kTeal);
+        const int frames = panel_.trackBar(tbFrames).position();
         for (int f = 1; f <= frames; ++f) makeFrame(f, frames);
     } catch (...) {
         // A failed frame ends the batch; the window goes back to Idle before the error is shown.
@@ -194,14 +192,14 @@ void Studio::btnSecretButtonClick() {
 
 void Studio::makeFrame(int frame, int frames) {
     const std::string number = std::to_string(frame);
-    Label& counter = panel_.label("panelAnimationNE");
+    Label& counter = panel_.label(panelAnimationNE);
     counter.setCaption(number);
     host_.repaint();
-    panel_.progressBar("pbAnimationFrames").setPosition(frame);
+    panel_.progressBar(pbAnimationFrames).setPosition(frame);
     frame_ = frameValuesFor(readFrameControls(panel_, frames, host_.decimalSeparator()), frame);
 
-    Label& status = panel_.label("StatusBar1");
-    if (panel_.checkBox("cbStopMakingFrames").checked()) {
+    Label& status = panel_.label(StatusBar1);
+    if (panel_.checkBox(cbStopMakingFrames).checked()) {
         status.setCaption("");
         return;
     }
@@ -211,29 +209,29 @@ void Studio::makeFrame(int frame, int frames) {
     buttonSaveImageClick();
     btnClearClick();
     // The end of the run enabled "Make Frames" again.
-    panel_.button("btnSecretButton").setEnabled(false);
+    panel_.button(btnSecretButton).setEnabled(false);
     host_.repaint();
 }
 
 void Studio::finishFrameBatch() {
-    Label& counter = panel_.label("panelAnimationNE");
+    Label& counter = panel_.label(panelAnimationNE);
     counter.clearBackground();
     counter.setCaption("");
     host_.repaint();
     run_.frameBatch = false;
     frame_.phase = 0;
     EnableThings();
-    panel_.progressBar("pbAnimationFrames").setPosition(0);
+    panel_.progressBar(pbAnimationFrames).setPosition(0);
     frame_.pathPhaseOffset = 0;
 }
 
 void Studio::DisableThings() {
-    for (const char* name : kBatchControls) panel_.find(name)->setEnabled(false);
+    for (AnyControlName name : kBatchControls) panel_.control(name).setEnabled(false);
     host_.repaint();
 }
 
 void Studio::EnableThings() {
-    for (const char* name : kBatchControls) panel_.find(name)->setEnabled(true);
+    for (AnyControlName name : kBatchControls) panel_.control(name).setEnabled(true);
     host_.repaint();
 }
 
