@@ -475,17 +475,16 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
         // so give it one of the style's own size, as a run would.
         studio.newSvgDocument();
         if (o.framesPng) {
-            studio.onFrameDrawn = [&](int frame) {
-                writePng(studio.canvas().bitmap, framePngName(*o.framesPng, frame));
-            };
+            studio.setFrameDrawnHook(
+                [&](int frame) { writePng(studio.canvas().bitmap, framePngName(*o.framesPng, frame)); });
         }
         std::optional<FrameFolder> videoFrames;
         if (o.video) {
             videoFrames.emplace(work.file("video-frames"));
-            studio.onFrameDrawn = [&, framesPng = studio.onFrameDrawn](int frame) {
+            studio.setFrameDrawnHook([&, framesPng = studio.frameDrawnHook()](int frame) {
                 if (framesPng) framesPng(frame);
                 writePng(studio.canvas().bitmap, videoFrames->nextFrame());
-            };
+            });
         }
         step([&] { studio.btnSecretButtonClick(); });
         if (o.video) {

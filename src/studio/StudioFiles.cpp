@@ -1,4 +1,5 @@
-// Where the Studio's files live, and settings that cannot be written.
+// Where the Studio's files live: the settings file (and settings that cannot be written),
+// the folder "Save" writes into, and the folders the file dialogs start in.
 #include <cstring>
 #include <filesystem>
 
@@ -83,6 +84,24 @@ std::string Studio::settingsFileForWriting() {
     if (!folder.empty() && !std::filesystem::exists(folder, ec))
         std::filesystem::create_directories(folder, ec);
     return file;
+}
+
+void Studio::setSaveFolder(const std::string& folder, bool remember) {
+    saveFolder_ = folder;
+    if (!remember) return;
+    // A settings file that cannot be written keeps the choice for this session only.
+    try {
+        WriteIniSaveFolder(settingsFileForWriting(), folder);
+        settingsSaved();
+        panel_.label(StatusBar1).setCaption("Save writes into " + folder + " from now on");
+    } catch (const WriteError& e) {
+        settingsFailureShown_.clear();
+        settingsNotSaved(e, "");
+        Label& status = panel_.label(StatusBar1);
+        std::string why = status.caption();
+        if (!why.empty()) why[0] = 's';  // "Settings could not be saved ..." within the sentence
+        status.setCaption("Save writes into " + folder + " until the window closes; " + why);
+    }
 }
 
 void Studio::saveCurrentSettings() {

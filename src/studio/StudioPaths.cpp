@@ -1,5 +1,6 @@
 // The path handlers of the window: the smoothers' rebuild, the generators, the path file
-// dialog, and the right-button editing of the path and of the endpoints on the image.
+// dialog, the pointer the runs read, and the right-button editing of the path and of the
+// endpoints on the image.
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -123,10 +124,18 @@ void resetFields(ControlPanel& panel, const EndpointControls& c) {
 
 }  // namespace
 
+// The image pixel under the pointer, read when asked, never from an event's coordinates.
+int Studio::getXMouse() {
+    return pinnedPointer_ ? pinnedPointer_->first : host_.pointerInView().first;
+}
+int Studio::getYMouse() {
+    return pinnedPointer_ ? pinnedPointer_->second : host_.pointerInView().second;
+}
+
 void Studio::SetUpBezier() {
     plain_ = buildSmoother(*path_, false);
     variable_ = buildSmoother(*path_, true);
-    StrokeMoved = false;
+    strokeMoved_ = false;
     ++pathSetups_;
 }
 
@@ -193,8 +202,8 @@ void Studio::Image1MouseDown(MouseButtons held) {
     // The right button edits at the real pointer, never at a recipe's.
     if (held.right) pinnedPointer_.reset();
     if (!strokeMayRun(*this, held)) return;
-    LastStrokeX = -10;
-    LastStrokeY = -10;
+    lastStrokeX_ = -10;
+    lastStrokeY_ = -10;
     path_->Empty();
 }
 
@@ -204,21 +213,21 @@ void Studio::Image1MouseMove(MouseButtons held) {
     if (!strokeMayRun(*this, held)) return;
     const int x = getXMouse();
     const int y = getYMouse();
-    StrokeMoved = true;
+    strokeMoved_ = true;
     // Exact for every pair of 32-bit pixels, where int squares could overflow.
-    const long double dx = static_cast<long double>(x) - LastStrokeX;
-    const long double dy = static_cast<long double>(y) - LastStrokeY;
+    const long double dx = static_cast<long double>(x) - lastStrokeX_;
+    const long double dy = static_cast<long double>(y) - lastStrokeY_;
     const long double dist = std::sqrt(dy * dy + dx * dx);
     if (dist > panel_.trackBar(tbBezierMouse).position()) {
         path_->AppendCoord(ConvertMouseToCoord(*this, x, y));
-        LastStrokeX = x;
-        LastStrokeY = y;
+        lastStrokeX_ = x;
+        lastStrokeY_ = y;
     }
     markPointer(*this);
 }
 
 void Studio::Image1MouseUp() {
-    if (StrokeMoved) SetUpBezier();
+    if (strokeMoved_) SetUpBezier();
 }
 
 void Studio::Image1ContextPopup() {

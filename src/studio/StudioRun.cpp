@@ -1,3 +1,5 @@
+// Runs and the picture: Draw and Stop, one run through the engine, the picture's size, Clear
+// and the white background.
 #include <string>
 
 #include "base/Constants.h"
@@ -235,10 +237,10 @@ void Studio::btnByParametersClick() {
     } catch (...) {
         // An abandoned run leaves no running flag behind; the handler's guard does the rest.
         run_.running = false;
-        if (onRunEnded) onRunEnded();
+        if (runEnded_) runEnded_();
         throw;
     }
-    if (onRunEnded) onRunEnded();
+    if (runEnded_) runEnded_();
     panel_.button(btnByParameters).setCaption("Draw");
     panel_.button(btnSecretButton).setEnabled(true);
 }
