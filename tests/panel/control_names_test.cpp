@@ -1,11 +1,10 @@
-#include "panel/ControlNames.h"
-
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <set>
 #include <string>
 
+#include "panel/ControlNames.h"
 #include "panel/ControlPanel.h"
 
 namespace quill {
