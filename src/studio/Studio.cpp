@@ -2,6 +2,7 @@
 #include "studio/Studio.h"
 
 #include <filesystem>
+#include <iterator>
 
 #include "base/Errors.h"
 #include "base/FileIo.h"
@@ -61,7 +62,8 @@ void Studio::TabControl1Change() {
                                                panelPoints,   panelSVG,    panelPaths};
     for (PanelName name : kTabPanels) panel_.label(name).setVisible(false);
     const int tab = panel_.list(TabControl1).itemIndex();
-    if (tab >= 0 && tab < 6) panel_.label(kTabPanels[tab]).setVisible(true);
+    if (tab >= 0 && tab < static_cast<int>(std::size(kTabPanels)))
+        panel_.label(kTabPanels[tab]).setVisible(true);
 }
 
 namespace {
