@@ -273,17 +273,16 @@ void drawFrames(Run& run, const Options& o, const fs::path& outDir, const WorkFo
     // give it one of the style's own size, as a run would.
     studio.newSvgDocument();
     if (o.framesPng) {
-        studio.onFrameDrawn = [&](int frame) {
-            writePng(studio.canvas().bitmap, framePngName(*o.framesPng, frame));
-        };
+        studio.setFrameDrawnHook(
+            [&](int frame) { writePng(studio.canvas().bitmap, framePngName(*o.framesPng, frame)); });
     }
     std::optional<FrameFolder> videoFrames;
     if (o.video) {
         videoFrames.emplace(work.file("video-frames"));
-        studio.onFrameDrawn = [&, framesPng = studio.onFrameDrawn](int frame) {
+        studio.setFrameDrawnHook([&, framesPng = studio.frameDrawnHook()](int frame) {
             if (framesPng) framesPng(frame);
             writePng(studio.canvas().bitmap, videoFrames->nextFrame());
-        };
+        });
     }
     run.step([&] { studio.btnSecretButtonClick(); });
     if (!o.video) return;

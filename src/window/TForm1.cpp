@@ -140,7 +140,7 @@ void TForm1::connectPicture() {
             [s] { s->guarded([s] { s->Image1ContextPopup(); }); });
     connect(image_, &ImageView::clicked, this, [s] { s->guarded([s] { s->DrawOrStop(); }); });
     connect(vector_, &VectorView::clicked, this, [s] { s->guarded([s] { s->DrawOrStop(); }); });
-    s->onRunEnded = [this] { refreshVectorPreview(); };
+    s->setRunEndedHook([this] { refreshVectorPreview(); });
     // A change on the SVG tab changes what the preview shows; a short pause gathers a drag.
     auto* pause = new QTimer(this);
     pause->setSingleShot(true);
