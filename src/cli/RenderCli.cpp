@@ -173,7 +173,7 @@ void switchStyle(Run& run, const Options& o) {
     Studio& studio = run.studio;
     if (o.style && *o.style != studio.currentStyle()) {
         run.step([&] {
-            studio.panel().list("comboStyleSelector").choose(styleIndex(*o.style));
+            studio.panel().list(comboStyleSelector).choose(styleIndex(*o.style));
             studio.comboStyleSelectorChange();
         });
     }
@@ -207,8 +207,8 @@ void applyOverrides(Run& run, const std::vector<Override>& overrides) {
 void startFromWhitePicture(Run& run) {
     Studio& studio = run.studio;
     const ControlPanel& controls = studio.panel();
-    if (studio.canvas().width() != Canvas::widthForIndex(controls.list("cbImageWidth").itemIndex()) ||
-        studio.canvas().height() != Canvas::heightForIndex(controls.list("cbImageHeight").itemIndex()))
+    if (studio.canvas().width() != Canvas::widthForIndex(controls.list(cbImageWidth).itemIndex()) ||
+        studio.canvas().height() != Canvas::heightForIndex(controls.list(cbImageHeight).itemIndex()))
         run.step([&] {
             studio.SetImageDimensions();
             studio.MakePictureBlack();
@@ -313,7 +313,7 @@ int drawPicture(Run& run, const Options& o, const fs::path& outDir, std::ostream
     if (o.save) {
         run.host.saveTo = (outDir / "quillora").string();
         run.step([&] { studio.buttonSaveImageClick(); });
-        err << escapeControls(studio.panel().label("StatusBar1").caption()) << "\n";
+        err << escapeControls(studio.panel().label(StatusBar1).caption()) << "\n";
     }
     return 0;
 }

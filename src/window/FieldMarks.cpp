@@ -30,7 +30,7 @@ void FieldMarks::afterRefresh(Control& c, QWidget* w) {
 }
 
 void FieldMarks::afterUserChange(Control& c) {
-    if (c.name() == "btnByParameters") showRefusedField();
+    if (c.name() == btnByParameters.view()) showRefusedField();
 }
 
 void FieldMarks::markField(Control& c, QWidget* w) {
@@ -62,7 +62,7 @@ void FieldMarks::showRefusedField() {
     for (int i = 0; i < kEndpointFields; ++i) {
         const EditField& field = studio_.panel().edit(names[static_cast<std::size_t>(i)]);
         if (numberFieldProblem(field.text(), sep).empty()) continue;
-        ListControl& tabs = studio_.panel().list("TabControl1");
+        ListControl& tabs = studio_.panel().list(TabControl1);
         if (tabs.itemIndex() != 3) {
             tabs.choose(3);
             studio_.guarded([this] { studio_.TabControl1Change(); });

@@ -180,7 +180,7 @@ void MainActions::makeMenus(QMenuBar& bar) {
     pictureMenu->addMenu(threads);
     // The command reads as the button does: "Stop" while a run goes on.
     connect(pictureMenu, &QMenu::aboutToShow, this, [this] {
-        const bool stops = window_.studio().panel().button("btnByParameters").caption() == "Stop";
+        const bool stops = window_.studio().panel().button(btnByParameters).caption() == "Stop";
         draw->setText(stops ? tr("&Stop") : tr("&Draw"));
     });
 

@@ -51,15 +51,15 @@ QString stampNow(QtHost& host) {
 }  // namespace
 
 void TForm1::pressSave() {
-    binding_->press(studio_->panel().button("buttonSaveImage"));
+    binding_->press(studio_->panel().button(buttonSaveImage));
 }
 
 void TForm1::pressDraw() {
-    binding_->press(studio_->panel().button("btnByParameters"));
+    binding_->press(studio_->panel().button(btnByParameters));
 }
 
 void TForm1::pressClear() {
-    binding_->press(studio_->panel().button("btnClear"));
+    binding_->press(studio_->panel().button(btnClear));
 }
 
 bool TForm1::askFirst(const QString& title, const QString& question) {
@@ -123,7 +123,7 @@ QString TForm1::exportFolder() {
 
 void TForm1::showLastSavedFolder() {
     const std::string folder = studio_->lastSavedFolder();
-    Label& status = studio_->panel().label("StatusBar1");
+    Label& status = studio_->panel().label(StatusBar1);
     if (folder.empty())
         status.setCaption(tr("Nothing saved yet, and the save folder does not exist yet").toStdString());
     else if (!host_.showFolder(fromNative(folder)))

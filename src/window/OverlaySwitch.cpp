@@ -39,14 +39,12 @@ void OverlaySwitch::setShowPath(bool on) {
 // A right click set an endpoint: flash the one that was set.
 void OverlaySwitch::flashEndpointSet() {
     ControlPanel& p = studio_.panel();
-    if (p.radio("rbSetBezier").checked()) return;
-    const bool path = p.radio("rbSetPath").checked();
+    if (p.radio(rbSetBezier).checked()) return;
+    const bool path = p.radio(rbSetPath).checked();
     // The picker has moved on to the other end; the one just set is the unticked one.
-    const bool wasStart = !p.radio(path ? "rbPathStart" : "rbRotateStart").checked();
-    const char* x =
-        path ? (wasStart ? "eXstart" : "eXend") : (wasStart ? "editRotateXStart" : "editRotateXEnd");
-    const char* y =
-        path ? (wasStart ? "eYstart" : "eYend") : (wasStart ? "editRotateYStart" : "editRotateYEnd");
+    const bool wasStart = !p.radio(path ? rbPathStart : rbRotateStart).checked();
+    const EditName x = path ? (wasStart ? eXstart : eXend) : (wasStart ? editRotateXStart : editRotateXEnd);
+    const EditName y = path ? (wasStart ? eYstart : eYend) : (wasStart ? editRotateYStart : editRotateYEnd);
     const char sep = studio_.host().decimalSeparator();
     const auto vx = parseNumber(p.edit(x).text(), sep);
     const auto vy = parseNumber(p.edit(y).text(), sep);

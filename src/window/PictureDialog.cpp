@@ -100,7 +100,7 @@ PictureDialog::PictureDialog(Studio& studio, WidgetBinding& binding, UndoWiring&
             emit undo_.undoChanged();
         });
     }
-    CheckBox* lock = &panel.checkBox("cbScale");
+    CheckBox* lock = &panel.checkBox(cbScale);
     auto* lockBox = new QCheckBox(tr("Lock start and end scale"), this);
     lockBox->setObjectName(QStringLiteral("dlg_cbScale"));
     lockBox->setToolTip(tooltipFor(QStringLiteral("cbScale")));
@@ -128,9 +128,9 @@ PictureDialog::PictureDialog(Studio& studio, WidgetBinding& binding, UndoWiring&
 bool PictureDialog::mayWipePicture(const ListControl* changed, int index) {
     if (studio_.canvas().store.holdsOnly(255.0)) return true;
     ControlPanel& panel = studio_.panel();
-    const bool width = changed == &panel.list("cbImageWidth");
-    const int w = Canvas::widthForIndex(width ? index : panel.list("cbImageWidth").itemIndex());
-    const int h = Canvas::heightForIndex(width ? panel.list("cbImageHeight").itemIndex() : index);
+    const bool width = changed == &panel.list(cbImageWidth);
+    const int w = Canvas::widthForIndex(width ? index : panel.list(cbImageWidth).itemIndex());
+    const int h = Canvas::heightForIndex(width ? panel.list(cbImageHeight).itemIndex() : index);
     const QString question =
         tr("Make the picture %1 \u00d7 %2? A new size starts a fresh white picture: what "
            "is drawn now is lost (Undo brings back the size, not the drawing).")

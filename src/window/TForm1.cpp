@@ -116,7 +116,7 @@ void TForm1::buildColumn(QWidget* panel3) {
     tabs_ = place<MultiRowTabs>(panel3, "TabControl1", QRect(0, 0, kColumnWidth, kTabsHeight));
     // The titles are known before the binding runs, so that the pages can be fitted.
     QStringList titles;
-    for (const std::string& title : studio_->panel().list("TabControl1").items())
+    for (const std::string& title : studio_->panel().list(TabControl1).items())
         titles << QString::fromStdString(title);
     tabs_->setTabs(titles);
     const QRect client = tabs_->clientRect();
@@ -167,7 +167,7 @@ void TForm1::create() {
 void TForm1::closeEvent(QCloseEvent* event) {
     RunState& run = studio_->runState();
     if (run.running || run.frameBatch) run.stopRequest = true;
-    if (run.frameBatch) studio_->panel().checkBox("cbStopMakingFrames").setCheckedQuietly(true);
+    if (run.frameBatch) studio_->panel().checkBox(cbStopMakingFrames).setCheckedQuietly(true);
     QMainWindow::closeEvent(event);
 }
 

@@ -17,20 +17,20 @@ namespace {
 
 // The buttons whose work undo takes back: they change the path or the endpoint fields.
 // Drawing, Clear and saving are not undone.
-constexpr std::string_view kUndoableButtons[] = {
-    "btnLoadPathFromFile",  "btnPathMakeHypotrochoid", "btnPathMakeCircle",
-    "btnPathMakeLissajous", "btnMakePathEpitrochoid",  "btnResetPath",
-    "btnResetRotate",
+constexpr ButtonName kUndoableButtons[] = {
+    btnLoadPathFromFile,  btnPathMakeHypotrochoid, btnPathMakeCircle,
+    btnPathMakeLissajous, btnMakePathEpitrochoid,  btnResetPath,
+    btnResetRotate,
 };
 
 enum class StepKind { None, Field, Plain };
 
 StepKind stepKind(const Control& c) {
-    if (c.name() == "TabControl1") return StepKind::None;
+    if (c.name() == TabControl1.view()) return StepKind::None;
     if (c.kind() == ControlKind::Edit) return StepKind::Field;
     if (c.kind() == ControlKind::Button)
-        return std::find(std::begin(kUndoableButtons), std::end(kUndoableButtons), c.name()) !=
-                       std::end(kUndoableButtons)
+        return std::any_of(std::begin(kUndoableButtons), std::end(kUndoableButtons),
+                           [&](ButtonName b) { return c.name() == b.view(); })
                    ? StepKind::Plain
                    : StepKind::None;
     return StepKind::Plain;
@@ -131,7 +131,7 @@ void UndoWiring::connectPicture(ImageView* view) {
         [this] {
             if (!mouseOpen_) return;
             mouseOpen_ = false;
-            const bool freehand = studio_.panel().radio("rbSetBezier").checked();
+            const bool freehand = studio_.panel().radio(rbSetBezier).checked();
             stack_.end(studio_, (freehand ? tr("Freehand path") : tr("Endpoint")).toStdString());
             emit undoChanged();
         },
@@ -160,8 +160,8 @@ void UndoWiring::redo() {
 // A size taken back or done again is a size change: a fresh white picture of that size.
 void UndoWiring::afterUndoOrRedo() {
     const Bitmap& shown = studio_.canvas().bitmap;
-    const int w = Canvas::widthForIndex(studio_.panel().list("cbImageWidth").itemIndex());
-    const int h = Canvas::heightForIndex(studio_.panel().list("cbImageHeight").itemIndex());
+    const int w = Canvas::widthForIndex(studio_.panel().list(cbImageWidth).itemIndex());
+    const int h = Canvas::heightForIndex(studio_.panel().list(cbImageHeight).itemIndex());
     if (w != shown.width || h != shown.height) studio_.guarded([this] { studio_.btnClearClick(); });
     emit undoChanged();
 }

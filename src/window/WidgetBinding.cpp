@@ -21,28 +21,28 @@ namespace {
 
 using Handler = void (Studio::*)();
 struct NamedHandler {
-    const char* name;
+    ButtonName name;
     Handler handler;
 };
 
 constexpr NamedHandler kButtons[] = {
-    {"btnByParameters", &Studio::DrawOrStop},
-    {"btnClear", &Studio::btnClearClick},
-    {"buttonSaveImage", &Studio::buttonSaveImageClick},
-    {"btnSecretButton", &Studio::btnSecretButtonClick},
-    {"btnLoadPathFromFile", &Studio::btnLoadPathFromFileClick},
-    {"btnPathMakeHypotrochoid", &Studio::btnPathMakeHypotrochoidClick},
-    {"btnPathMakeCircle", &Studio::btnPathMakeCircleClick},
-    {"btnPathMakeLissajous", &Studio::btnPathMakeLissajousClick},
-    {"btnMakePathEpitrochoid", &Studio::btnMakePathEpitrochoidClick},
-    {"btnResetPath", &Studio::btnResetPathClick},
-    {"btnResetRotate", &Studio::btnResetRotateClick},
+    {btnByParameters, &Studio::DrawOrStop},
+    {btnClear, &Studio::btnClearClick},
+    {buttonSaveImage, &Studio::buttonSaveImageClick},
+    {btnSecretButton, &Studio::btnSecretButtonClick},
+    {btnLoadPathFromFile, &Studio::btnLoadPathFromFileClick},
+    {btnPathMakeHypotrochoid, &Studio::btnPathMakeHypotrochoidClick},
+    {btnPathMakeCircle, &Studio::btnPathMakeCircleClick},
+    {btnPathMakeLissajous, &Studio::btnPathMakeLissajousClick},
+    {btnMakePathEpitrochoid, &Studio::btnMakePathEpitrochoidClick},
+    {btnResetPath, &Studio::btnResetPathClick},
+    {btnResetRotate, &Studio::btnResetRotateClick},
 };
 
 template <std::size_t N>
 Handler handlerFor(const NamedHandler (&table)[N], const std::string& name) {
     const auto* it = std::find_if(std::begin(table), std::end(table),
-                                  [&](const NamedHandler& h) { return name == h.name; });
+                                  [&](const NamedHandler& h) { return name == h.name.view(); });
     return it == std::end(table) ? nullptr : it->handler;
 }
 
