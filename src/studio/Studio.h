@@ -82,6 +82,9 @@ public:
     FileLocations files() const;
     // The main settings file; with a suffix, the name of a save's settings snapshot.
     std::string settingsPath(const std::string& suffix = "") const;
+    // The settings file, its folder created when missing (an installed program's first run):
+    // for whatever writes into it.
+    std::string settingsFileForWriting();
     // WriteIniFile of the current style into the main settings file. A file that cannot be
     // written does not stop the handler: the status line says so, once, and the file stays.
     void saveCurrentSettings();
@@ -236,8 +239,6 @@ private:
     std::string saveFolder_;
     std::string lastSaved_;
     std::string lastExportFolder_;
-    // The settings file, its folder created when missing (an installed program's first run).
-    std::string settingsFileForWriting();
     void settingsNotSaved(const WriteError& error, const std::string& style);
     void settingsSaved() { settingsFailureShown_.clear(); }
     void noteFileWritten(const std::string& file, bool exported);

@@ -209,6 +209,8 @@ void MainActions::fillExamples() {
 }
 
 void MainActions::fillThreads() {
+    qDeleteAll(threads->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
+    threads->clear();
     const int cores = WorkerTeam::machineThreads();
     auto* group = new QActionGroup(threads);
     const auto addCount = [&](int n, const QString& text) {

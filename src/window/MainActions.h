@@ -54,6 +54,8 @@ public:
 
     // File > Open example's entries, from the examples folder as the studio finds it now.
     void fillExamples();
+    // Picture > Threads' entries, the studio's count checked.
+    void fillThreads();
 
 private:
     QAction* makeAction(const QString& text, const QKeySequence& keys, const QString& tip);
@@ -63,7 +65,6 @@ private:
     void makeViewActions();
     void makeHelpActions();
     void makeMenus(QMenuBar& bar);
-    void fillThreads();
     void updateUndoActions();
     // Checks the entry of Picture > Threads with that count.
     void showThreads(int count);

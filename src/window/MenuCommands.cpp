@@ -94,7 +94,7 @@ void TForm1::restoreRunThreads() {
 void TForm1::setRunThreads(int threads) {
     studio_->setRunThreads(threads);
     threads = studio_->runThreadsSetting();
-    studio_->guarded([&] { WriteIniWindowNumber(studio_->settingsPath(), kThreadsKey, threads); });
+    studio_->guarded([&] { WriteIniWindowNumber(studio_->settingsFileForWriting(), kThreadsKey, threads); });
 }
 
 bool TForm1::openExample(const QString& name) {

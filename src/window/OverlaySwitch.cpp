@@ -15,7 +15,7 @@ constexpr const char* kShowPathKey = "showPathOverlay";
 
 OverlaySwitch::OverlaySwitch(Studio& studio, ImageView& view)
     : studio_(studio), overlay_(new PathOverlay(studio, &view)) {
-    overlay_->setShowPath(ReadIniWindowOption(studio_.settingsPath(), kShowPathKey, false));
+    restoreShowPath();
     connect(&view, &ImageView::pressed, this, [this](MouseButtons held) {
         if (held.right) overlay_->strokePressed(true);
     });
@@ -30,10 +30,14 @@ bool OverlaySwitch::showPath() const {
     return overlay_->showPath();
 }
 
+void OverlaySwitch::restoreShowPath() {
+    overlay_->setShowPath(ReadIniWindowOption(studio_.settingsPath(), kShowPathKey, false));
+}
+
 void OverlaySwitch::setShowPath(bool on) {
     overlay_->setShowPath(on);
     emit showPathChanged(on);
-    studio_.guarded([&] { WriteIniWindowOption(studio_.settingsPath(), kShowPathKey, on); });
+    studio_.guarded([&] { WriteIniWindowOption(studio_.settingsFileForWriting(), kShowPathKey, on); });
 }
 
 // A right click set an endpoint: flash the one that was set.

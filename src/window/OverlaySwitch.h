@@ -21,6 +21,9 @@ public:
     bool showPath() const;
     // View > Show path and endpoints, remembered in the settings file.
     void setShowPath(bool on);
+    // Reads the remembered switch again (the settings file may have moved once the front end
+    // looked for an installation), without writing it.
+    void restoreShowPath();
 
 signals:
     void showPathChanged(bool on);

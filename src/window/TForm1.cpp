@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTimer>
@@ -158,6 +159,13 @@ void TForm1::create() {
     // Only now is it known where the program's data lies (installed or beside the program)
     // and where it saves.
     actions_->fillExamples();
+    // The window's own options are in the settings file found just now: an installed copy's
+    // is not the one beside the program that the constructor read.
+    restoreRunThreads();
+    actions_->fillThreads();
+    overlay_->restoreShowPath();
+    const QSignalBlocker quiet(actions_->showPath);
+    actions_->showPath->setChecked(overlay_->showPath());
     actions_->showSaved->setEnabled(!studio_->lastSavedFolder().empty());
 }
 

@@ -11,6 +11,7 @@
 #include "engine/Canvas.h"
 #include "settings/WindowOptions.h"
 #include "window/MainActions.h"
+#include "window/OverlaySwitch.h"
 #include "window/test_registry.h"
 #include "window/test_window.h"
 
@@ -127,6 +128,27 @@ private slots:
         examples->actions().at(1)->trigger();
         QCOMPARE(w.form->studio().currentStyle(), std::string("tan"));
         QCOMPARE(w.form->studio().panel().trackBar("tbSteps").position(), 4);
+    }
+
+    // An installed copy keeps its window options in its own settings file, found only once it
+    // has looked for its installation: they come back at the next start.
+    void installedWindowRemembersItsOptions() {
+        InstalledWindow w;
+        w.start();
+        const MainActions& actions = w.form->mainActions();
+        actions.showPath->trigger();
+        QVERIFY(actions.showPath->isChecked());
+        QAction* two = w.form->findChild<QAction*>(QStringLiteral("threads_2"));
+        QVERIFY(two);
+        two->trigger();
+        QCOMPARE(w.form->studio().runThreadsSetting(), 2);
+        QVERIFY(w.host->messages.empty());
+        w.form.reset();
+        w.start();
+        QVERIFY(w.form->mainActions().showPath->isChecked());
+        QVERIFY(w.form->overlaySwitch().showPath());
+        QCOMPARE(w.form->studio().runThreadsSetting(), 2);
+        QVERIFY(w.form->findChild<QAction*>(QStringLiteral("threads_2"))->isChecked());
     }
 };
 
