@@ -296,6 +296,39 @@ TEST(PixelStore, LargeFillHoldsTheLevelAndWritesStayInTheirCell) {
     EXPECT_EQ(store.at(1, 1100, 0), 0);
 }
 
+// A fill is written when the cells are first reached, or by a team: either way every cell
+// holds the level (its bits: -0 too), and a resize in between keeps it in the overlap.
+TEST(PixelStore, ATeamWritesAPendingFill) {
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    const std::pair<int, int> sizes[] = {{37, 23}, {1100, 1000}, {2300, 1000}};
+    for (const int threads : {1, 2, 3}) {
+        WorkerTeam team(threads);
+        for (const auto& [w, h] : sizes) {
+            PixelAccumulator store;
+            store.resize(w, h);
+            for (int p = 0; p < 3; ++p) store.plane(p)[static_cast<std::size_t>(w) * h - 1 - p] = 3.5;
+            for (const double level : {-0.0, 255.0}) {
+                store.fill(level);
+                store.writePendingFill(&team);
+                std::size_t wrong = 0;
+                for (int p = 0; p < 3; ++p) {
+                    const double* cell = store.plane(p);
+                    for (std::size_t i = 0; i < static_cast<std::size_t>(w) * h; ++i)
+                        wrong += bits(cell[i]) != bits(level);
+                }
+                EXPECT_EQ(wrong, 0u) << threads << " threads, " << w << " x " << h << ", level " << level;
+            }
+        }
+    }
+    PixelAccumulator store;
+    store.resize(40, 30);
+    store.fill(7.5);
+    store.resize(50, 20);
+    EXPECT_EQ(store.at(0, 39, 19), 7.5);
+    EXPECT_EQ(store.at(2, 40, 0), 0);
+    EXPECT_FALSE(store.holdsOnly(7.5));
+}
+
 // The bitmap a full conversion of the store gives.
 std::vector<std::uint8_t> fullConversion(const PixelAccumulator& s) {
     std::vector<std::uint8_t> out;
