@@ -127,6 +127,7 @@ void runDraw(Canvas& canvas, const DrawParameters& params, const FrameValues& fr
     StepTables* const shared = options.reference ? nullptr : &tables;
     // Started once per run; the workers sleep between steps.
     std::optional<WorkerTeam> team;
+    WorkerTeam::noteRunThreads(shared ? options.threads : 1);
     if (shared && options.threads > 1) {
         team.emplace(options.threads);
         tables.team = &*team;
