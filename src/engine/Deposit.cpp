@@ -148,11 +148,16 @@ double lowerValue(double v, long double ac, long double threshold, double floor,
             std::min<long long>(left, static_cast<long long>((field2 - 1) / static_cast<std::uint64_t>(D)));
         // Landing points must stay at or above the floor, and each value stepped from must
         // lie above the threshold; the quotients are near, the checks below exact.
+        // (Both quotients are at least 0 and, where taken, below s: they pass through a
+        // double on their way to an integer, which spares the x87 a change of its rounding
+        // mode; a count one too high is undone below, one too low only jumps less far.)
         const double d = v1 - v2;
         const long double aboveFloor = (static_cast<long double>(v2) - floor) / d;
-        if (aboveFloor < static_cast<long double>(s)) s = static_cast<long long>(aboveFloor) + 1;
+        if (aboveFloor < static_cast<long double>(s))
+            s = static_cast<long long>(static_cast<double>(aboveFloor)) + 1;
         const long double aboveThreshold = (static_cast<long double>(v2) - threshold) / d;
-        if (aboveThreshold + 1 < static_cast<long double>(s)) s = static_cast<long long>(aboveThreshold) + 2;
+        if (aboveThreshold + 1 < static_cast<long double>(s))
+            s = static_cast<long long>(static_cast<double>(aboveThreshold)) + 2;
         const auto at = [&](long long k) {
             return std::bit_cast<double>(b2 - static_cast<std::uint64_t>(k) * static_cast<std::uint64_t>(D));
         };

@@ -1,9 +1,10 @@
 #pragma once
-// The draw run's fast path (tables of sines and cosines, the deposit, steps shared between
-// threads) as it stood before the white-cell shortcut, the cell prefetch and the paired sine
-// of the colouring's weights, kept as the reference those are compared with: a randomised
-// test holds the two to the same bytes, and the benchmarks time one against the other.
-// Everything the three changes left alone is the program's own.
+// The draw run's fast path (tables of sines and cosines, the deposit and its jump, steps
+// shared between threads) as it stood before the white-cell shortcut, the cell prefetch, the
+// paired sine of the colouring's weights and the jump's integer conversions, kept as the
+// reference those are compared with: a randomised test holds the two to the same bytes, and
+// the benchmarks time one against the other. Everything those changes left alone is the
+// program's own.
 #include <array>
 #include <atomic>
 #include <bit>
@@ -25,6 +26,61 @@
 namespace quill::reference {
 
 // --- The deposit ---
+// Why a jump is exact. Take v in the binade [B, 2B) of unit u, with 0 < ac < v, and a step
+// whose exact difference v - ac stays at or above B. Write ac = m u + r with 0 <= r < u.
+// v - m u is a multiple of u, an even number of long double units (u / 2^11), so rounding
+// v - ac to long double subtracts r rounded to those units, the same for every v; rounding
+// that to double then subtracts m u or (m + 1) u, and on an exact half the even neighbour
+// wins, which depends on the parity of v / u - m. Following that parity through: with m
+// even the decrements run (m + 1,) m, m, ...; with m odd, (m,) m + 1, m + 1, ... So from the
+// second step within a binade on, every step takes the same decrement d, and a run of s
+// such steps is v - s d exactly, as long as each stays above the floor and the threshold.
+inline double lowerValue(double v, long double ac, long double threshold, double floor, long long times) {
+    // Anything but a positive finite step on finite values: walk it.
+    if (!(ac > 0) || !std::isfinite(ac) || !std::isfinite(v) || !std::isfinite(floor) ||
+        !std::isfinite(threshold))
+        return lowerPlain(v, ac, threshold, floor, times);
+    const auto step = [&](double x) { return std::max(static_cast<double>(x - ac), floor); };
+    long long left = times;
+    while (left > 0 && threshold < v) {
+        const double v0 = v;
+        const double v1 = step(v0);
+        --left;
+        if (v1 == v0) return v0;  // a fixed point: every later pass leaves it too
+        if (left == 0 || !(threshold < v1)) return v1;
+        const double v2 = step(v1);
+        --left;
+        v = v2;
+        if (v2 == v1 || left == 0 || !(threshold < v2)) return v2;
+        // v0 and v2 in one binade of positive normal doubles, v2 above its foot: then both
+        // steps stayed in it, and d = v1 - v2 is the decrement of every later step in it.
+        const std::uint64_t b0 = std::bit_cast<std::uint64_t>(v0);
+        const std::uint64_t b2 = std::bit_cast<std::uint64_t>(v2);
+        const std::uint64_t field2 = b2 & ((std::uint64_t{1} << 52) - 1);
+        if ((b0 >> 52) != (b2 >> 52) || (b0 >> 52) == 0 || (b0 >> 63) != 0 || field2 == 0) continue;
+        // In units of the binade: the decrement D; landing points keep a mantissa field of
+        // at least 1, so they stay above the foot and are b2 - k D as bits.
+        const std::int64_t D = static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(v1) - b2);
+        long long s =
+            std::min<long long>(left, static_cast<long long>((field2 - 1) / static_cast<std::uint64_t>(D)));
+        // Landing points must stay at or above the floor, and each value stepped from must
+        // lie above the threshold; the quotients are near, the checks below exact.
+        const double d = v1 - v2;
+        const long double aboveFloor = (static_cast<long double>(v2) - floor) / d;
+        if (aboveFloor < static_cast<long double>(s)) s = static_cast<long long>(aboveFloor) + 1;
+        const long double aboveThreshold = (static_cast<long double>(v2) - threshold) / d;
+        if (aboveThreshold + 1 < static_cast<long double>(s)) s = static_cast<long long>(aboveThreshold) + 2;
+        const auto at = [&](long long k) {
+            return std::bit_cast<double>(b2 - static_cast<std::uint64_t>(k) * static_cast<std::uint64_t>(D));
+        };
+        while (s > 0 && (at(s) < floor || !(threshold < at(s - 1)))) --s;
+        if (s <= 0) continue;
+        v = at(s);
+        left -= s;
+    }
+    return v;
+}
+
 // Equal operands give equal results; a NaN is never taken as known.
 inline bool sameBits(long double a, long double b) {
     return a == b && std::signbit(a) == std::signbit(b);
