@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/Errors.h"
 #include "base/FileIo.h"
 #include "base/WorkerTeam.h"
@@ -41,6 +45,84 @@ unsigned magnitude(unsigned v) {
     return v < 128 ? v : 256 - v;
 }
 
+struct FilterSums {
+    std::uint64_t none = 0, sub = 0, up = 0, average = 0, paeth = 0;
+};
+
+// Bytes first..last - 1 of a row, first at least 3 (the first pixel has no left neighbour).
+void addSums(const std::uint8_t* row, const std::uint8_t* above, std::size_t first, std::size_t last,
+             FilterSums& sums) {
+    for (std::size_t i = first; i < last; ++i) {
+        const unsigned x = row[i], a = row[i - 3], b = above[i], c = above[i - 3];
+        sums.none += magnitude(x);
+        sums.sub += magnitude(x - a);
+        sums.up += magnitude(x - b);
+        sums.average += magnitude(x - ((a + b) >> 1));
+        const int pa = std::abs(static_cast<int>(b) - static_cast<int>(c));
+        const int pb = std::abs(static_cast<int>(a) - static_cast<int>(c));
+        const int pc = std::abs(static_cast<int>(a + b) - 2 * static_cast<int>(c));
+        const unsigned predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+        sums.paeth += magnitude(x - predicted);
+    }
+}
+
+#if defined(__SSE2__)
+// The same sums sixteen bytes at a time: a filtered byte's magnitude is the smaller of it and
+// its negation as unsigned bytes; Paeth's distances are taken in 16-bit lanes.
+__m128i magnitudes(__m128i v) {
+    return _mm_min_epu8(v, _mm_sub_epi8(_mm_setzero_si128(), v));
+}
+__m128i byteSums(__m128i v) {
+    return _mm_sad_epu8(v, _mm_setzero_si128());
+}
+__m128i absolute16(__m128i v) {
+    return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v));
+}
+__m128i paethPredictor16(__m128i a, __m128i b, __m128i c) {
+    const __m128i p = _mm_sub_epi16(b, c);
+    const __m128i q = _mm_sub_epi16(a, c);
+    const __m128i pa = absolute16(p), pb = absolute16(q), pc = absolute16(_mm_add_epi16(p, q));
+    const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+    const __m128i notB = _mm_cmpgt_epi16(pb, pc);
+    const __m128i bOrC = _mm_or_si128(_mm_andnot_si128(notB, b), _mm_and_si128(notB, c));
+    return _mm_or_si128(_mm_andnot_si128(notA, a), _mm_and_si128(notA, bOrC));
+}
+
+std::size_t addSumsWide(const std::uint8_t* row, const std::uint8_t* above, std::size_t bytes,
+                        FilterSums& sums) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi8(1);
+    __m128i none = zero, sub = zero, up = zero, average = zero, paeth = zero;
+    std::size_t i = 3;
+    for (; i + 16 <= bytes; i += 16) {
+        const auto load = [](const std::uint8_t* p) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        };
+        const __m128i x = load(row + i), a = load(row + i - 3), b = load(above + i), c = load(above + i - 3);
+        none = _mm_add_epi64(none, byteSums(magnitudes(x)));
+        sub = _mm_add_epi64(sub, byteSums(magnitudes(_mm_sub_epi8(x, a))));
+        up = _mm_add_epi64(up, byteSums(magnitudes(_mm_sub_epi8(x, b))));
+        const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
+        average = _mm_add_epi64(average, byteSums(magnitudes(_mm_sub_epi8(x, mean))));
+        const __m128i low = paethPredictor16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
+                                             _mm_unpacklo_epi8(c, zero));
+        const __m128i high = paethPredictor16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
+                                              _mm_unpackhi_epi8(c, zero));
+        paeth = _mm_add_epi64(paeth, byteSums(magnitudes(_mm_sub_epi8(x, _mm_packus_epi16(low, high)))));
+    }
+    const auto total = [](__m128i v) {
+        return static_cast<std::uint64_t>(_mm_cvtsi128_si64(v)) +
+               static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
+    };
+    sums.none += total(none);
+    sums.sub += total(sub);
+    sums.up += total(up);
+    sums.average += total(average);
+    sums.paeth += total(paeth);
+    return i;
+}
+#endif
+
 int chosenFilter(const std::uint8_t* row, const std::uint8_t* above, std::size_t bytes) {
     // A row that repeats the row above: Up gives all zeros, which only None and Sub could tie,
     // and they do only for a row of zeros, where None comes first.
@@ -48,32 +130,28 @@ int chosenFilter(const std::uint8_t* row, const std::uint8_t* above, std::size_t
         const bool zeros = row[0] == 0 && std::memcmp(row, row + 1, bytes - 1) == 0;
         return zeros ? PNG_FILTER_NONE : PNG_FILTER_UP;
     }
-    std::uint64_t none = 0, sub = 0, up = 0, average = 0, paeth = 0;
+    FilterSums sums;
     // The first pixel has no left neighbour (taken as 0).
     for (std::size_t i = 0; i < 3 && i < bytes; ++i) {
         const unsigned x = row[i], b = above[i];
-        none += magnitude(x);
-        sub += magnitude(x);
-        up += magnitude(x - b);
-        average += magnitude(x - (b >> 1));
-        paeth += magnitude(x - b);
+        sums.none += magnitude(x);
+        sums.sub += magnitude(x);
+        sums.up += magnitude(x - b);
+        sums.average += magnitude(x - (b >> 1));
+        sums.paeth += magnitude(x - b);
     }
-    for (std::size_t i = 3; i < bytes; ++i) {
-        const unsigned x = row[i], a = row[i - 3], b = above[i], c = above[i - 3];
-        none += magnitude(x);
-        sub += magnitude(x - a);
-        up += magnitude(x - b);
-        average += magnitude(x - ((a + b) >> 1));
-        const int pa = std::abs(static_cast<int>(b) - static_cast<int>(c));
-        const int pb = std::abs(static_cast<int>(a) - static_cast<int>(c));
-        const int pc = std::abs(static_cast<int>(a + b) - 2 * static_cast<int>(c));
-        const unsigned predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-        paeth += magnitude(x - predicted);
-    }
+#if defined(__SSE2__)
+    const std::size_t done = addSumsWide(row, above, bytes, sums);
+#else
+    const std::size_t done = 3;
+#endif
+    addSums(row, above, done, bytes, sums);
     int best = PNG_FILTER_NONE;
-    std::uint64_t least = none;
-    const std::pair<std::uint64_t, int> others[] = {
-        {sub, PNG_FILTER_SUB}, {up, PNG_FILTER_UP}, {average, PNG_FILTER_AVG}, {paeth, PNG_FILTER_PAETH}};
+    std::uint64_t least = sums.none;
+    const std::pair<std::uint64_t, int> others[] = {{sums.sub, PNG_FILTER_SUB},
+                                                    {sums.up, PNG_FILTER_UP},
+                                                    {sums.average, PNG_FILTER_AVG},
+                                                    {sums.paeth, PNG_FILTER_PAETH}};
     for (const auto& [sum, filter] : others)
         if (sum < least) {
             least = sum;
