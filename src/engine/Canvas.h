@@ -34,9 +34,22 @@ private:
     static int whole(long double q, bool& failed) {
         failed = !(q < 0x1p63L && q > -0x1p63L - 1);
         if (failed) return -1;
-        const auto n = static_cast<std::int64_t>(q);
-        return n < INT32_MIN || n > INT32_MAX ? -1 : static_cast<int>(n);
+        return whole64(q) < INT32_MIN || whole64(q) > INT32_MAX ? -1 : static_cast<int>(whole64(q));
     }
+
+public:
+    // q's integer part (toward zero), for |q| < 2^63. Below 2^52 it goes through a double,
+    // which spares the x87 a change of its rounding mode: the double is q rounded to nearest,
+    // whose integer part is q's or one further from zero, put right by one exact comparison.
+    static std::int64_t whole64(long double q) {
+        if (!(q < 0x1p52L && q > -0x1p52L)) return static_cast<std::int64_t>(q);
+        auto n = static_cast<std::int64_t>(static_cast<double>(q));
+        if (q >= 0 && static_cast<long double>(n) > q) --n;
+        if (q < 0 && static_cast<long double>(n) < q) ++n;
+        return n;
+    }
+
+private:
     static int outside(bool& failed) {
         failed = false;
         return -1;

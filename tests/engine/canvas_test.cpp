@@ -96,6 +96,30 @@ TEST(PixelMapping, UnconvertibleQuotientIsReportedAndOutside) {
     }
 }
 
+// The mapping's integer part, taken through a double, against the long double's own
+// conversion: near every integer from both sides, at zero, and far out.
+TEST(PixelMapping, IntegerPartIsTheLongDoublesOwn) {
+    std::uint64_t state = 99;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return state >> 11;
+    };
+    long long wrong = 0;
+    for (int k = 0; k < 2'000'000; ++k) {
+        const long double base = static_cast<long double>(static_cast<std::int64_t>(next() % 20001) - 10000) *
+                                 (k % 3 == 0 ? 1 : std::ldexp(1.0L, static_cast<int>(next() % 40)));
+        const long double nudge = static_cast<long double>(static_cast<std::int64_t>(next() % 9) - 4) *
+                                  std::ldexp(1.0L, -static_cast<int>(next() % 70));
+        const long double q = base + nudge;
+        if (!(q < 0x1p63L && q > -0x1p63L)) continue;
+        wrong += ::quill::PixelMapping::whole64(q) != static_cast<std::int64_t>(q);
+    }
+    EXPECT_EQ(wrong, 0);
+    for (const long double q : {0.0L, -0.0L, -0.6L, 0.9999999999999999999L, -0.9999999999999999999L, 0x1p52L,
+                                0x1p52L - 0.5L, -0x1p52L + 0.5L, 0x1p62L + 3})
+        EXPECT_EQ(::quill::PixelMapping::whole64(q), static_cast<std::int64_t>(q)) << static_cast<double>(q);
+}
+
 TEST(PixelMapping, ScaleChangesPixelsPerUnit) {
     Canvas canvas;
     canvas.setDimensions(600, 600);

@@ -3,8 +3,8 @@
 // shared between threads) as it stood before the white-cell shortcut, the cell prefetch, the
 // paired sine of the colouring's weights and the jump's integer conversions, kept as the
 // reference those are compared with: a randomised test holds the two to the same bytes, and
-// the benchmarks time one against the other. Everything those changes left alone is the
-// program's own.
+// the benchmarks time one against the other. Everything else is the program's own (the
+// canvas, its store and pixel mapping among it, so the kept run gains from their changes too).
 #include <array>
 #include <atomic>
 #include <bit>
