@@ -149,9 +149,15 @@ TEST(FastPaths, RandomRunsGiveTheReferenceBytes) {
 // The white-cell shortcut, the prefetch and the paired sine against the run without them
 // (kept in support/RunReference.h), on one thread and shared: the frame phase is +0 in most
 // cases, -0 or another angle in the rest, so both forms of the weights are taken.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr int kKeptRunCases = 40;  // the sanitized builds run far slower
+#else
+constexpr int kKeptRunCases = 120;
+#endif
+
 TEST(FastPaths, RandomRunsGiveTheKeptRunsBytes) {
     Rng r(5150);
-    for (int c = 0; c < 120; ++c) {
+    for (int c = 0; c < kKeptRunCases; ++c) {
         RunCase s = randomSetup(r);
         if (c % 8 == 0) s.frame.phase = -0.0;
         if (c % 2 == 0) {
