@@ -225,7 +225,7 @@ std::pair<int, int> Canvas::drawArrayOnImage() {
     const auto convert = [&](std::uint32_t cell) {
         const int y = static_cast<int>(cell / static_cast<std::uint32_t>(w));
         const int x = static_cast<int>(cell % static_cast<std::uint32_t>(w));
-        convertPixels(red + cell, green + cell, blue + cell, bitmap.row(h - 1 - y) + 3 * x, 1);
+        convertPixel(red + cell, green + cell, blue + cell, bitmap.row(h - 1 - y) + 3 * x);
     };
     const auto note = [&](std::uint32_t cell) {
         bitmap.notePixel(h - 1 - static_cast<int>(cell / static_cast<std::uint32_t>(w)),
