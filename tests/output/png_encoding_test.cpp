@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/WorkerTeam.h"
 #include "output/PngFile.h"
 
 namespace quill {
@@ -118,6 +119,18 @@ TEST(PngEncoding, FiltersChosenOnThreadsGiveThePlainEncodersBytes) {
                 if (filter >= 0 && filter < 5) ++used[filter];
         }
     for (int filter = 0; filter < 5; ++filter) EXPECT_GT(used[filter], 0) << "filter type " << filter;
+}
+
+// writePng's own choice of threads: a large picture takes as many as the last run, and its
+// file keeps the plain encoder's bytes whatever that was.
+TEST(PngEncoding, ALargePictureTakesTheLastRunsThreadsAndKeepsItsBytes) {
+    std::mt19937 rng(90210);
+    const Bitmap b = mixedPicture(rng, 1300, 1100);  // 4.3 MB
+    const std::string plain = encodePngPlain(b, "recipe");
+    for (const int threads : {3, 1}) {
+        WorkerTeam::noteRunThreads(threads);
+        EXPECT_EQ(encodePng(b, "recipe"), plain) << threads;
+    }
 }
 
 // A picture as the renderer leaves it: white, a thin figure, most rows repeats.
