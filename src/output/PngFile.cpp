@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -383,11 +385,18 @@ std::string encodeWith(const Bitmap& bitmap, std::string_view recipe, bool plain
         encoded = encode(&out, bitmap, textChunk, nullptr);
     } else {
         RowFilters filters(bitmap);
+        std::optional<WorkerTeam> team;
         if (threads > 1 && bitmap.height > 1) {
+            try {
+                team.emplace(threads);
+            } catch (const std::system_error&) {
+                // No threads to be had: the writer works out every filter itself.
+            }
+        }
+        if (team) {
             // One thread writes (libpng and the compressor are one stream); the others work
             // out the filters of the rows ahead of it.
-            WorkerTeam team(threads);
-            team.run(threads, [&](int piece) {
+            team->run(threads, [&](int piece) {
                 if (piece == 0)
                     encoded = encode(&out, bitmap, textChunk, &filters);
                 else
