@@ -115,12 +115,16 @@ void BM_HeavyRunAgainstKept3000(benchmark::State& state) {
     quill::RunOptions two;
     two.threads = 2;
     double kept = 0, now = 0, keptOneWall = 0, nowOneWall = 0, keptTwo = 0, nowTwo = 0;
+    double keptBest = 1e9, nowBest = 1e9;
     bool keptFirst = true;  // the order alternates, so neither always follows the other
     for (auto _ : state) {
         for (int k = 0; k < 2; ++k) {
             const bool isKept = (k == 0) == keptFirst;
             const Runner run = isKept ? quill::reference::runDraw : quill::runDraw;
-            (isKept ? kept : now) += timedRun(canvas, p, {}, Clock::now, run);
+            const double cpu = timedRun(canvas, p, {}, Clock::now, run);
+            (isKept ? kept : now) += cpu;
+            double& best = isKept ? keptBest : nowBest;
+            best = std::min(best, cpu);
             (isKept ? keptOneWall : nowOneWall) += timedRun(canvas, p, {}, wallSeconds, run);
             (isKept ? keptTwo : nowTwo) += timedRun(canvas, p, two, wallSeconds, run);
         }
@@ -130,12 +134,14 @@ void BM_HeavyRunAgainstKept3000(benchmark::State& state) {
     state.counters["kept_s"] = kept / runs;
     state.counters["new_s"] = now / runs;
     state.counters["new_over_kept"] = now / kept;
+    // The fastest of each, the runs least disturbed by the rest of a shared machine.
+    state.counters["best_new_over_kept"] = nowBest / keptBest;
     state.counters["kept_two_s"] = keptTwo / runs;
     state.counters["new_two_s"] = nowTwo / runs;
     state.counters["kept_one_over_two"] = keptOneWall / keptTwo;
     state.counters["new_one_over_two"] = nowOneWall / nowTwo;
 }
-BENCHMARK(BM_HeavyRunAgainstKept3000)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_HeavyRunAgainstKept3000)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // The heavy run on one thread and on several, alternately, in wall time (the threads' CPU
 // adds up, so only the wall clock shows them): "one_over_two" is the goal's ratio, and
