@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that CI needs on top of what users need
-# (scripts/install-deps.sh): lintian, which checks the Debian package.
+# (scripts/install-deps.sh): lintian, which checks the Debian package, and the format and
+# static analysis tools of scripts/check-analysis.sh.
 # Only what is missing is installed; works as root or through sudo.
 set -euo pipefail
 
 packages=(
   lintian
+  clang-format
+  clang-tidy
+  cppcheck
 )
 
 missing=()

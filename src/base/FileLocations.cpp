@@ -107,7 +107,7 @@ std::optional<std::string> picturesDirFromUserDirs(const std::string& content, c
         // The file's own form: one double-quoted value, "$HOME/..." or an absolute path.
         if (line.size() < 2 || line.front() != '"' || line.back() != '"') return std::nullopt;
         std::string value(line.substr(1, line.size() - 2));
-        if (value == "$HOME" || value.rfind("$HOME/", 0) == 0) value = home + value.substr(5);
+        if (value == "$HOME" || value.rfind("$HOME/", 0) == 0) value.replace(0, 5, home);
         if (value.empty() || value.front() != '/') return std::nullopt;
         return value;
     }

@@ -64,8 +64,9 @@ constexpr std::array<std::uint64_t, kLargestScale + 1> kPowersOfFive = [] {
 constexpr std::array<char, 200> kDigitPairs = [] {
     std::array<char, 200> pairs{};
     for (int i = 0; i < 100; ++i) {
-        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+        const auto at = 2 * static_cast<std::size_t>(i);
+        pairs[at] = static_cast<char>('0' + i / 10);
+        pairs[at + 1] = static_cast<char>('0' + i % 10);
     }
     return pairs;
 }();
@@ -73,10 +74,10 @@ constexpr std::array<char, 200> kDigitPairs = [] {
 // The eight digits of a value below 10^8, with leading zeros.
 void writeEightDigits(char* out, std::uint32_t value) {
     const std::uint32_t high = value / 10'000, low = value % 10'000;
-    std::memcpy(out, &kDigitPairs[2 * (high / 100)], 2);
-    std::memcpy(out + 2, &kDigitPairs[2 * (high % 100)], 2);
-    std::memcpy(out + 4, &kDigitPairs[2 * (low / 100)], 2);
-    std::memcpy(out + 6, &kDigitPairs[2 * (low % 100)], 2);
+    std::memcpy(out, &kDigitPairs[2 * std::size_t{high / 100}], 2);
+    std::memcpy(out + 2, &kDigitPairs[2 * std::size_t{high % 100}], 2);
+    std::memcpy(out + 4, &kDigitPairs[2 * std::size_t{low / 100}], 2);
+    std::memcpy(out + 6, &kDigitPairs[2 * std::size_t{low % 100}], 2);
 }
 
 // The same rounding without to_chars, for normal values from about 1E-13 to 1E15: the value
@@ -284,9 +285,9 @@ std::optional<double> parseNumber(std::string_view text, char decimalSeparator) 
     const auto result = std::from_chars(plain, at, value);
     if (result.ec == std::errc::result_out_of_range) {
         // Too small for a double is zero; too large is not a number we can hold.
-        const bool large = leadingExponent(s) > 0;
-        if (large && !withinLargestText(s)) return std::nullopt;
-        value = large ? std::numeric_limits<double>::max() : 0;
+        const bool tooLarge = leadingExponent(s) > 0;
+        if (tooLarge && !withinLargestText(s)) return std::nullopt;
+        value = tooLarge ? std::numeric_limits<double>::max() : 0;
     } else if (result.ec != std::errc() || !std::isfinite(value)) {
         return std::nullopt;
     }

@@ -42,7 +42,8 @@ void awaitAtLeast(const std::atomic<int>& value, int target) {
 }
 
 WorkerTeam::WorkerTeam(int threads) {
-    for (int k = 1; k < threads; ++k) workers_.emplace_back([this](std::stop_token stop) { work(stop); });
+    for (int k = 1; k < threads; ++k)
+        workers_.emplace_back([this](const std::stop_token& stop) { work(stop); });
 }
 
 WorkerTeam::~WorkerTeam() {
@@ -83,7 +84,7 @@ void WorkerTeam::takePieces() {
     }
 }
 
-void WorkerTeam::work(std::stop_token stop) {
+void WorkerTeam::work(const std::stop_token& stop) {
     std::uint32_t seen = 0;
     for (;;) {
         awaitChange(generation_, seen);

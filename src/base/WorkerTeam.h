@@ -40,7 +40,7 @@ public:
     static void noteRunThreads(int threads);
 
 private:
-    void work(std::stop_token stop);
+    void work(const std::stop_token& stop);
     void takePieces();
 
     std::vector<std::jthread> workers_;

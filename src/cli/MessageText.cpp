@@ -51,9 +51,7 @@ std::string escapeControls(std::string_view text) {
             out += "\\r";
         else if (c == '\t')
             out += "\\t";
-        else if (c < 0x20 || c == 0x7F)
-            appendHex(out, c);
-        else if (const std::size_t n = sequenceLength(text, i); n > 0) {
+        else if (const std::size_t n = c < 0x20 || c == 0x7F ? 0 : sequenceLength(text, i); n > 0) {
             out.append(text, i, n);
             i += n;
             continue;

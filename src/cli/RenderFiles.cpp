@@ -8,7 +8,7 @@ namespace quill {
 
 FileLocations renderFiles(const std::string& exeDir) {
     const Environment env = Environment::fromProcess();
-    const FileLocations plain = locateFiles(exeDir, "quillora", env);
+    FileLocations plain = locateFiles(exeDir, "quillora", env);
     // The window's "Save to folder..." choice, stored in its settings file, wins while it exists.
     const std::string chosen = ReadIniSaveFolder(plain.settingsFile);
     std::error_code ec;

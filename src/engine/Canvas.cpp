@@ -180,6 +180,8 @@ void reserveLarge(std::vector<std::uint8_t>& pixels, std::size_t bytes) {
     const auto at = reinterpret_cast<std::uintptr_t>(pixels.data());
     const std::uintptr_t begin = (at + page - 1) & ~(page - 1);
     const std::uintptr_t end = (at + bytes) & ~(page - 1);
+    // The page-aligned addresses are worked out as integers; madvise takes them back as a pointer.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #endif
 }
@@ -218,20 +220,26 @@ std::pair<int, int> Canvas::drawArrayOnImage() {
     const PixelAccumulator& cells = store;
     convertRows(store.wholeLow(), store.wholeHigh());
     const std::vector<std::uint32_t>& dirty = store.dirtyPixels();
-    // Read only when cells are listed: a store filled and not yet written stays so.
-    const double* red = dirty.empty() ? nullptr : cells.plane(0);
-    const double* green = dirty.empty() ? nullptr : cells.plane(1);
-    const double* blue = dirty.empty() ? nullptr : cells.plane(2);
+    // The planes are read only when cells are listed: a store filled and not yet written stays so.
+    const auto changedRows = [&] {
+        const std::pair<int, int> rows{h - 1 - store.dirtyHigh(), h - 1 - store.dirtyLow()};
+        store.clearDirty();
+        return rows;
+    };
+    if (dirty.empty()) return changedRows();
+    const double* red = cells.plane(0);
+    const double* green = cells.plane(1);
+    const double* blue = cells.plane(2);
     const auto convert = [&](std::uint32_t cell) {
         const int y = static_cast<int>(cell / static_cast<std::uint32_t>(w));
         const int x = static_cast<int>(cell % static_cast<std::uint32_t>(w));
-        convertPixel(red + cell, green + cell, blue + cell, bitmap.row(h - 1 - y) + 3 * x);
+        convertPixel(red + cell, green + cell, blue + cell, bitmap.row(h - 1 - y) + 3 * std::ptrdiff_t{x});
     };
     const auto note = [&](std::uint32_t cell) {
         bitmap.notePixel(h - 1 - static_cast<int>(cell / static_cast<std::uint32_t>(w)),
                          static_cast<int>(cell % static_cast<std::uint32_t>(w)));
     };
-    if (!dirty.empty()) bitmapLevel_ = -1;
+    bitmapLevel_ = -1;
     if (team && team->size() > 1 && dirty.size() >= 4096) {
         // Each thread converts the cells of its own bands of eight rows (a cell listed twice
         // is converted twice by the same thread); one more notes them all, in order.
@@ -251,9 +259,7 @@ std::pair<int, int> Canvas::drawArrayOnImage() {
             note(cell);
         }
     }
-    const std::pair<int, int> rows{h - 1 - store.dirtyHigh(), h - 1 - store.dirtyLow()};
-    store.clearDirty();
-    return rows;
+    return changedRows();
 }
 
 int Canvas::getPixelFromReal(std::string_view axis, double v) {
@@ -296,7 +302,7 @@ bool Canvas::viewToBitmap(int vx, int vy, int& bx, int& by) const {
 
 void Canvas::setBitmapPixel(int bx, int by, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     if (bx < 0 || by < 0 || bx >= bitmap.width || by >= bitmap.height) return;
-    std::uint8_t* p = bitmap.row(by) + 3 * bx;
+    std::uint8_t* p = bitmap.row(by) + 3 * std::ptrdiff_t{bx};
     bitmapLevel_ = -1;
     p[0] = b;
     p[1] = g;

@@ -52,7 +52,7 @@ void convertFast(const double* red, const double* green, const double* blue, std
         _mm_store_si128(reinterpret_cast<__m128i*>(rr), r);
         _mm_store_si128(reinterpret_cast<__m128i*>(gg), g);
         _mm_store_si128(reinterpret_cast<__m128i*>(bb), b);
-        for (int k = 0; k < 4; ++k) {
+        for (std::ptrdiff_t k = 0; k < 4; ++k) {
             bgr[3 * k] = static_cast<std::uint8_t>(bb[k]);
             bgr[3 * k + 1] = static_cast<std::uint8_t>(gg[k]);
             bgr[3 * k + 2] = static_cast<std::uint8_t>(rr[k]);

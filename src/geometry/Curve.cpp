@@ -23,9 +23,10 @@ constexpr std::size_t kBlockBytes = std::size_t{1} << 20;  // written a block at
 // running out means copying every point read so far (room never touched costs nothing).
 std::size_t expectedPoints(std::string_view firstPiece, std::size_t fileBytes) {
     const auto lines = static_cast<std::size_t>(std::count(firstPiece.begin(), firstPiece.end(), '\n'));
-    if (firstPiece.size() >= fileBytes) return lines / 2 + 1;
+    const std::size_t pointsSeen = lines / 2 + 1;  // two lines a point, and one cut short
+    if (firstPiece.size() >= fileBytes) return pointsSeen;
     const double scale = static_cast<double>(fileBytes) / static_cast<double>(firstPiece.size());
-    const auto expected = static_cast<std::size_t>(static_cast<double>(lines / 2 + 1) * scale * 1.25) + 1;
+    const auto expected = static_cast<std::size_t>(static_cast<double>(pointsSeen) * scale * 1.25) + 1;
     return std::min(expected, fileBytes / 3 + 1);  // a point takes at least "0\n0\n"
 }
 

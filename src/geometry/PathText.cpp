@@ -46,6 +46,8 @@ void PathTextReader::reserve(std::size_t points) {
     const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
     const std::uintptr_t last = end & ~(kLargePage - 1);
 #if defined(MADV_HUGEPAGE)
+    // The page-aligned addresses are worked out as integers; madvise takes them back as a pointer.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 #endif
 }

@@ -61,6 +61,8 @@ char* writeFixed(char* out, double v, int decimals) {
     if (!std::isfinite(v)) v = 0.0;
     const double magnitude = std::fabs(v * kScale[static_cast<std::size_t>(decimals)]);
     if (magnitude < kFastLimit) {
+        // Half up; a sum that the addition itself rounded is caught by the check on the offset.
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings)
         const auto nearest = static_cast<std::uint64_t>(magnitude + 0.5);
         const double offset = std::fabs(magnitude - static_cast<double>(nearest));
         if (0.5 - offset > kNearHalf) return writeScaled(out, std::signbit(v), nearest, decimals);

@@ -171,7 +171,8 @@ std::optional<std::string> IniFile::readString(std::string_view section, std::st
 std::string IniFile::readString(std::string_view section, std::string_view key,
                                 const std::string& fallback) const {
     std::optional<std::string> v = readString(section, key);
-    return v ? std::move(*v) : fallback;
+    if (v) return std::move(*v);
+    return fallback;
 }
 
 int IniFile::readInteger(std::string_view section, std::string_view key, int fallback) const {

@@ -63,7 +63,7 @@ int styleIndex(const std::string& internalName) {
 
 std::string knownStyleName(const std::string& name) {
     for (const StyleEntry& style : styleList()) {
-        const std::string internal = style.internal;
+        std::string internal = style.internal;
         if (internal.size() == name.size() &&
             std::equal(name.begin(), name.end(), internal.begin(), [](char a, char b) {
                 return std::tolower(static_cast<unsigned char>(a)) ==

@@ -63,7 +63,7 @@ std::string openExample(Studio& studio, const ExampleRecipe& example) {
     studio.comboStyleSelectorChange();
 
     // The user's own settings of this style, kept before the example replaces them.
-    const std::string snapshot = keepSnapshot(studio.settingsPath(), studio.snapshotStamp(),
+    std::string snapshot = keepSnapshot(studio.settingsPath(), studio.snapshotStamp(),
                                               style + "_example_" + example.name, settingsText(panel, style));
 
     ReadIniFile(panel, example.settings, style);

@@ -60,7 +60,7 @@ void Studio::noteFileWritten(const std::string& file, bool exported) {
 
 std::string Studio::lastSavedFolder() const {
     if (!lastSaved_.empty()) {
-        const std::string folder = std::filesystem::path(lastSaved_).parent_path().string();
+        std::string folder = std::filesystem::path(lastSaved_).parent_path().string();
         if (isFolder(folder)) return folder;
     }
     const std::string save = withoutEndSeparator(files().saveFolder);
@@ -78,7 +78,7 @@ std::string Studio::exportFolder() {
 }
 
 std::string Studio::settingsFileForWriting() {
-    const std::string file = settingsPath();
+    std::string file = settingsPath();
     const std::filesystem::path folder = std::filesystem::path(file).parent_path();
     std::error_code ec;
     if (!folder.empty() && !std::filesystem::exists(folder, ec))

@@ -208,7 +208,7 @@ std::string Studio::applyRecipe(const Recipe& recipe) {
     // The user's settings of the moment go where a style switch puts them, and the section
     // the recipe replaces is kept first.
     saveCurrentSettings();
-    const std::string keptIn = keepStoredSection(style, "recipe");
+    std::string keptIn = keepStoredSection(style, "recipe");
     applySettingsText(recipe.settings, style, ranges);
     panel_.checkBox(cb31).setChecked(recipe.cb31);
     panel_.trackBar(tbGrainEnd).setPosition(recipe.grainEnd);

@@ -131,7 +131,8 @@ std::vector<QRectF> PathOverlay::placeLabels(const std::vector<QPointF>& marks,
         bool found = false;
         // Labels of marks on one spot go one under the other, or above where below is full.
         for (int step = 0; step < 64 && !found; ++step) {
-            const double dy = (step % 2 == 0 ? 1 : -1) * ((step + 1) / 2) * (size.height() + 2);
+            const int rank = (step + 1) / 2;  // 0, 1, 1, 2, 2, ...: below and above in turn
+            const double dy = (step % 2 == 0 ? 1 : -1) * rank * (size.height() + 2);
             for (const double x : {at.x() + 8, at.x() - 8 - size.width(), clampedX}) {
                 const QRectF r(QPointF(x, top + dy), size);
                 if (free(r)) {
@@ -252,7 +253,7 @@ void PathOverlay::paintEvent(QPaintEvent*) {
     }
     if (flashing()) {
         // A ring that widens and fades around the point just set.
-        const double f = flashClock_.elapsed() / double(kFlashMs);
+        const double f = static_cast<double>(flashClock_.elapsed()) / kFlashMs;
         QColor ring(255, 40, 0, int(255 * (1 - f)));
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(ring, 2.5));

@@ -215,7 +215,7 @@ void buildSvgPage(QWidget* page) {
             const QRect line = rows.next(kSliderHeight);
             caption(page, end ? Text::tr("End") : Text::tr("Start"),
                     QRect(line.x(), line.y(), 32, line.height()));
-            place<QSlider>(page, g.names[2 * end],
+            place<QSlider>(page, g.names[2 * std::ptrdiff_t{end}],
                            QRect(line.x() + 34, line.y(), line.width() - 34 - kValueWidth - 2, line.height()))
                 ->setOrientation(Qt::Horizontal);
             auto* value =
