@@ -142,6 +142,25 @@ private slots:
         QCOMPARE(studio.pictureRecipe().run, RecipeRun::Complete);
         QVERIFY(studio.canvas().bitmap.pixels == drawnByRecipe(studio));
 
+        // Undo during a live run stops it and takes the change back; the picture follows.
+        slider->setValue(40);
+        QVERIFY(settle(w));
+        bool undone = false;
+        w.host.duringEvents = [&](int) {
+            if (undone || !studio.runState().running) return;
+            undone = true;
+            w.form.mainActions().undo->trigger();
+        };
+        slider->setValue(45);
+        QVERIFY(settle(w));
+        w.host.duringEvents = nullptr;
+        QVERIFY(undone);
+        // The undo itself comes once the run has stopped.
+        QTRY_COMPARE(studio.panel().trackBar(tbStartRadius).position(), 40);
+        QVERIFY(settle(w));
+        QCOMPARE(studio.pictureRecipe().run, RecipeRun::Complete);
+        QVERIFY(studio.canvas().bitmap.pixels == drawnByRecipe(studio));
+
         // Draw while Live is on draws the same picture again.
         const auto picture = studio.canvas().bitmap.pixels;
         w.form.pressDraw();
