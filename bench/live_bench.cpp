@@ -3,7 +3,7 @@
 // painted on the view (the first paint after the first step is shown). Wall time, as the
 // user waits it; each change alternates the start radius between two values, so every one
 // is a real change. Goals: the complete picture's median at most 150 ms, the first pixels'
-// at most 50 ms.
+// at most 50 ms. LIVE_THREADS=N runs it with Picture > Threads at N.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "studio/Studio.h"
@@ -84,6 +85,7 @@ void BM_LiveSliderToPicture(benchmark::State& state) {
         while (live.busy() || studio.runState().running)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     };
+    if (const char* t = std::getenv("LIVE_THREADS")) studio.setRunThreads(std::atoi(t));
     live.setOn(true);
     settle();
 
