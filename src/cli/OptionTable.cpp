@@ -6,6 +6,7 @@
 #include "cli/MessageText.h"
 #include "cli/Video.h"
 #include "settings/Styles.h"
+#include "studio/Randomise.h"
 
 namespace quill {
 
@@ -39,6 +40,22 @@ std::string oneOf(const std::vector<std::string>& names) {
     return text;
 }
 
+void readSeed(Options& o, const std::string& v, const char* option, bool coloursOnly) {
+    std::uint64_t seed = 0;
+    if (!parseSeed(v, seed))
+        throw UsageError(std::string(option) + " takes a whole number from 0 to 18446744073709551615, not " +
+                         quotedInput(v));
+    if (o.randomise) throw UsageError("give one --randomise or --randomise-colours, not two");
+    o.randomise = seed;
+    o.randomiseColoursOnly = coloursOnly;
+}
+
+void checkRandomise(Options& o) {
+    for (const SweepAxis& a : o.sweeps)
+        if (isRandomiseSweep(a))
+            throw UsageError("give either --randomise or --sweep randomise=..., not both");
+}
+
 const OptionRow kRows[] = {
     {.name = "--settings",
      .value = "FILE",
@@ -62,6 +79,22 @@ const OptionRow kRows[] = {
      .read = [](Options& o, const std::string& v) { o.style = v; },
      // A misspelt style is worth knowing even when nothing else was asked for.
      .check = [](Options& o) { o.style = styleByName(*o.style); }},
+    {.name = "--randomise",
+     .value = "SEED",
+     .section = Section::Settings,
+     .help = "set the style's shape and colour controls as the window's Picture >\n"
+             "Randomise does with that seed (a whole number, 0 to 2^64 - 1), after\n"
+             "the style is loaded and before any --set, which then overrides.\n"
+             "--sweep randomise=1:100:100 draws a hundred of them",
+     .read = [](Options& o, const std::string& v) { readSeed(o, v, "--randomise", false); },
+     .check = checkRandomise},
+    {.name = "--randomise-colours",
+     .value = "SEED",
+     .section = Section::Settings,
+     .help = "the same for the colour controls only, as Picture > Randomise\n"
+             "colours does; the colours are those --randomise SEED gives",
+     .read = [](Options& o, const std::string& v) { readSeed(o, v, "--randomise-colours", true); },
+     .check = checkRandomise},
     {.name = "--set",
      .value = "NAME=VALUE",
      .section = Section::Settings,
@@ -220,7 +253,9 @@ const OptionRow kRows[] = {
              "combination. The pictures go into --out DIR, named by their values\n"
              "(tbSteps=20_cb31=1.png), with DIR/index.html, a contact sheet showing\n"
              "them side by side. Every picture is drawn by its own run of the\n"
-             "renderer, byte for byte the picture of that run made alone",
+             "renderer, byte for byte the picture of that run made alone.\n"
+             "NAME randomise steps the seed of --randomise: randomise=1:100:100\n"
+             "is a contact sheet of a hundred surprises",
      .runs = kSweep,
      .task = Task::WritesFiles,
      .toSweepRuns = false,

@@ -3,6 +3,7 @@
 // lines and the bash completion are all made from it. An option is one row here (with a
 // field of Options that its row records) and its handling in the run's stage that uses it
 // (RenderCli.cpp).
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -26,6 +27,9 @@ struct Options {
     std::optional<std::string> settings, style, path, makePath, png, svg, out, framesPng, video;
     int fps = 24;
     std::optional<std::pair<int, int>> mouse;
+    // --randomise SEED or --randomise-colours SEED: applied before every --set
+    std::optional<std::uint64_t> randomise;
+    bool randomiseColoursOnly = false;
     std::vector<Override> overrides;  // --set and --size, in the order given
     std::vector<SweepAxis> sweeps;
     int jobs = 0;     // 0: one per core

@@ -30,6 +30,7 @@
 #include "settings/SettingNames.h"
 #include "settings/SettingsFile.h"
 #include "settings/Styles.h"
+#include "studio/Randomise.h"
 #include "studio/Studio.h"
 
 namespace fs = std::filesystem;
@@ -185,6 +186,14 @@ void switchStyle(Run& run, const Options& o) {
             ", which is not one of sine, tan, line, circles, ellipses, lissajous, test, vondu1383");
 }
 
+// --randomise: the style's shape and colours from the seed, before every --set.
+void applyRandomise(Run& run, const Options& o) {
+    if (!o.randomise) return;
+    const RandomiseWhat what =
+        o.randomiseColoursOnly ? RandomiseWhat::ColourOnly : RandomiseWhat::ShapeAndColour;
+    run.step([&] { randomiseControls(run.studio, *o.randomise, what); });
+}
+
 // --set and --size, in the order given.
 void applyOverrides(Run& run, const std::vector<Override>& overrides) {
     for (const Override& change : overrides) {
@@ -327,6 +336,7 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     Run run(o, work, err);
     startUp(run, o, in.recipe, err);
     switchStyle(run, o);
+    applyRandomise(run, o);
     applyOverrides(run, o.overrides);
     startFromWhitePicture(run);
     if (!o.sweeps.empty()) return drawSweep(run, o, out, err);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -24,6 +25,7 @@
 #include "panel/ControlPanel.h"
 #include "panel/ControlText.h"
 #include "settings/SettingNames.h"
+#include "studio/Randomise.h"
 #include "studio/Studio.h"
 
 extern char** environ;
@@ -169,7 +171,10 @@ std::vector<Variation> variations(const SweepRun& run) {
         v.argv.insert(v.argv.end(), run.baseArgs.begin(), run.baseArgs.end());
         for (std::size_t k = 0; k < run.axes.size(); ++k) {
             const std::string set = run.axes[k].control + "=" + run.axes[k].values[at[k]];
-            v.argv.insert(v.argv.end(), {"--set", set});
+            if (run.axes[k].control == kRandomiseSweep)
+                v.argv.insert(v.argv.end(), {"--randomise", run.axes[k].values[at[k]]});
+            else
+                v.argv.insert(v.argv.end(), {"--set", set});
             v.caption += (k ? ", " : "") + set;
         }
         v.argv.insert(v.argv.end(), {"--png", (fs::path(run.outDir) / v.file).string(), "--quiet"});
@@ -357,9 +362,43 @@ SweepAxis parseSweep(const std::string& text) {
     return a;
 }
 
+bool isRandomiseSweep(const SweepAxis& axis) {
+    const std::string_view name = axis.name;
+    return name.size() == std::string_view(kRandomiseSweep).size() &&
+           std::equal(name.begin(), name.end(), kRandomiseSweep,
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+namespace {
+
+// Seeds from FROM to TO, evenly spaced and rounded to whole numbers.
+std::vector<std::string> seedsFor(const SweepAxis& a) {
+    std::uint64_t from = 0, to = 0;
+    if (!parseSeed(a.from, from) || !parseSeed(a.to, to))
+        throw OverrideError(a.option +
+                            ": randomise takes seeds, whole numbers from 0 to 18446744073709551615");
+    std::vector<std::string> values;
+    for (int i = 0; i < a.count; ++i) {
+        const long double v =
+            between(static_cast<long double>(from), static_cast<long double>(to), i, a.count);
+        values.push_back(std::to_string(static_cast<std::uint64_t>(std::nearbyint(v))));
+    }
+    return values;
+}
+
+}  // namespace
+
 void planSweep(Studio& studio, std::vector<SweepAxis>& axes) {
     std::size_t total = 1;
     for (SweepAxis& a : axes) {
+        if (isRandomiseSweep(a)) {
+            a.control = kRandomiseSweep;
+            a.values = seedsFor(a);
+            if (std::set<std::string>(a.values.begin(), a.values.end()).size() != a.values.size())
+                throw OverrideError(a.option + ": randomise would take a seed twice; ask for fewer values");
+            total *= a.values.size();
+            continue;
+        }
         Control* c = findSetting(studio.panel(), a.name);
         // An unknown name gets --set's message, with the closest names.
         if (!c) {
@@ -398,6 +437,7 @@ bool isSweepFileName(std::string_view file) {
         return false;
     static ControlPanel names;  // the inventory, for the controls' names
     const std::string_view control = file.substr(0, eq);
+    if (control == kRandomiseSweep) return true;
     const Control* c = findSetting(names, control);
     return c && c->name() == control;
 }

@@ -22,6 +22,10 @@ struct SweepAxis {
     std::vector<std::string> values;
 };
 
+// The sweep of --randomise's seed ("randomise", any letter case), not of a control.
+bool isRandomiseSweep(const SweepAxis& axis);
+inline constexpr const char* kRandomiseSweep = "randomise";
+
 // Parses NAME=FROM:TO:COUNT; throws OverrideError.
 SweepAxis parseSweep(const std::string& text);
 

@@ -128,6 +128,16 @@ public:
     // handler began; the first is shown through Host::showMappingError.
     long mappingFailures() const { return mappingFailures_; }
 
+    // ---- live drawing, View > Live (StudioLive.cpp; the rules in LiveDrawing.h) ----
+    // While Live is on, Draw (and a click on the picture) starts on a white picture, as a
+    // live run does, and every run shows every step.
+    void setLive(bool on) { live_ = on; }
+    bool live() const { return live_; }
+    // A live run: the picture made white in the controls' size and drawn with the values of
+    // the moment. Neither its whitening nor its run saves the settings or empties the status
+    // line, as Clear and Draw do. Does nothing (false) while a run or the frame batch goes on.
+    bool liveRun();
+
     // ---- the path and the mouse (StudioPaths.cpp) ----
     kCurve& CurrentPath() { return *path_; }
     const kCurve& CurrentPath() const { return *path_; }
@@ -161,6 +171,8 @@ public:
     int LastStrokeX() const { return lastStrokeX_; }
     int LastStrokeY() const { return lastStrokeY_; }
     bool StrokeMoved() const { return strokeMoved_; }
+    // How often the path was smoothed anew (a new path, loaded, made, drawn or undone).
+    long pathSetups() const { return pathSetups_; }
 
     // ---- "Save", the vector document and the transparency box (StudioSave.cpp) ----
     // "Save": the document, the path file and the settings snapshot under one stamp in the
@@ -251,6 +263,11 @@ private:
     void ClearLabelSaveImage();
     void MakeBitmap();
     void SetupProgressBar(int maximum);
+
+    // ---- StudioLive.cpp ----
+    bool live_ = false;
+    bool quietRun_ = false;  // the run neither saves the settings nor empties the status line
+    void whitenForLive();
 
     // ---- StudioPaths.cpp ----
     int lastStrokeX_ = -10;

@@ -77,7 +77,8 @@ public:
         bar.setPosition(bar.position() + 1);
     }
     void resetProgress() override { s_.panel().progressBar(pbSteps).setPosition(0); }
-    bool drawEachStep() override { return s_.panel().checkBox(cbDrawEachStep).checked(); }
+    // Live shows the picture growing step by step.
+    bool drawEachStep() override { return s_.live() || s_.panel().checkBox(cbDrawEachStep).checked(); }
     void showPicture() override {
         Canvas& canvas = s_.canvas();
         const auto [first, last] = canvas.drawArrayOnImage();
@@ -208,6 +209,8 @@ void Studio::DrawOrStop() {
     host_.repaint();
     run_.running = true;
     try {
+        // Live draws what the values give, never on top of an older picture.
+        if (live_) whitenForLive();
         newSvgDocument();
     } catch (...) {
         run_.running = false;
@@ -223,8 +226,10 @@ int Studio::runThreads() const {
 void Studio::btnByParametersClick() {
     try {
         SetImageDimensions();
-        ClearLabelSaveImage();
-        saveCurrentSettings();
+        if (!quietRun_) {
+            ClearLabelSaveImage();
+            saveCurrentSettings();
+        }
         SetupProgressBar(stepCount(panel_.trackBar(tbSteps).position()));
         if (!run_.frameBatch) clearFrameOffsets(frame_);
         const DrawParameters params = readDrawParameters(*this);

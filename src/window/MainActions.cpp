@@ -5,10 +5,12 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalBlocker>
 
 #include "base/WorkerTeam.h"
 #include "studio/Examples.h"
 #include "studio/Studio.h"
+#include "window/LiveDrawing.h"
 #include "window/OverlaySwitch.h"
 #include "window/TForm1.h"
 #include "window/UndoWiring.h"
@@ -37,8 +39,9 @@ MainActions::MainActions(TForm1& window) : window_(window) {
     fillThreads();
     // The window's own, so that their keys work wherever the focus is; the keyboard
     // shortcuts box lists them in this order.
-    window.addActions({open, save, saveToFolder, showSaved, exportPng, exportSvg, quit, draw, clear, raster,
-                       vector, shortcuts, about, undo, redo, resetStyle, pictureSize, showPath});
+    window.addActions({open, save,       saveToFolder, showSaved, exportPng, exportSvg, quit,
+                       draw, clear,      raster,       vector,    shortcuts, about,     undo,
+                       redo, resetStyle, pictureSize,  showPath,  live,      randomise, randomiseColours});
 }
 
 QAction* MainActions::makeAction(const QString& text, const QKeySequence& keys, const QString& tip) {
@@ -103,6 +106,13 @@ void MainActions::makePictureActions() {
     connect(draw, &QAction::triggered, &window_, &TForm1::pressDraw);
     connect(clear, &QAction::triggered, &window_, &TForm1::pressClear);
     connect(pictureSize, &QAction::triggered, &window_, &TForm1::showPictureDialog);
+
+    randomise = makeAction(tr("&Randomise"), QKeySequence(Qt::CTRL | Qt::Key_R),
+                           tr("Set the style's shape and colours from a new seed and draw them on white"));
+    randomiseColours = makeAction(tr("Randomise c&olours"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+                                  tr("Set the style's colours from a new seed and draw them on white"));
+    connect(randomise, &QAction::triggered, this, [this] { window_.randomise(false); });
+    connect(randomiseColours, &QAction::triggered, this, [this] { window_.randomise(true); });
 }
 
 void MainActions::makeViewActions() {
@@ -127,6 +137,17 @@ void MainActions::makeViewActions() {
     connect(vector, &QAction::triggered, this, [this] { window_.showVectorPreview(true); });
     connect(showPath, &QAction::toggled, &overlay, &OverlaySwitch::setShowPath);
     connect(&overlay, &OverlaySwitch::showPathChanged, showPath, &QAction::setChecked);
+
+    live = makeAction(tr("&Live"), QKeySequence(Qt::CTRL | Qt::Key_L),
+                      tr("Draw the picture again on white at every change of a value the run reads"));
+    live->setCheckable(true);
+    LiveDrawing& drawing = window_.liveDrawing();
+    live->setChecked(drawing.isOn());
+    connect(live, &QAction::toggled, &drawing, &LiveDrawing::setOn);
+    connect(&drawing, &LiveDrawing::switched, live, [this](bool on) {
+        const QSignalBlocker quiet(live);
+        live->setChecked(on);
+    });
 }
 
 void MainActions::makeHelpActions() {
@@ -176,6 +197,8 @@ void MainActions::makeMenus(QMenuBar& bar) {
         tr("How many threads a run draws with; the picture is the same on any number"));
     pictureMenu->addActions({draw, clear});
     pictureMenu->addSeparator();
+    pictureMenu->addActions({randomise, randomiseColours});
+    pictureMenu->addSeparator();
     pictureMenu->addAction(pictureSize);
     pictureMenu->addMenu(threads);
     // The command reads as the button does: "Stop" while a run goes on.
@@ -188,6 +211,7 @@ void MainActions::makeMenus(QMenuBar& bar) {
     viewMenu->addActions({raster, vector});
     viewMenu->addSeparator();
     viewMenu->addAction(showPath);
+    viewMenu->addAction(live);
 
     helpMenu = addMenu(tr("&Help"), "menuHelp");
     helpMenu->addActions({shortcuts, about});

@@ -40,6 +40,8 @@ public:
     QMenu* pictureMenu = nullptr;
     QAction* draw = nullptr;  // "Draw" or "Stop", as the button reads
     QAction* clear = nullptr;
+    QAction* randomise = nullptr;         // shape and colours
+    QAction* randomiseColours = nullptr;  // colours only
     QAction* pictureSize = nullptr;
     QMenu* threads = nullptr;  // its actions carry their count as data (0: every core)
     // View: one of raster and vector is checked
@@ -47,6 +49,7 @@ public:
     QAction* raster = nullptr;
     QAction* vector = nullptr;
     QAction* showPath = nullptr;
+    QAction* live = nullptr;  // checked while Live is on
     // Help
     QMenu* helpMenu = nullptr;
     QAction* shortcuts = nullptr;

@@ -15,8 +15,10 @@
 #include "output/SaveSet.h"
 #include "settings/WindowOptions.h"
 #include "studio/Examples.h"
+#include "studio/Randomise.h"
 #include "studio/Studio.h"
 #include "studio/StyleReset.h"
+#include "window/LiveDrawing.h"
 #include "window/MainActions.h"
 #include "window/MessageBoxes.h"
 #include "window/PictureDialog.h"
@@ -72,6 +74,17 @@ void TForm1::resetStyle() {
                                  .arg(QString::fromStdString(studio_->currentStyle()));
     if (!askFirst(tr("Reset style to defaults"), question)) return;
     undo_->recordStep(tr("Reset style"), [this] { resetStyleToDefaults(*studio_); });
+}
+
+void TForm1::randomise(bool coloursOnly) {
+    const RandomiseWhat what = coloursOnly ? RandomiseWhat::ColourOnly : RandomiseWhat::ShapeAndColour;
+    const std::uint64_t seed = freshSeed();
+    if (!undo_->recordStep(coloursOnly ? tr("Randomise colours") : tr("Randomise"),
+                           [&] { randomiseControls(*studio_, seed, what); }))
+        return;
+    // The live run leaves the status line as it is, so the seed stays readable.
+    studio_->panel().label(StatusBar1).setCaption(randomisedText(seed, what));
+    live_->drawNow();
 }
 
 void TForm1::showPictureDialog() {

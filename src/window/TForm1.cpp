@@ -18,6 +18,7 @@
 #include "window/FieldMarks.h"
 #include "window/HiddenGroups.h"
 #include "window/ImageView.h"
+#include "window/LiveDrawing.h"
 #include "window/MainActions.h"
 #include "window/MultiRowTabs.h"
 #include "window/NamedWidgets.h"
@@ -79,6 +80,7 @@ TForm1::TForm1(QtHost& host, QWidget* parent)
     // A step done or taken back may have moved what the overlay marks.
     connect(undo_.get(), &UndoWiring::undoChanged, overlay_->overlay(), qOverload<>(&QWidget::update));
     restoreRunThreads();
+    live_ = std::make_unique<LiveDrawing>(*studio_, *binding_, *undo_, *image_);
     actions_ = std::make_unique<MainActions>(*this);
     // The menu bar sits above the client area, which keeps its size: the window grows by
     // the bar's height.
@@ -167,6 +169,7 @@ void TForm1::create() {
     const QSignalBlocker quiet(actions_->showPath);
     actions_->showPath->setChecked(overlay_->showPath());
     actions_->showSaved->setEnabled(!studio_->lastSavedFolder().empty());
+    live_->restore();
 }
 
 // Closing ends the program. A run in progress holds the event loop inside its click
@@ -176,6 +179,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     RunState& run = studio_->runState();
     if (run.running || run.frameBatch) run.stopRequest = true;
     if (run.frameBatch) studio_->panel().checkBox(cbStopMakingFrames).setCheckedQuietly(true);
+    live_->windowClosing();
     QMainWindow::closeEvent(event);
 }
 

@@ -14,6 +14,7 @@ namespace quill {
 
 class FieldMarks;
 class ImageView;
+class LiveDrawing;
 class MainActions;
 class MultiRowTabs;
 class OverlaySwitch;
@@ -45,6 +46,8 @@ public:
     WidgetBinding& binding() { return *binding_; }
     UndoWiring& undoWiring() { return *undo_; }
     OverlaySwitch& overlaySwitch() { return *overlay_; }
+    // View > Live.
+    LiveDrawing& liveDrawing() { return *live_; }
     // Every action of the window and the menus made from them.
     const MainActions& mainActions() const { return *actions_; }
     // Places the window at the centre of its screen.
@@ -72,6 +75,9 @@ public:
     void exportSvgWithDialog();
     // Edit > Reset style to defaults: asks first; one undo step.
     void resetStyle();
+    // Picture > Randomise (colours only, or shape and colours): a fresh seed, one undo step,
+    // the seed in the status line, and the picture drawn anew on white.
+    void randomise(bool coloursOnly);
     // Picture > Size, scale and limit...
     void showPictureDialog();
     // Picture > Threads: 0 for every core, else that many; remembered in the settings file.
@@ -124,6 +130,7 @@ private:
     std::unique_ptr<UndoWiring> undo_;
     std::unique_ptr<SwatchDialogs> swatches_;
     std::unique_ptr<OverlaySwitch> overlay_;
+    std::unique_ptr<LiveDrawing> live_;
     std::unique_ptr<MainActions> actions_;
     // Last, so it goes first: no key or focus change of a widget being taken down reaches it.
     std::unique_ptr<WindowKeys> keys_;

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QTimer>
 #include <algorithm>
 #include <iterator>
 #include <string_view>
@@ -149,12 +150,24 @@ bool UndoWiring::recordStep(const QString& what, const std::function<void()>& ch
 
 void UndoWiring::undo() {
     closeEdit();
+    if (waitForLiveRun(&UndoWiring::undo)) return;
     if (stack_.undo(studio_)) afterUndoOrRedo();
 }
 
 void UndoWiring::redo() {
     closeEdit();
+    if (waitForLiveRun(&UndoWiring::redo)) return;
     if (stack_.redo(studio_)) afterUndoOrRedo();
+}
+
+// With Live on, runs follow every change, so Undo must not wait for a user's pause: the run
+// going on stops after its step, and the command runs then.
+bool UndoWiring::waitForLiveRun(void (UndoWiring::*command)()) {
+    RunState& run = studio_.runState();
+    if (!studio_.live() || !run.running || run.frameBatch) return false;
+    run.stopRequest = true;
+    QTimer::singleShot(1, this, command);
+    return true;
 }
 
 // A size taken back or done again is a size change: a fresh white picture of that size.

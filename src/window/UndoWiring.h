@@ -43,6 +43,7 @@ private:
     void connectSliders();
     void connectPicture(ImageView* view);
     void afterUndoOrRedo();
+    bool waitForLiveRun(void (UndoWiring::*command)());
 
     Studio& studio_;
     WidgetBinding& binding_;

@@ -16,7 +16,8 @@ std::string sampleValue(const OptionRow& row) {
     static const std::map<std::string_view, std::string> kSamples = {
         {"FILE", "a.mp4"},  {"NAME", "sine"},   {"NAME=VALUE", "steps=3"},
         {"WxH", "800x600"}, {"KIND", "circle"}, {"X,Y", "1,2"},
-        {"DIR", "d"},       {"N", "2"},         {"NAME=FROM:TO:COUNT", "steps=1:3:3"}};
+        {"DIR", "d"},       {"N", "2"},         {"NAME=FROM:TO:COUNT", "steps=1:3:3"},
+        {"SEED", "42"}};
     const auto it = kSamples.find(row.value);
     if (it == kSamples.end()) ADD_FAILURE() << "no sample value for " << row.value << " (" << row.name << ")";
     return it == kSamples.end() ? "" : it->second;
