@@ -47,6 +47,8 @@ public:
     QAction* raster = nullptr;
     QAction* vector = nullptr;
     QAction* showPath = nullptr;
+    QAction* pictureWindow = nullptr;  // the second, resizable view of the picture
+    QAction* fullScreen = nullptr;     // that view full screen, or back
     // Help
     QMenu* helpMenu = nullptr;
     QAction* shortcuts = nullptr;

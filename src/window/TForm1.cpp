@@ -23,6 +23,8 @@
 #include "window/NamedWidgets.h"
 #include "window/OverlaySwitch.h"
 #include "window/PathOverlay.h"
+#include "window/PictureOverlays.h"
+#include "window/PictureWindow.h"
 #include "window/QtHost.h"
 #include "window/SwatchDialogs.h"
 #include "window/TabPages.h"
@@ -78,6 +80,11 @@ TForm1::TForm1(QtHost& host, QWidget* parent)
     overlay_ = std::make_unique<OverlaySwitch>(*studio_, *image_);
     // A step done or taken back may have moved what the overlay marks.
     connect(undo_.get(), &UndoWiring::undoChanged, overlay_->overlay(), qOverload<>(&QWidget::update));
+    pictureOverlays_ = std::make_unique<PictureOverlays>();
+    pictureOverlays_->add([path = overlay_->overlay()](QPainter& p, const PictureToWidget& m,
+                                                       const QRectF& area) { path->paintOver(p, m, area); });
+    connect(overlay_->overlay(), &PathOverlay::changed, pictureOverlays_.get(), &PictureOverlays::changed);
+    connect(undo_.get(), &UndoWiring::undoChanged, pictureOverlays_.get(), &PictureOverlays::changed);
     restoreRunThreads();
     actions_ = std::make_unique<MainActions>(*this);
     // The menu bar sits above the client area, which keeps its size: the window grows by
@@ -89,7 +96,11 @@ TForm1::TForm1(QtHost& host, QWidget* parent)
     keys_ = std::make_unique<WindowKeys>(*this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    host_.setPictureListener({});
+    host_.setPointerSource({});
+    delete pictureWindow_;
+}
 
 void TForm1::buildBlocks(QWidget* client) {
     QWidget* panel1 = panelWidget(client, "Panel1", QRect(0, 0, kClientWidth, kPictureSide));
@@ -176,6 +187,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     RunState& run = studio_->runState();
     if (run.running || run.frameBatch) run.stopRequest = true;
     if (run.frameBatch) studio_->panel().checkBox(cbStopMakingFrames).setCheckedQuietly(true);
+    if (pictureWindow_ && pictureWindow_->isVisible()) pictureWindow_->close();
     QMainWindow::closeEvent(event);
 }
 
