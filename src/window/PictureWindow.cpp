@@ -33,8 +33,9 @@ constexpr const char* kZoomKey = "pictureWindowZoom";
 // A neutral grey around the picture: it neither glows nor darkens the work beside it.
 const QColor kGround(72, 72, 72);
 
-// The averaged levels kept besides the one shown: a zoom back and forth finds them ready.
-constexpr std::size_t kLevelsKept = 3;
+// The averaged levels kept while the window is open (a zoom back and forth finds them ready;
+// those not shown only gather notes of what changed until they are shown again).
+constexpr std::size_t kLevelsKept = 8;
 
 MouseButtons heldButtons(const QMouseEvent* event) {
     MouseButtons held;
@@ -84,13 +85,14 @@ void PictureWindow::showPicture(const Bitmap& bitmap, const BitmapChanges* chang
                                 int lastRow) {
     const bool same = bitmap_ == &bitmap;
     bitmap_ = &bitmap;
-    for (auto& [k, level] : levels_) {
+    for (auto& [k, kept] : levels_) {
+        AveragedLevel& level = *kept.first;
         if (!same)
-            level->markAll();
+            level.markAll();
         else if (changes)
-            level->noteChanges(*changes, bitmap.width, bitmap.height);
+            level.noteChanges(*changes, bitmap.width, bitmap.height);
         else
-            level->markRows(firstRow, lastRow);
+            level.markRows(firstRow, lastRow);
     }
     if (!isVisible()) return;
     updateScrollBars();
@@ -98,16 +100,21 @@ void PictureWindow::showPicture(const Bitmap& bitmap, const BitmapChanges* chang
 }
 
 AveragedLevel& PictureWindow::level(int k) {
+    ++paints_;
     auto found = levels_.find(k);
-    if (found != levels_.end()) return *found->second;
+    if (found != levels_.end()) {
+        found->second.second = paints_;
+        return *found->second.first;
+    }
     while (levels_.size() >= kLevelsKept) {
-        auto other = levels_.begin();
-        if (other->first == 1 && levels_.size() > 1) ++other;
-        levels_.erase(other);
+        auto oldest = levels_.begin();
+        for (auto it = levels_.begin(); it != levels_.end(); ++it)
+            if (it->second.second < oldest->second.second) oldest = it;
+        levels_.erase(oldest);
     }
     auto made = std::make_unique<AveragedLevel>(k);
     made->markAll();
-    return *levels_.emplace(k, std::move(made)).first->second;
+    return *levels_.emplace(k, std::make_pair(std::move(made), paints_)).first->second.first;
 }
 
 // One paint per screen frame at most, as the small view.
@@ -241,14 +248,21 @@ QRectF PictureWindow::visiblePicture() const {
 void PictureWindow::paintEvent(QPaintEvent*) {
     sincePaint_.restart();
     QPainter p(viewport());
-    p.fillRect(viewport()->rect(), kGround);
-    if (!pictureReady(bitmap_)) return;
+    if (!pictureReady(bitmap_)) {
+        p.fillRect(viewport()->rect(), kGround);
+        return;
+    }
     const double r = ratio();
     const QPoint origin = deviceOrigin();
     const QRect view(QPoint(0, 0), deviceViewport());
     const int w = bitmap_->width;
     const int h = bitmap_->height;
     const PictureToWidget m = mapping();
+    // The ground only around the picture: under it every pixel is painted anyway.
+    const QRectF picture = m.map(QRectF(0, 0, w, h));
+    const QRegion ground =
+        QRegion(viewport()->rect()) - QRegion(picture.toAlignedRect().adjusted(1, 1, -1, -1));
+    for (const QRect& part : ground) p.fillRect(part, kGround);
     if (vectorShown_) {
         // The drawing's square is the small view's: the picture's longer side on both axes.
         const int side = std::max(w, h);

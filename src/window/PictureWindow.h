@@ -102,7 +102,9 @@ private:
     Studio& studio_;
     const PictureOverlays& overlays_;
     const Bitmap* bitmap_ = nullptr;
-    std::map<int, std::unique_ptr<AveragedLevel>> levels_;
+    // The levels by ratio, each with the paint it last served (the least recent goes first).
+    std::map<int, std::pair<std::unique_ptr<AveragedLevel>, long long>> levels_;
+    long long paints_ = 0;
     Zoom zoom_;
     bool fitting_ = true;
     bool restored_ = false;
