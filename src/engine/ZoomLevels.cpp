@@ -1,7 +1,11 @@
 #include "engine/ZoomLevels.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace quill {
 namespace {
@@ -20,6 +24,23 @@ long long coverStart(long long i, int side, int view) {
 long long coverEnd(long long i, int len, int side, int view) {
     const long long s = coverStart(i, side, view);
     return std::max(std::min<long long>(len, (i + 1) * side / view), s + 1);
+}
+
+// A large level asks for huge pages before its first write, as the canvas's bitmap does: the
+// page faults of 9 MB in 4 KB pages cost more than working out its cells. Only a hint.
+template <typename T>
+void reserveLarge(std::vector<T>& cells, std::size_t count) {
+    const std::size_t bytes = count * sizeof(T);
+    if (bytes < (std::size_t{4} << 20) || cells.capacity() >= count) return;
+    std::vector<T>().swap(cells);
+    cells.reserve(count);
+#if defined(MADV_HUGEPAGE)
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto at = reinterpret_cast<std::uintptr_t>(cells.data());
+    const std::uintptr_t begin = (at + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (at + bytes) & ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
 }
 
 }  // namespace
@@ -100,7 +121,10 @@ void AveragedLevel::resizeFor(int w, int h) {
     sourceH_ = h;
     width_ = static_cast<int>(ceilDiv(w, k_));
     height_ = static_cast<int>(ceilDiv(h, k_));
-    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0xff000000u);
+    const std::size_t cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    reserveLarge(pixels_, cells);
+    reserveLarge(cellMarked_, cells);
+    pixels_.assign(cells, 0xff000000u);
     sums_.assign(static_cast<std::size_t>(width_) * 3, 0);
     cellMarked_.assign(pixels_.size(), 0);
     markedCells_.clear();

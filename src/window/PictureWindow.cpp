@@ -281,22 +281,30 @@ void PictureWindow::paintEvent(QPaintEvent*) {
         // In device pixels: one level cell, or one n x n square, per picture pixel.
         p.save();
         p.scale(1 / r, 1 / r);
-        AveragedLevel& shown = level(zoom_.out);
-        shown.update(*bitmap_);
-        const QImage image(reinterpret_cast<const uchar*>(shown.pixels()), shown.width(), shown.height(),
-                           static_cast<qsizetype>(shown.width()) * 4, QImage::Format_RGB32);
-        if (zoom_.in == 1) {
+        if (zoom_.out > 1) {
+            AveragedLevel& shown = level(zoom_.out);
+            shown.update(*bitmap_);
+            const QImage image(reinterpret_cast<const uchar*>(shown.pixels()), shown.width(), shown.height(),
+                               static_cast<qsizetype>(shown.width()) * 4, QImage::Format_RGB32);
             const QRect target = QRect(origin, image.size()) & view;
             if (!target.isEmpty()) p.drawImage(target.topLeft(), image, target.translated(-origin));
         } else {
+            // One to one and above: the bitmap itself (blue, green, red bytes), only the part
+            // on screen, so nothing is kept or copied beforehand.
             const int n = zoom_.in;
             const auto first = [n](int o) { return std::max(0, (-o) / n); };
             const int x0 = first(origin.x()), y0 = first(origin.y());
             const int x1 = std::min(w, (view.width() - origin.x() + n - 1) / n);
             const int y1 = std::min(h, (view.height() - origin.y() + n - 1) / n);
-            if (x1 > x0 && y1 > y0)
-                p.drawImage(QRect(origin.x() + x0 * n, origin.y() + y0 * n, (x1 - x0) * n, (y1 - y0) * n),
-                            image, QRect(x0, y0, x1 - x0, y1 - y0));
+            if (x1 > x0 && y1 > y0) {
+                const QImage part(bitmap_->row(y0) + static_cast<std::size_t>(x0) * 3, x1 - x0, y1 - y0,
+                                  static_cast<qsizetype>(w) * 3, QImage::Format_BGR888);
+                const QPoint at(origin.x() + x0 * n, origin.y() + y0 * n);
+                if (n == 1)
+                    p.drawImage(at, part);
+                else
+                    p.drawImage(QRect(at, part.size() * n), part);
+            }
         }
         p.restore();
     }

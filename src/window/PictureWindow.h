@@ -1,12 +1,12 @@
 #pragma once
 // View > Picture window: the picture in a second, resizable window, at whole zoom ratios and
-// at device pixels. Above one to one each picture pixel is a crisp square of n x n device
-// pixels; below it each device pixel is the exact mean of the k x k picture pixels it
-// covers (AveragedLevel, kept per ratio and brought up to date from the changed rows and
-// pixels, as the small view does). It follows every show of the picture, draws the overlays
-// through the same hooks as the small view, shows the vector preview when the main window
-// does, and turns the mouse into the small view's events at the small view's pixel that
-// shows the same picture point, so both views act alike.
+// at device pixels. At one to one and above each picture pixel is a crisp square of n x n
+// device pixels, painted from the bitmap itself; below it each device pixel is the exact mean
+// of the k x k picture pixels it covers (AveragedLevel, kept per ratio and brought up to date
+// from the changed rows and pixels, as the small view does). It follows every show of the picture, draws the
+// overlays through the same hooks as the small view, shows the vector preview when the main window does, and
+// turns the mouse into the small view's events at the small view's pixel that shows the same picture point,
+// so both views act alike.
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QFutureWatcher>
