@@ -203,6 +203,32 @@ void AveragedLevel::averageCell(const Bitmap& bitmap, int levelCol, int levelRow
     pixels_[static_cast<std::size_t>(levelRow) * width_ + levelCol] = mean(r, g, b, n);
 }
 
+namespace {
+
+// The cells of one level row whose k columns are all inside the picture, k known when built
+// (the small ratios, where a loop over k would cost more than the sums).
+template <int K>
+int averageWholeCells(const Bitmap& bitmap, int y0, int rows, int cells, std::uint32_t* out) {
+    const std::uint8_t* row[K];
+    for (int r = 0; r < rows; ++r) row[r] = bitmap.row(y0 + r);
+    const auto n = static_cast<unsigned>(rows * K);
+    for (int x = 0; x < cells; ++x) {
+        unsigned b = 0, g = 0, r = 0;
+        for (int i = 0; i < rows; ++i) {
+            const std::uint8_t* p = row[i] + static_cast<std::size_t>(x) * (3 * K);
+            for (int c = 0; c < K; ++c) {
+                b += p[3 * c];
+                g += p[3 * c + 1];
+                r += p[3 * c + 2];
+            }
+        }
+        out[x] = mean(r, g, b, n);
+    }
+    return cells;
+}
+
+}  // namespace
+
 // Sums the k bitmap rows under one level row in a linear walk, then writes the means.
 void AveragedLevel::averageRow(const Bitmap& bitmap, int levelRow) {
     std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(levelRow) * width_;
@@ -212,6 +238,15 @@ void AveragedLevel::averageRow(const Bitmap& bitmap, int levelRow) {
         for (int x = 0; x < width_; ++x, p += 3)
             out[x] = 0xff000000u | static_cast<std::uint32_t>(p[2]) << 16 |
                      static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+        return;
+    }
+    if (k_ <= 4) {
+        const int whole = sourceW_ / k_;
+        const int rows = y1 - y0;
+        const int done = k_ == 2   ? averageWholeCells<2>(bitmap, y0, rows, whole, out)
+                         : k_ == 3 ? averageWholeCells<3>(bitmap, y0, rows, whole, out)
+                                   : averageWholeCells<4>(bitmap, y0, rows, whole, out);
+        for (int x = done; x < width_; ++x) averageCell(bitmap, x, levelRow);
         return;
     }
     std::fill(sums_.begin(), sums_.end(), 0u);
