@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -93,6 +94,14 @@ void rightClick(QWidget* view, QPointF at) {
     mouse(view, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
     mouse(view, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
 }
+
+struct PaintCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
 
 QPoint deviceOrigin(PictureWindow* pw) {
     const PictureToWidget m = pw->mapping();
@@ -181,6 +190,26 @@ private slots:
         w.host.showPicture(canvas.bitmap, first, last);
         const QImage shown = pw->viewport()->grab().toImage();
         const QString fault = compareDevice(shown, canvas.bitmap, pw->zoom(), deviceOrigin(pw));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // A real run with "Draw each step?": the window repaints while it draws, and ends showing
+    // the picture the run drew.
+    void followsARunLive() {
+        TestWindow w;
+        PictureWindow* pw = openPictureWindow(w, QSize(400, 300));
+        PaintCounter paints;
+        pw->viewport()->installEventFilter(&paints);
+        int paintsDuringRun = 0;
+        w.host.duringEvents = [&](int) { paintsDuringRun = paints.count; };
+        w.form.pressDraw();
+        QVERIFY(w.host.passes > 1);
+        QVERIFY(paintsDuringRun >= 1);
+        const std::vector<std::uint8_t>& drawn = w.form.studio().canvas().bitmap.pixels;
+        QVERIFY(std::any_of(drawn.begin(), drawn.end(), [](std::uint8_t b) { return b != 255; }));
+        const QImage shown = pw->viewport()->grab().toImage();
+        const QString fault =
+            compareDevice(shown, w.form.studio().canvas().bitmap, pw->zoom(), deviceOrigin(pw));
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
