@@ -22,6 +22,7 @@
 #include "window/MainActions.h"
 #include "window/PathOverlay.h"
 #include "window/PictureWindow.h"
+#include "window/VectorPreview.h"
 #include "window/test_registry.h"
 #include "window/test_window.h"
 
@@ -211,6 +212,46 @@ private slots:
         const QString fault =
             compareDevice(shown, w.form.studio().canvas().bitmap, pw->zoom(), deviceOrigin(pw));
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // The vector preview fills the same square of the picture as on the small view.
+    void vectorPreviewSitsWhereTheSmallViewShowsIt() {
+        TestWindow w;
+        PictureWindow* pw = openPictureWindow(w, QSize(700, 500));
+        w.form.pressDraw();
+        w.form.mainActions().vector->trigger();
+        QVERIFY(pw->vectorShown());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !pw->vectorBusy() && !w.form.vectorView()->busy() && !w.form.vectorView()->image().isNull(),
+            20000);
+        QTest::qWait(50);
+        const Canvas& canvas = w.form.studio().canvas();
+        const int side = std::max(canvas.width(), canvas.height());
+        const double r = pw->viewport()->devicePixelRatioF();
+        const QRectF square = pw->mapping().map(QRectF(0, 0, side, side));
+        const QImage grabbed = pw->viewport()->grab().toImage();
+        const QImage small =
+            w.form.vectorView()->image().scaled(200, 200, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const auto rmseAt = [&](QPointF shift) {
+            const QRectF at = square.translated(shift * square.width());
+            const QRect device(QPointF(at.topLeft() * r).toPoint(), QPointF(at.bottomRight() * r).toPoint());
+            const QImage mine =
+                grabbed.copy(device).scaled(200, 200, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            double sum = 0;
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < 200; ++x) {
+                    const QColor a = mine.pixelColor(x, y), b = small.pixelColor(x, y);
+                    for (const int d : {a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue()})
+                        sum += d * d / (255.0 * 255.0);
+                }
+            return std::sqrt(sum / (200 * 200 * 3));
+        };
+        // Drawn at another size the fine lines differ a little; a square a twentieth out of
+        // place differs far more.
+        const double placed = rmseAt({0, 0});
+        const double shifted = rmseAt({0.05, 0.05});
+        QVERIFY2(placed < 0.1 && shifted > 2 * placed,
+                 qPrintable(QStringLiteral("%1 in place, %2 shifted").arg(placed).arg(shifted)));
     }
 
     void keysZoomAndPan() {
