@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <cmath>
 
 #include "engine/Canvas.h"
 
@@ -36,6 +37,11 @@ void ImageView::showPicture(const Bitmap& bitmap, int firstRow, int lastRow) {
     requestPaint();
 }
 
+void ImageView::noteChanges(const Bitmap& bitmap, const BitmapChanges& changes) {
+    if (bitmap_ != &bitmap) return;  // the next show rescales everything anyway
+    scaled_.noteChanges(changes, bitmap.width, bitmap.height);
+}
+
 // One paint per screen frame at most: a run that shows every step faster than that has
 // its changes gathered and painted together.
 void ImageView::requestPaint() {
@@ -51,14 +57,17 @@ void ImageView::requestPaint() {
 
 void ImageView::paintEvent(QPaintEvent*) {
     sincePaint_.restart();
+    const double ratio = devicePixelRatioF();
+    scaled_.setDeviceSide(static_cast<int>(std::lround(kViewSize * ratio)), ratio);
     QPainter painter(this);
     const QImage& image = bitmap_ ? scaled_.update(*bitmap_) : scaled_.image();
-    painter.drawImage(0, 0, image);
+    painter.drawImage(QPointF(0, 0), image);
+    const QSizeF shown = image.deviceIndependentSize();
     const QColor ground = palette().color(QPalette::Window);
-    if (image.width() < width())
-        painter.fillRect(image.width(), 0, width() - image.width(), height(), ground);
-    if (image.height() < height())
-        painter.fillRect(0, image.height(), image.width(), height() - image.height(), ground);
+    if (shown.width() < width())
+        painter.fillRect(QRectF(shown.width(), 0, width() - shown.width(), height()), ground);
+    if (shown.height() < height())
+        painter.fillRect(QRectF(0, shown.height(), shown.width(), height() - shown.height()), ground);
 }
 
 void ImageView::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
-// Image1: shows the canvas bitmap scaled to fit from its top-left corner and turns the
-// mouse into the window's picture events. Showing asks for a paint, at most one per screen
+// Image1: shows the canvas bitmap scaled to fit from its top-left corner, at device pixels
+// (600 x 600 logical pixels are 1200 x 1200 cells at a ratio of 2), and turns the mouse into
+// the window's picture events. Showing asks for a paint, at most one per screen
 // frame; the paint rescales only what changed since the last one.
 #include <QElapsedTimer>
 #include <QTimer>
@@ -12,6 +13,7 @@
 namespace quill {
 
 struct Bitmap;
+struct BitmapChanges;
 
 class ImageView : public QWidget {
     Q_OBJECT
@@ -21,6 +23,8 @@ public:
 
     // Bitmap rows firstRow..lastRow (top-first) changed; painted at the next paint.
     void showPicture(const Bitmap& bitmap, int firstRow, int lastRow);
+    // The bitmap's note of changed pixels, taken by the host on the view's behalf.
+    void noteChanges(const Bitmap& bitmap, const BitmapChanges& changes);
     // The picture as last painted (for tests and screenshots of the view alone).
     const QImage& shownImage() const { return scaled_.image(); }
 

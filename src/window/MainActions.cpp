@@ -39,9 +39,11 @@ MainActions::MainActions(TForm1& window) : window_(window) {
     fillThreads();
     // The window's own, so that their keys work wherever the focus is; the keyboard
     // shortcuts box lists them in this order.
-    window.addActions({open, save,       saveToFolder, showSaved, exportPng, exportSvg, quit,
-                       draw, clear,      raster,       vector,    shortcuts, about,     undo,
-                       redo, resetStyle, pictureSize,  showPath,  live,      randomise, randomiseColours});
+    window.addActions(
+        {open,          save,       saveToFolder, showSaved, exportPng, exportSvg, quit,
+         draw,          clear,      raster,       vector,    shortcuts, about,     undo,
+         redo,          resetStyle, pictureSize,  showPath,  live,      randomise, randomiseColours,
+         pictureWindow, fullScreen});
 }
 
 QAction* MainActions::makeAction(const QString& text, const QKeySequence& keys, const QString& tip) {
@@ -133,6 +135,13 @@ void MainActions::makeViewActions() {
     OverlaySwitch& overlay = window_.overlaySwitch();
     showPath->setChecked(overlay.showPath());
 
+    pictureWindow = makeAction(tr("Picture &window"), QKeySequence(),
+                               tr("Show the picture in a window of its own: zoom, pan, one to one"));
+    fullScreen = makeAction(tr("&Full screen"), QKeySequence(Qt::Key_F11),
+                            tr("Show the picture window full screen, or leave full screen (also Esc there)"));
+    connect(pictureWindow, &QAction::triggered, &window_, &TForm1::showPictureWindow);
+    connect(fullScreen, &QAction::triggered, &window_, &TForm1::togglePictureFullScreen);
+
     connect(raster, &QAction::triggered, this, [this] { window_.showVectorPreview(false); });
     connect(vector, &QAction::triggered, this, [this] { window_.showVectorPreview(true); });
     connect(showPath, &QAction::toggled, &overlay, &OverlaySwitch::setShowPath);
@@ -212,6 +221,8 @@ void MainActions::makeMenus(QMenuBar& bar) {
     viewMenu->addSeparator();
     viewMenu->addAction(showPath);
     viewMenu->addAction(live);
+    viewMenu->addSeparator();
+    viewMenu->addActions({pictureWindow, fullScreen});
 
     helpMenu = addMenu(tr("&Help"), "menuHelp");
     helpMenu->addActions({shortcuts, about});

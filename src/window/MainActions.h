@@ -49,7 +49,9 @@ public:
     QAction* raster = nullptr;
     QAction* vector = nullptr;
     QAction* showPath = nullptr;
-    QAction* live = nullptr;  // checked while Live is on
+    QAction* live = nullptr;           // checked while Live is on
+    QAction* pictureWindow = nullptr;  // the second, resizable view of the picture
+    QAction* fullScreen = nullptr;     // that view full screen, or back
     // Help
     QMenu* helpMenu = nullptr;
     QAction* shortcuts = nullptr;

@@ -22,6 +22,7 @@
 #include "window/MainActions.h"
 #include "window/MessageBoxes.h"
 #include "window/PictureDialog.h"
+#include "window/PictureWindow.h"
 #include "window/QtHost.h"
 #include "window/TForm1.h"
 #include "window/UndoWiring.h"
@@ -223,7 +224,14 @@ void TForm1::showShortcuts() {
     rows +=
         tr("<tr><td><b>Left click</b></td><td>&nbsp;&nbsp;on the picture: Draw / Stop</td></tr>"
            "<tr><td><b>Right click</b></td><td>&nbsp;&nbsp;on the picture: set an endpoint, or drag a "
-           "Bezier path</td></tr>");
+           "Bezier path</td></tr>"
+           "<tr><td colspan=\"2\"><br><b>In the picture window</b></td></tr>"
+           "<tr><td><b>Wheel</b></td><td>&nbsp;&nbsp;zoom around the pointer</td></tr>"
+           "<tr><td><b>+ &nbsp;-</b></td><td>&nbsp;&nbsp;zoom in, zoom out</td></tr>"
+           "<tr><td><b>1</b></td><td>&nbsp;&nbsp;one picture pixel on one screen pixel</td></tr>"
+           "<tr><td><b>0</b></td><td>&nbsp;&nbsp;fit the window</td></tr>"
+           "<tr><td><b>Drag, arrow keys</b></td><td>&nbsp;&nbsp;pan (the middle button drags too)</td></tr>"
+           "<tr><td><b>Esc</b></td><td>&nbsp;&nbsp;leave full screen</td></tr>");
     host_.showInformation(tr("Keyboard shortcuts"),
                           QStringLiteral("<table>") + rows + QStringLiteral("</table>"));
 }
@@ -247,6 +255,7 @@ void TForm1::showVectorPreview(bool on) {
     actions_->vector->setChecked(on);
     actions_->raster->setChecked(!on);
     vector_->setVisible(on);
+    if (pictureWindow_) pictureWindow_->setVectorShown(on);
     if (on) {
         vector_->raise();
         refreshVectorPreview();
@@ -254,7 +263,9 @@ void TForm1::showVectorPreview(bool on) {
 }
 
 void TForm1::refreshVectorPreview() {
-    if (vectorShown_) vector_->render(studio_->svg(), studio_->svgWriteOptions());
+    if (!vectorShown_) return;
+    vector_->render(studio_->svg(), studio_->svgWriteOptions());
+    if (pictureWindow_) pictureWindow_->setVectorDocument(studio_->svg(), studio_->svgWriteOptions());
 }
 
 // ---- drops ----

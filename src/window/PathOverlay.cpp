@@ -30,6 +30,17 @@ double PathOverlay::startScale() const {
     return studio_.panel().trackBar(tbStartScale).position() / 100.0;
 }
 
+QPointF PathOverlay::place(const PictureToWidget& mapping, QPointF view) const {
+    const Canvas& canvas = studio_.canvas();
+    const int side = std::max(canvas.width(), canvas.height());
+    return mapping.map(side > 0 ? view * (side / double(kViewSide)) : view);
+}
+
+void PathOverlay::refresh() {
+    update();
+    emit changed();
+}
+
 PathOverlay::PathOverlay(Studio& studio, QWidget* view) : QWidget(view->parentWidget()), studio_(studio) {
     setObjectName(QStringLiteral("pathOverlay"));
     setGeometry(view->geometry());
@@ -40,7 +51,7 @@ PathOverlay::PathOverlay(Studio& studio, QWidget* view) : QWidget(view->parentWi
     // While a flash or the smoothed path is on screen, redraw until it has gone.
     tick_.setInterval(60);
     connect(&tick_, &QTimer::timeout, this, [this] {
-        update();
+        refresh();
         if (!flashing() && !smoothedShown()) tick_.stop();
     });
 }
@@ -48,17 +59,17 @@ PathOverlay::PathOverlay(Studio& studio, QWidget* view) : QWidget(view->parentWi
 void PathOverlay::setShowPath(bool on) {
     showPath_ = on;
     noteMappings();
-    update();
+    refresh();
 }
 
 void PathOverlay::strokePressed(bool right) {
     stroking_ = right && !studio_.runState().running && studio_.panel().radio(rbSetBezier).checked();
     if (stroking_) smoothedClock_.invalidate();
-    update();
+    refresh();
 }
 
 void PathOverlay::strokeMoved() {
-    if (stroking_) update();
+    if (stroking_) refresh();
 }
 
 void PathOverlay::strokeReleased() {
@@ -66,7 +77,7 @@ void PathOverlay::strokeReleased() {
     stroking_ = false;
     smoothedClock_.start();
     tick_.start();
-    update();
+    refresh();
 }
 
 void PathOverlay::flash(QPointF at, const QString& label) {
@@ -74,7 +85,7 @@ void PathOverlay::flash(QPointF at, const QString& label) {
     flashLabel_ = label;
     flashClock_.start();
     tick_.start();
-    update();
+    refresh();
 }
 
 bool PathOverlay::smoothedShown() const {
@@ -156,7 +167,7 @@ bool PathOverlay::endpoint(EditName xField, EditName yField, QPointF& at) const 
     return std::abs(at.x()) < 1e6 && std::abs(at.y()) < 1e6;
 }
 
-void PathOverlay::paintPath(QPainter& p, bool smoothed) const {
+void PathOverlay::paintPath(QPainter& p, const PictureToWidget& mapping, bool smoothed) const {
     const kCurve& curve = studio_.CurrentPath();
     QPainterPath line;
     if (smoothed) {
@@ -164,7 +175,7 @@ void PathOverlay::paintPath(QPainter& p, bool smoothed) const {
         if (curve.GetLength() == 0 || !b.IsReady()) return;
         for (int i = 0; i <= kCurveSamples; ++i) {
             const double t = double(i) / kCurveSamples;
-            const QPointF at = toView(b.XAt(t), b.YAt(t));
+            const QPointF at = place(mapping, toView(b.XAt(t), b.YAt(t)));
             if (!std::isfinite(at.x()) || !std::isfinite(at.y())) continue;
             if (line.elementCount() == 0)
                 line.moveTo(at);
@@ -173,7 +184,7 @@ void PathOverlay::paintPath(QPainter& p, bool smoothed) const {
         }
     } else {
         for (const kCoord& c : curve.Points) {
-            const QPointF at = pointerView(c.X, c.Y);
+            const QPointF at = place(mapping, pointerView(c.X, c.Y));
             if (line.elementCount() == 0)
                 line.moveTo(at);
             else
@@ -215,11 +226,18 @@ void PathOverlay::paintMark(QPainter& p, QPointF at, const QRectF& labelBox, con
 void PathOverlay::paintEvent(QPaintEvent*) {
     noteMappings();
     QPainter p(this);
+    const Canvas& canvas = studio_.canvas();
+    const int side = std::max(canvas.width(), canvas.height());
+    paintOver(p, PictureToWidget{side > 0 ? kViewSide / double(side) : 1.0, {}}, QRectF(rect()));
+}
+
+void PathOverlay::paintOver(QPainter& p, const PictureToWidget& mapping, const QRectF& area) const {
     p.setRenderHint(QPainter::Antialiasing);
+    p.setFont(font());
     if (stroking_)
-        paintPath(p, false);
+        paintPath(p, mapping, false);
     else if (showPath_ || smoothedShown())
-        paintPath(p, true);
+        paintPath(p, mapping, true);
     if (showPath_) {
         struct End {
             EditName x;
@@ -243,10 +261,10 @@ void PathOverlay::paintEvent(QPaintEvent*) {
             QPointF at;
             if (!endpoint(e.x, e.y, at)) continue;
             shown.push_back(&e);
-            marks.push_back(at);
+            marks.push_back(place(mapping, at));
             sizes.emplace_back(metrics.horizontalAdvance(tr(e.label)) + 3, metrics.height());
         }
-        const std::vector<QRectF> boxes = placeLabels(marks, sizes, QRectF(rect()));
+        const std::vector<QRectF> boxes = placeLabels(marks, sizes, area);
         for (std::size_t i = 0; i < shown.size(); ++i)
             paintMark(p, marks[i], boxes[i], tr(shown[i]->label),
                       shown[i]->path ? kPathEndColour : kRotateEndColour, shown[i]->path);
@@ -258,10 +276,11 @@ void PathOverlay::paintEvent(QPaintEvent*) {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(ring, 2.5));
         const double r = 6 + 14 * f;
-        p.drawEllipse(flashAt_, r, r);
-        p.drawEllipse(flashAt_, 3, 3);
+        const QPointF at = place(mapping, flashAt_);
+        p.drawEllipse(at, r, r);
+        p.drawEllipse(at, 3, 3);
         p.setPen(ring);
-        p.drawText(flashAt_ + QPointF(10, 14), flashLabel_);
+        p.drawText(at + QPointF(10, 14), flashLabel_);
     }
 }
 

@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+class QPainter;
+
 #include "panel/ControlNames.h"
+#include "window/PictureOverlays.h"
 
 namespace quill {
 
@@ -48,15 +51,26 @@ public:
     // over one another, inside the area.
     static std::vector<QRectF> placeLabels(const std::vector<QPointF>& marks,
                                            const std::vector<QSizeF>& sizes, const QRectF& area);
+    // Everything above, painted through any view's placing of the picture (the hook the
+    // picture window calls; this widget paints itself through the small view's).
+    void paintOver(QPainter& p, const PictureToWidget& mapping, const QRectF& area) const;
+
+signals:
+    // What the overlay shows has changed.
+    void changed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     double startScale() const;
+    // A point of the 600 x 600 view to the widget of a mapping, through the picture pixel
+    // that view point shows.
+    QPointF place(const PictureToWidget& mapping, QPointF view) const;
+    void refresh();
     bool endpoint(EditName xField, EditName yField, QPointF& at) const;
-    void paintPath(class QPainter& p, bool smoothed) const;
-    void paintMark(class QPainter& p, QPointF at, const QRectF& labelBox, const QString& label, QColor colour,
+    void paintPath(QPainter& p, const PictureToWidget& mapping, bool smoothed) const;
+    void paintMark(QPainter& p, QPointF at, const QRectF& labelBox, const QString& label, QColor colour,
                    bool round) const;
     // Says once in the status line when the marks and right clicks map the view differently.
     void noteMappings();

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QUrl>
 
+#include "engine/Canvas.h"
 #include "window/ImageView.h"
 #include "window/MessageBoxes.h"
 
@@ -36,7 +37,17 @@ void QtHost::processEvents() {
 }
 
 void QtHost::showPicture(const Bitmap& bitmap, int firstRow, int lastRow) {
+    if (!listener_) {
+        if (view_) view_->showPicture(bitmap, firstRow, lastRow);
+        return;
+    }
+    std::optional<BitmapChanges> changes;
+    if (bitmap.changes.kept) {
+        changes = bitmap.takeChanges();
+        if (view_) view_->noteChanges(bitmap, *changes);
+    }
     if (view_) view_->showPicture(bitmap, firstRow, lastRow);
+    listener_(bitmap, changes ? &*changes : nullptr, firstRow, lastRow);
 }
 
 void QtHost::repaint() {
@@ -48,6 +59,8 @@ void QtHost::showMessage(const std::string& text) {
 }
 
 std::pair<int, int> QtHost::pointerInView() {
+    if (pointerSource_)
+        if (const auto elsewhere = pointerSource_()) return *elsewhere;
     if (!view_) return {-1, -1};
     const QPoint p = view_->mapFromGlobal(QCursor::pos());
     return {p.x(), p.y()};

@@ -3,12 +3,14 @@
 // the pointer, the file dialog, the program's path, the clock, the locale).
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "studio/Host.h"
 
 namespace quill {
 
 class ImageView;
+struct BitmapChanges;
 
 // A save dialog: where it starts, the name it suggests and the one kind of file it writes.
 struct SaveDialogRequest {
@@ -21,6 +23,16 @@ class QtHost : public Host {
 public:
     // The window and its image view; the host does nothing with them until attached.
     void attach(QWidget* window, ImageView* view);
+    // A second view of the picture (the picture window): told of every show after the small
+    // view is, with the bitmap's note of changed pixels (null when the bitmap keeps none);
+    // the note is taken once for both. An empty function: none.
+    using PictureListener =
+        std::function<void(const Bitmap& bitmap, const BitmapChanges* changes, int firstRow, int lastRow)>;
+    void setPictureListener(PictureListener listener) { listener_ = std::move(listener); }
+    // Where the pointer is, as the small view's pixel, when it is over another view of the
+    // picture; nullopt hands the question to the small view.
+    using PointerSource = std::function<std::optional<std::pair<int, int>>()>;
+    void setPointerSource(PointerSource source) { pointerSource_ = std::move(source); }
 
     void processEvents() override;
     void showPicture(const Bitmap& bitmap, int firstRow, int lastRow) override;
@@ -49,6 +61,8 @@ protected:
 private:
     QPointer<QWidget> window_;
     QPointer<ImageView> view_;
+    PictureListener listener_;
+    PointerSource pointerSource_;
 };
 
 }  // namespace quill

@@ -50,6 +50,23 @@ QSize ScaledPicture::fitted(int w, int h, int viewSize) {
             static_cast<int>(fittedLength(h, side, viewSize))};
 }
 
+void ScaledPicture::setDeviceSide(int viewSize, double ratio) {
+    if (viewSize == viewSize_ && ratio == ratio_) return;
+    viewSize_ = viewSize;
+    ratio_ = ratio;
+    sourceW_ = sourceH_ = -1;
+}
+
+void ScaledPicture::noteChanges(const BitmapChanges& changes, int bitmapWidth, int bitmapHeight) {
+    if (bitmapWidth != sourceW_ || bitmapHeight != sourceH_) {
+        markAll();
+        return;
+    }
+    markRows(changes.rowLow, std::min(changes.rowHigh, sourceH_ - 1));
+    const auto w = static_cast<std::uint32_t>(sourceW_);
+    for (const std::uint32_t cell : changes.cells) markPixel(cell / w, cell % w);
+}
+
 void ScaledPicture::markRows(int first, int last) {
     if (first > last) return;
     dirtyLow_ = std::min(dirtyLow_, first);
@@ -61,6 +78,7 @@ void ScaledPicture::resizeFor(const Bitmap& bitmap) {
     sourceH_ = bitmap.height;
     const QSize size = fitted(sourceW_, sourceH_, viewSize_);
     image_ = QImage(size, QImage::Format_RGB32);
+    image_.setDevicePixelRatio(ratio_);
     const int side = std::max(sourceW_, sourceH_);
     coverage(sourceW_, side, viewSize_, colStart_, colEnd_);
     coverage(sourceH_, side, viewSize_, rowStart_, rowEnd_);
@@ -96,12 +114,7 @@ const QImage& ScaledPicture::update(const Bitmap& bitmap, bool byRows) {
         return image_;
     }
     if (bitmap.width != sourceW_ || bitmap.height != sourceH_) resizeFor(bitmap);
-    if (bitmap.changes.kept && !byRows) {
-        const BitmapChanges changes = bitmap.takeChanges();
-        markRows(changes.rowLow, std::min(changes.rowHigh, sourceH_ - 1));
-        const auto w = static_cast<std::uint32_t>(sourceW_);
-        for (const std::uint32_t cell : changes.cells) markPixel(cell / w, cell % w);
-    }
+    if (bitmap.changes.kept && !byRows) noteChanges(bitmap.takeChanges(), bitmap.width, bitmap.height);
     if (!hasChanges() && markedCells_.empty()) return image_;
     const int low = std::max(0, dirtyLow_);
     const int high = std::min(sourceH_ - 1, dirtyHigh_);

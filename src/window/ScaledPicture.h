@@ -11,10 +11,17 @@
 namespace quill {
 
 struct Bitmap;
+struct BitmapChanges;
 
 class ScaledPicture {
 public:
     explicit ScaledPicture(int viewSize) : viewSize_(viewSize) {}
+
+    // The view's side in device pixels, and device pixels per logical pixel (the image
+    // carries that ratio, so it paints one cell on one device pixel). A change rebuilds the
+    // whole image at the next update.
+    void setDeviceSide(int viewSize, double ratio);
+    int viewSize() const { return viewSize_; }
 
     // The scaled size of a w x h bitmap: the longer side fills the view, the other keeps
     // the proportion (rounded up, so that the last bitmap pixels still show).
@@ -29,6 +36,9 @@ public:
     // rows, the way this was done before; kept for comparisons).
     const QImage& update(const Bitmap& bitmap, bool byRows = false);
     const QImage& image() const { return image_; }
+    // Takes a note of changed pixels made for a bitmap of that size (the window's host
+    // takes the bitmap's note once and hands it to every view); as update does with it.
+    void noteChanges(const BitmapChanges& changes, int bitmapWidth, int bitmapHeight);
 
 private:
     static constexpr int kAllRows = 1 << 30;
@@ -38,6 +48,7 @@ private:
     void markPixel(std::uint32_t row, std::uint32_t col);
 
     int viewSize_;
+    double ratio_ = 1;
     int sourceW_ = -1;
     int sourceH_ = -1;
     QImage image_;

@@ -24,6 +24,8 @@
 #include "window/NamedWidgets.h"
 #include "window/OverlaySwitch.h"
 #include "window/PathOverlay.h"
+#include "window/PictureOverlays.h"
+#include "window/PictureWindow.h"
 #include "window/QtHost.h"
 #include "window/SwatchDialogs.h"
 #include "window/TabPages.h"
@@ -79,6 +81,11 @@ TForm1::TForm1(QtHost& host, QWidget* parent)
     overlay_ = std::make_unique<OverlaySwitch>(*studio_, *image_);
     // A step done or taken back may have moved what the overlay marks.
     connect(undo_.get(), &UndoWiring::undoChanged, overlay_->overlay(), qOverload<>(&QWidget::update));
+    pictureOverlays_ = std::make_unique<PictureOverlays>();
+    pictureOverlays_->add([path = overlay_->overlay()](QPainter& p, const PictureToWidget& m,
+                                                       const QRectF& area) { path->paintOver(p, m, area); });
+    connect(overlay_->overlay(), &PathOverlay::changed, pictureOverlays_.get(), &PictureOverlays::changed);
+    connect(undo_.get(), &UndoWiring::undoChanged, pictureOverlays_.get(), &PictureOverlays::changed);
     restoreRunThreads();
     live_ = std::make_unique<LiveDrawing>(*studio_, *binding_, *undo_, *image_);
     actions_ = std::make_unique<MainActions>(*this);
@@ -91,7 +98,11 @@ TForm1::TForm1(QtHost& host, QWidget* parent)
     keys_ = std::make_unique<WindowKeys>(*this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    host_.setPictureListener({});
+    host_.setPointerSource({});
+    delete pictureWindow_;
+}
 
 void TForm1::buildBlocks(QWidget* client) {
     QWidget* panel1 = panelWidget(client, "Panel1", QRect(0, 0, kClientWidth, kPictureSide));
@@ -180,6 +191,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     if (run.running || run.frameBatch) run.stopRequest = true;
     if (run.frameBatch) studio_->panel().checkBox(cbStopMakingFrames).setCheckedQuietly(true);
     live_->windowClosing();
+    if (pictureWindow_ && pictureWindow_->isVisible()) pictureWindow_->close();
     QMainWindow::closeEvent(event);
 }
 

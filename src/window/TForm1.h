@@ -19,6 +19,8 @@ class MainActions;
 class MultiRowTabs;
 class OverlaySwitch;
 class PictureDialog;
+class PictureOverlays;
+class PictureWindow;
 class QtHost;
 class Studio;
 class SwatchDialogs;
@@ -88,6 +90,13 @@ public:
     void showVectorPreview(bool on);
     bool vectorPreviewShown() const { return vectorShown_; }
     VectorView* vectorView() const { return vector_; }
+    // View > Picture window, and F11 (PictureWindowWiring.cpp): the second, resizable view
+    // of the picture, made when first asked for.
+    void showPictureWindow();
+    void togglePictureFullScreen();
+    PictureWindow* pictureWindow() const { return pictureWindow_; }
+    // What both views draw over the picture; a later overlay adds its hook here.
+    PictureOverlays& pictureOverlays() { return *pictureOverlays_; }
     // Every command of the menu bar, one line each ("File > Open example > sine-bloom"),
     // with " (disabled)" after one that is greyed out.
     QStringList menuLines() const;
@@ -115,6 +124,7 @@ private:
     // The thread count of Picture > Threads as the settings file remembers it.
     void restoreRunThreads();
     void refreshVectorPreview();
+    void makePictureWindow();
 
     QtHost& host_;
     std::unique_ptr<Studio> studio_;
@@ -131,6 +141,8 @@ private:
     std::unique_ptr<SwatchDialogs> swatches_;
     std::unique_ptr<OverlaySwitch> overlay_;
     std::unique_ptr<LiveDrawing> live_;
+    std::unique_ptr<PictureOverlays> pictureOverlays_;
+    PictureWindow* pictureWindow_ = nullptr;  // a window of its own, taken down first
     std::unique_ptr<MainActions> actions_;
     // Last, so it goes first: no key or focus change of a widget being taken down reaches it.
     std::unique_ptr<WindowKeys> keys_;

@@ -105,14 +105,21 @@ private:
 }  // namespace
 
 QImage paintDocument(const kSVG& document, const SvgWriteOptions& options, QSize size) {
-    if (document.polygons.size() < 2) return QImage();
+    const double side = std::min(size.width(), size.height());
+    QTransform placing;
+    placing.translate((size.width() - side) / 2, (size.height() - side) / 2);
+    placing.scale(side / DocumentMapping::kDocumentSize, side / DocumentMapping::kDocumentSize);
+    return paintDocument(document, options, size, placing);
+}
+
+QImage paintDocument(const kSVG& document, const SvgWriteOptions& options, QSize size,
+                     const QTransform& documentToImage) {
+    if (document.polygons.size() < 2 || size.isEmpty()) return QImage();
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double side = std::min(size.width(), size.height());
-    painter.translate((size.width() - side) / 2, (size.height() - side) / 2);
-    painter.scale(side / DocumentMapping::kDocumentSize, side / DocumentMapping::kDocumentSize);
+    painter.setTransform(documentToImage);
     DocumentPainter(document, options, painter).paint();
     return image;
 }
@@ -137,8 +144,14 @@ void VectorView::start() {
     note_ = image_.isNull() ? tr("Drawing the vector preview...") : QString();
     auto doc = std::move(next_);
     const SvgWriteOptions o = nextOptions_;
-    const QSize target = size();
-    watcher_.setFuture(QtConcurrent::run([doc, o, target] { return paintDocument(*doc, o, target); }));
+    // Drawn at device pixels, so that it is as sharp as the screen allows.
+    const double ratio = devicePixelRatioF();
+    const QSize target = (QSizeF(size()) * ratio).toSize();
+    watcher_.setFuture(QtConcurrent::run([doc, o, target, ratio] {
+        QImage image = paintDocument(*doc, o, target);
+        image.setDevicePixelRatio(ratio);
+        return image;
+    }));
     update();
 }
 
@@ -164,7 +177,7 @@ void VectorView::paintEvent(QPaintEvent*) {
         painter.drawText(rect().adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap, note_);
         return;
     }
-    painter.drawImage(0, 0, image_);
+    painter.drawImage(QPointF(0, 0), image_);
 }
 
 void VectorView::mouseReleaseEvent(QMouseEvent* event) {

@@ -6,6 +6,7 @@
 // thread, from a copy of the document, so the window stays responsive.
 #include <QFutureWatcher>
 #include <QImage>
+#include <QTransform>
 #include <QWidget>
 #include <memory>
 
@@ -17,6 +18,10 @@ namespace quill {
 // the styles the writer gives them, on white, fitted into size and centred: the picture of
 // the written file, without the text. A null image when the document has nothing to write.
 QImage paintDocument(const kSVG& document, const SvgWriteOptions& options, QSize size);
+// The same drawing onto a white image of that size, the document's square (0..2060 on
+// both axes) placed by documentToImage: a part of the drawing at any magnification.
+QImage paintDocument(const kSVG& document, const SvgWriteOptions& options, QSize size,
+                     const QTransform& documentToImage);
 class VectorView : public QWidget {
     Q_OBJECT
 public:

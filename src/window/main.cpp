@@ -25,6 +25,11 @@ path (quillora.curve) and its saves beside the program. An installed copy keeps 
 $XDG_CONFIG_HOME/QuIlLora/ (~/.config/QuIlLora/) and saves into the pictures folder's
 QuIlLora/ folder; "quillora-render --where" shows which.
 
+View > Picture window shows the picture in a second, resizable window: the wheel zooms
+around the pointer, + and - zoom, 1 shows one picture pixel on one screen pixel, 0 fits,
+dragging, the scroll bars and the arrow keys pan; F11 (in either window) shows it full
+screen and Esc leaves full screen. F1 lists every key.
+
   -h, --help     show this help and exit
   --version      show the version and exit
 
