@@ -159,17 +159,26 @@ std::map<std::string, ExampleRecipe> examplePerStyle() {
 // Pictures of seeds 1 to 100 of every style, each on its example: at least 90 of them have
 // 8 % of their pixels 32 levels or more below white in some channel, and in each fewer than
 // 10 % of the vertices fall outside the picture.
-TEST(Randomise, PicturesAreFull) {
+// One test a style, so that the eight share the machine's cores. The sanitized builds hold
+// the same code to the other tests here; 800 whole runs under them would take minutes.
+class RandomiseFull : public ::testing::TestWithParam<const char*> {};
+
+TEST(Randomise, EveryStyleHasAnExample) {
+    EXPECT_EQ(examplePerStyle().size(), 8u);
+}
+
+TEST_P(RandomiseFull, PicturesAreFull) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the counts are held in the plain build";
+#endif
     const auto examples = examplePerStyle();
-    ASSERT_EQ(examples.size(), 8u);
     const char* seedsText = std::getenv("QUILL_RANDOMISE_SEEDS");
     const std::uint64_t seeds = seedsText ? std::strtoull(seedsText, nullptr, 10) : 100;
     const bool report = std::getenv("QUILL_RANDOMISE_REPORT") != nullptr;
-    for (const auto& [style, example] : examples) {
-        if (const char* only = std::getenv("QUILL_RANDOMISE_STYLES");
-            only && !std::strstr(only, style.c_str()))
-            continue;
-        SCOPED_TRACE(style);
+    {
+        const std::string style = GetParam();
+        ASSERT_TRUE(examples.count(style)) << style;
+        const ExampleRecipe& example = examples.at(style);
         TempDir dir;
         FakeHost host(dir.file("quillora"));
         Studio studio(host);
@@ -221,6 +230,10 @@ TEST(Randomise, PicturesAreFull) {
         EXPECT_GE(full * 100, static_cast<int>(seeds) * 90);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Styles, RandomiseFull,
+                         ::testing::Values("circles", "ellipses", "line", "lissajous", "sine", "tan", "test",
+                                           "vondu1383"));
 
 }  // namespace
 }  // namespace quill
