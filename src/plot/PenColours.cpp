@@ -56,6 +56,56 @@ bool lighter(const Lab& p, const Lab& q) {
     return std::tie(p.L, p.a, p.b) < std::tie(q.L, q.a, q.b);
 }
 
+// k-means++: each next centre drawn with chances in proportion to the squared distance to
+// the nearest centre so far; then Lloyd's iterations until no sample changes its centre.
+std::vector<Lab> kMeans(const std::vector<Lab>& samples, std::size_t count, Numbers& numbers) {
+    const std::size_t n = samples.size();
+    std::vector<Lab> centres{samples[numbers.next() % n]};
+    std::vector<double> nearest(n);
+    for (std::size_t i = 0; i < n; ++i) nearest[i] = labDistance2(samples[i], centres[0]);
+    while (centres.size() < count) {
+        double total = 0;
+        for (const double d : nearest) total += d;
+        if (!(total > 0)) break;
+        const double pick = numbers.unit() * total;
+        std::size_t chosen = n - 1;
+        double sum = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            sum += nearest[i];
+            if (pick < sum && nearest[i] > 0) {
+                chosen = i;
+                break;
+            }
+        }
+        centres.push_back(samples[chosen]);
+        for (std::size_t i = 0; i < n; ++i)
+            nearest[i] = std::min(nearest[i], labDistance2(samples[i], centres.back()));
+    }
+    std::vector<std::size_t> owner(n, centres.size());
+    for (int iteration = 0; iteration < 100; ++iteration) {
+        bool moved = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t c = nearestColour(samples[i], centres);
+            moved = moved || c != owner[i];
+            owner[i] = c;
+        }
+        if (!moved) break;
+        std::vector<Lab> sums(centres.size());
+        std::vector<std::size_t> members(centres.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            Lab& s = sums[owner[i]];
+            s.L += samples[i].L, s.a += samples[i].a, s.b += samples[i].b;
+            ++members[owner[i]];
+        }
+        for (std::size_t c = 0; c < centres.size(); ++c) {
+            if (members[c] == 0) continue;
+            const auto m = static_cast<double>(members[c]);
+            centres[c] = {sums[c].L / m, sums[c].a / m, sums[c].b / m};
+        }
+    }
+    return centres;
+}
+
 }  // namespace
 
 Lab labOf(double red, double green, double blue) {
@@ -108,53 +158,16 @@ std::vector<Lab> coloursOfSamples(const std::vector<Lab>& samples, int k) {
     const std::size_t count = std::min(distinct.size(), static_cast<std::size_t>(std::max(k, 0)));
     if (count == 0) return {};
 
-    // k-means++: each next centre drawn with chances in proportion to the squared distance to
-    // the nearest centre so far.
+    // The best of a few starts (the least sum of squared distances), as one start can settle
+    // on two centres in one cluster.
     Numbers numbers(0x51A7E5EEDull);
-    std::vector<Lab> centres{samples[numbers.next() % n]};
-    std::vector<double> nearest(n);
-    for (std::size_t i = 0; i < n; ++i) nearest[i] = labDistance2(samples[i], centres[0]);
-    while (centres.size() < count) {
-        double total = 0;
-        for (const double d : nearest) total += d;
-        if (!(total > 0)) break;
-        const double pick = numbers.unit() * total;
-        std::size_t chosen = n - 1;
-        double sum = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            sum += nearest[i];
-            if (pick < sum && nearest[i] > 0) {
-                chosen = i;
-                break;
-            }
-        }
-        centres.push_back(samples[chosen]);
-        for (std::size_t i = 0; i < n; ++i)
-            nearest[i] = std::min(nearest[i], labDistance2(samples[i], centres.back()));
-    }
-
-    // Lloyd's iterations until no sample changes its centre.
-    std::vector<std::size_t> owner(n, centres.size());
-    for (int iteration = 0; iteration < 100; ++iteration) {
-        bool moved = false;
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::size_t c = nearestColour(samples[i], centres);
-            moved = moved || c != owner[i];
-            owner[i] = c;
-        }
-        if (!moved) break;
-        std::vector<Lab> sums(centres.size());
-        std::vector<std::size_t> members(centres.size());
-        for (std::size_t i = 0; i < n; ++i) {
-            Lab& s = sums[owner[i]];
-            s.L += samples[i].L, s.a += samples[i].a, s.b += samples[i].b;
-            ++members[owner[i]];
-        }
-        for (std::size_t c = 0; c < centres.size(); ++c) {
-            if (members[c] == 0) continue;
-            const auto m = static_cast<double>(members[c]);
-            centres[c] = {sums[c].L / m, sums[c].a / m, sums[c].b / m};
-        }
+    std::vector<Lab> centres;
+    double least = 0;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::vector<Lab> tried = kMeans(samples, count, numbers);
+        double spread = 0;
+        for (const Lab& s : samples) spread += labDistance2(s, tried[nearestColour(s, tried)]);
+        if (attempt == 0 || spread < least) centres = std::move(tried), least = spread;
     }
     std::vector<bool> used(centres.size());
     for (std::size_t i = 0; i < n; ++i) used[nearestColour(samples[i], centres)] = true;
