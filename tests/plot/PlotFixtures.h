@@ -1,8 +1,14 @@
 #pragma once
 // Sources for the plot tests: a real run of the engine recorded as the window will record
 // it, and made-up steps whose lines the tests know exactly.
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/Constants.h"
@@ -13,6 +19,31 @@
 #include "plot/PlotSource.h"
 
 namespace quill::test {
+
+// A fresh folder under the system's temporary folder, removed at the end.
+class PlotTempDir {
+public:
+    PlotTempDir() {
+        static int counter = 0;
+        path_ = std::filesystem::temp_directory_path() /
+                ("quill_plot_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~PlotTempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // The engine's run hooks with the plot's recorder in front of the document; the scale the
 // canvas holds after each step is noted, as the step was drawn with it.
@@ -74,12 +105,13 @@ inline RecordedRun recordRun(int steps, double grainStart, double grainEnd, doub
     p.smoothStart = p.smoothEnd = 3;
     p.scaleStart = scaleStart;
     p.scaleEnd = scaleEnd;
-    p.limitStart = p.limitEnd = 1;
+    // A deposit heavy enough that the vertex colours reach the run's colours, red to blue.
+    p.limitStart = p.limitEnd = 5;
     p.grainStart = grainStart;
     p.grainEnd = grainEnd;
     p.colourStart[0] = 200;
     p.colourEnd[2] = 200;
-    p.amountStart = p.amountEnd = 5;
+    p.amountStart = p.amountEnd = 10;
     p.iotaEnd = 2;
     const int room = static_cast<int>(3 * grainStart);
     run.document = std::make_unique<kSVG>(p.n, room);
