@@ -1,6 +1,7 @@
 #include "plot/PenPath.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <optional>
 
@@ -167,12 +168,17 @@ double penUpLength(const std::vector<Polyline>& lines) {
 namespace {
 
 // An order of the lines: which comes when, which open lines are drawn backwards, and where
-// each closed line is entered.
+// each closed line is entered: at a vertex, or at a point of one of its segments, which
+// then becomes a vertex (the line drawn stays the same).
 class Tour {
 public:
     explicit Tour(const std::vector<Polyline>& lines) : all_(&lines) {
         reversed_.assign(lines.size(), 0);
         start_.assign(lines.size(), 0);
+        along_.assign(lines.size(), 0);
+        port_.resize(lines.size());
+        for (std::size_t m = 0; m < lines.size(); ++m)
+            if (!lines[m].points.empty()) port_[m] = lines[m].points.front();
         pos_.assign(lines.size(), 0);
     }
 
@@ -187,12 +193,12 @@ public:
 
     const PagePoint& entry(std::size_t m) const {
         const auto& pts = (*all_)[m].points;
-        if ((*all_)[m].closed) return pts[start_[m]];
+        if ((*all_)[m].closed) return port_[m];
         return reversed_[m] ? pts.back() : pts.front();
     }
     const PagePoint& exit(std::size_t m) const {
         const auto& pts = (*all_)[m].points;
-        if ((*all_)[m].closed) return pts[start_[m]];
+        if ((*all_)[m].closed) return port_[m];
         return reversed_[m] ? pts.front() : pts.back();
     }
     // The node of a line's end: 2m its first point (a closed line's entry), 2m + 1 its last.
@@ -204,13 +210,24 @@ public:
     }
     const PagePoint& nodePoint(std::size_t node) const {
         const std::size_t m = node / 2;
-        if ((*all_)[m].closed) return (*all_)[m].points[start_[m]];
+        if ((*all_)[m].closed) return port_[m];
         return node % 2 ? (*all_)[m].points.back() : (*all_)[m].points.front();
     }
 
     void setReversed(std::size_t m, bool r) { reversed_[m] = r; }
-    void setStart(std::size_t m, std::size_t v) { start_[m] = v; }
-    std::size_t start(std::size_t m) const { return start_[m]; }
+    // Enters closed line m at vertex v.
+    void setStart(std::size_t m, std::size_t v) {
+        start_[m] = v;
+        along_[m] = 0;
+        port_[m] = (*all_)[m].points[v];
+    }
+    // Enters it at the point a fraction t (0 < t < 1) of the way along the segment from
+    // vertex v to the next.
+    void setPort(std::size_t m, std::size_t v, double t, const PagePoint& point) {
+        start_[m] = v;
+        along_[m] = t;
+        port_[m] = point;
+    }
 
     // The exit before position p (the origin before the first).
     PagePoint exitBefore(std::size_t p) const { return p == 0 ? PagePoint{} : exit(order_[p - 1]); }
@@ -237,11 +254,17 @@ public:
         out.reserve(order_.size());
         for (const std::size_t m : order_) {
             Polyline line = (*all_)[m];
-            if (line.closed)
+            if (line.closed && along_[m] > 0) {
+                // From the entry point on to the segment's end, round, and back to it.
+                const auto after = static_cast<std::ptrdiff_t>((start_[m] + 1) % line.points.size());
+                std::rotate(line.points.begin(), line.points.begin() + after, line.points.end());
+                line.points.insert(line.points.begin(), port_[m]);
+            } else if (line.closed) {
                 std::rotate(line.points.begin(), line.points.begin() + static_cast<std::ptrdiff_t>(start_[m]),
                             line.points.end());
-            else if (reversed_[m])
+            } else if (reversed_[m]) {
                 std::reverse(line.points.begin(), line.points.end());
+            }
             out.push_back(std::move(line));
         }
         return out;
@@ -254,6 +277,8 @@ private:
     std::vector<std::size_t> order_;
     std::vector<char> reversed_;
     std::vector<std::size_t> start_;
+    std::vector<double> along_;
+    std::vector<PagePoint> port_;
     std::vector<std::size_t> pos_;
 };
 
@@ -411,9 +436,53 @@ private:
     std::size_t bestP_ = 0, bestQ_ = 0;
 };
 
-// Enters each closed line at the vertex that makes the way in and the way on to the next
-// line shortest.
-bool chooseStarts(Tour& tour, const std::vector<Polyline>& lines) {
+// The point of the segment from p to p + d where the way in from a and on to b is shortest
+// (b absent: the point nearest a): |a - x| + |x - b| is convex along the segment, least where
+// the straight way from a to b, or to b mirrored in the segment's line, crosses it.
+struct SegmentPoint {
+    double t = 0;
+    PagePoint point;
+    double cost = 0;
+};
+SegmentPoint bestOnSegment(const PagePoint& p, const PagePoint& d, const PagePoint& a, const PagePoint* b) {
+    const auto cost = [&](double t) {
+        const PagePoint x{p.x + t * d.x, p.y + t * d.y};
+        return SegmentPoint{t, x, distance(a, x) + (b ? distance(x, *b) : 0.0)};
+    };
+    const double length2 = d.x * d.x + d.y * d.y;
+    SegmentPoint best = cost(0);
+    if (!(length2 > 0)) return best;
+    const auto consider = [&](double t) {
+        if (!(t > 0)) return;
+        const SegmentPoint c = cost(std::min(t, 1.0));
+        if (c.cost < best.cost) best = c;
+    };
+    const auto projection = [&](const PagePoint& q) {
+        return ((q.x - p.x) * d.x + (q.y - p.y) * d.y) / length2;
+    };
+    consider(1);
+    consider(projection(a));
+    if (b) {
+        consider(projection(*b));
+        // b mirrored when on a's side of the line, so that the straight way crosses it.
+        const double sideA = d.x * (a.y - p.y) - d.y * (a.x - p.x);
+        const double sideB = d.x * (b->y - p.y) - d.y * (b->x - p.x);
+        PagePoint c = *b;
+        if ((sideA > 0) == (sideB > 0)) {
+            const double t = projection(*b);
+            const PagePoint foot{p.x + t * d.x, p.y + t * d.y};
+            c = {2 * foot.x - b->x, 2 * foot.y - b->y};
+        }
+        const PagePoint ac{c.x - a.x, c.y - a.y};
+        const double across = d.x * ac.y - d.y * ac.x;
+        if (across != 0) consider(((a.x - p.x) * ac.y - (a.y - p.y) * ac.x) / across);
+    }
+    return best;
+}
+
+// Enters each closed line at the point, vertex or not, that makes the way in and the way on
+// to the next line shortest.
+bool choosePoints(Tour& tour, const std::vector<Polyline>& lines) {
     bool improved = false;
     const std::size_t n = tour.size();
     for (std::size_t p = 0; p < n; ++p) {
@@ -422,24 +491,149 @@ bool chooseStarts(Tour& tour, const std::vector<Polyline>& lines) {
         const PagePoint a = tour.exitBefore(p);
         const bool last = p + 1 == n;
         const PagePoint next = last ? PagePoint{} : tour.entry(tour.at(p + 1));
-        const auto cost = [&](const PagePoint& v) {
-            return distance(a, v) + (last ? 0.0 : distance(v, next));
-        };
+        const PagePoint* b = last ? nullptr : &next;
+        const double now = distance(a, tour.entry(m)) + (last ? 0.0 : distance(tour.entry(m), next));
         const auto& pts = lines[m].points;
-        std::size_t best = tour.start(m);
-        double bestCost = cost(pts[best]);
-        const double now = bestCost;
+        std::size_t bestVertex = 0;
+        SegmentPoint best;
+        best.cost = now;
+        bool found = false;
         for (std::size_t v = 0; v < pts.size(); ++v) {
-            const double c = cost(pts[v]);
-            if (c < bestCost) best = v, bestCost = c;
+            const PagePoint& q = pts[(v + 1) % pts.size()];
+            const SegmentPoint c = bestOnSegment(pts[v], {q.x - pts[v].x, q.y - pts[v].y}, a, b);
+            if (c.cost < best.cost) best = c, bestVertex = v, found = true;
         }
-        if (now - bestCost > kGain) {
-            tour.setStart(m, best);
-            improved = true;
-        }
+        if (!found || now - best.cost <= kGain) continue;
+        if (best.t >= 1)
+            tour.setStart(m, (bestVertex + 1) % pts.size());
+        else if (best.t > 0)
+            tour.setPort(m, bestVertex, best.t, best.point);
+        else
+            tour.setStart(m, bestVertex);
+        improved = true;
     }
     return improved;
 }
+
+// For an order, where to enter each line so that the whole travel is least: a shortest path
+// through the lines in turn, each a layer of states (a closed line's vertices, an open line's
+// two directions), by dynamic programming. Between two large layers every pair would cost
+// too much; there each state looks only at the predecessors that have come cheapest so far
+// and at those nearest to it, which is where the best one lies but for rare cases. Applied
+// only when it shortens the travel.
+class PortChooser {
+public:
+    // Beyond this many pairs of states between two layers, the predecessors are narrowed.
+    static constexpr std::size_t kAllPairs = std::size_t{1} << 16;
+    static constexpr std::size_t kCheapest = 48;
+    static constexpr std::size_t kNearest = 6;
+
+    PortChooser(Tour& tour, const std::vector<Polyline>& lines) : tour_(tour), lines_(lines) {}
+
+    bool choose() {
+        const std::size_t n = tour_.size();
+        if (n == 0) return false;
+        std::vector<std::size_t> offset(n + 1, 0);
+        for (std::size_t p = 0; p < n; ++p) offset[p + 1] = offset[p] + states(tour_.at(p));
+        std::vector<std::uint32_t> from(offset[n]);
+        std::vector<double> cost(states(tour_.at(0)));
+        for (std::size_t s = 0; s < cost.size(); ++s) cost[s] = distance(PagePoint{}, entry(tour_.at(0), s));
+        for (std::size_t p = 1; p < n; ++p) {
+            std::vector<double> next(states(tour_.at(p)));
+            advance(tour_.at(p - 1), cost, tour_.at(p), next, &from[offset[p]]);
+            cost = std::move(next);
+        }
+        std::size_t s = static_cast<std::size_t>(std::min_element(cost.begin(), cost.end()) - cost.begin());
+        if (!(cost[s] < tour_.travel() - kGain)) return false;
+        for (std::size_t p = n; p-- > 0;) {
+            set(tour_.at(p), s);
+            if (p > 0) s = from[offset[p] + s];
+        }
+        return true;
+    }
+
+private:
+    std::size_t states(std::size_t m) const {
+        const Polyline& line = lines_[m];
+        return line.closed ? line.points.size() : line.points.size() > 1 ? 2 : 1;
+    }
+    const PagePoint& entry(std::size_t m, std::size_t s) const {
+        const Polyline& line = lines_[m];
+        if (line.closed) return line.points[s];
+        return s == 0 ? line.points.front() : line.points.back();
+    }
+    const PagePoint& exit(std::size_t m, std::size_t s) const {
+        const Polyline& line = lines_[m];
+        if (line.closed) return line.points[s];
+        return s == 0 ? line.points.back() : line.points.front();
+    }
+    void set(std::size_t m, std::size_t s) {
+        if (lines_[m].closed)
+            tour_.setStart(m, s);
+        else
+            tour_.setReversed(m, s == 1);
+    }
+
+    // cost: the least travel to each state of line a; fills next for line b and the state of
+    // a each came from.
+    void advance(std::size_t a, const std::vector<double>& cost, std::size_t b, std::vector<double>& next,
+                 std::uint32_t* from) {
+        const std::size_t na = cost.size(), nb = next.size();
+        xs_.resize(na);
+        ys_.resize(na);
+        for (std::size_t s = 0; s < na; ++s) xs_[s] = exit(a, s).x, ys_[s] = exit(a, s).y;
+        if (na * nb <= kAllPairs) {
+            for (std::size_t t = 0; t < nb; ++t) {
+                const PagePoint& q = entry(b, t);
+                double best =
+                    cost[0] + std::sqrt((xs_[0] - q.x) * (xs_[0] - q.x) + (ys_[0] - q.y) * (ys_[0] - q.y));
+                std::uint32_t bestState = 0;
+                for (std::size_t s = 1; s < na; ++s) {
+                    const double c = cost[s] + std::sqrt((xs_[s] - q.x) * (xs_[s] - q.x) +
+                                                         (ys_[s] - q.y) * (ys_[s] - q.y));
+                    if (c < best) best = c, bestState = static_cast<std::uint32_t>(s);
+                }
+                next[t] = best;
+                from[t] = bestState;
+            }
+            return;
+        }
+        std::vector<std::uint32_t> cheapest(na);
+        for (std::size_t s = 0; s < na; ++s) cheapest[s] = static_cast<std::uint32_t>(s);
+        const std::size_t keep = std::min(kCheapest, na);
+        std::partial_sort(
+            cheapest.begin(), cheapest.begin() + static_cast<std::ptrdiff_t>(keep), cheapest.end(),
+            [&](std::uint32_t x, std::uint32_t y) { return cost[x] != cost[y] ? cost[x] < cost[y] : x < y; });
+        cheapest.resize(keep);
+        std::vector<Entry> exits;
+        exits.reserve(na);
+        for (std::size_t s = 0; s < na; ++s) exits.emplace_back(PagePoint{xs_[s], ys_[s]}, s);
+        const Index index(exits.begin(), exits.end());
+        std::vector<Entry> found;
+        for (std::size_t t = 0; t < nb; ++t) {
+            const PagePoint& q = entry(b, t);
+            double best = 0;
+            std::uint32_t bestState = 0;
+            bool any = false;
+            const auto consider = [&](std::size_t s) {
+                const double c = cost[s] + distance(PagePoint{xs_[s], ys_[s]}, q);
+                if (!any || c < best || (c == best && s < bestState))
+                    best = c, bestState = static_cast<std::uint32_t>(s);
+                any = true;
+            };
+            for (const std::uint32_t s : cheapest) consider(s);
+            found.clear();
+            index.query(bgi::nearest(q, static_cast<unsigned>(kNearest)), std::back_inserter(found));
+            for (const Entry& e : found) consider(e.second);
+            next[t] = best;
+            from[t] = bestState;
+        }
+    }
+
+    Tour& tour_;
+    const std::vector<Polyline>& lines_;
+    std::vector<double> xs_, ys_;
+};
 
 }  // namespace
 
@@ -447,18 +641,23 @@ std::vector<Polyline> orderLines(const std::vector<Polyline>& lines, int passes)
     std::vector<std::size_t> todo;
     for (std::size_t m = 0; m < lines.size(); ++m)
         if (!lines[m].points.empty()) todo.push_back(m);
+    // Two starts: the order given (the run's steps follow one another closely) and the greedy
+    // one, each with its best entries; the shorter goes on to be improved.
     Tour given(lines);
     given.place(todo);
+    PortChooser(given, lines).choose();
     Tour tour(lines);
     greedyOrder(tour, lines, todo);
-    // The order given is the one to beat: improve it instead where the greedy one is longer.
+    PortChooser(tour, lines).choose();
     if (tour.travel() > given.travel()) tour = given;
     TwoOpt improve(tour);
     for (int pass = 0; pass < passes; ++pass) {
         const bool moved = improve.pass();
-        const bool turned = chooseStarts(tour, lines);
+        const bool turned = choosePoints(tour, lines);
         if (!moved && !turned) break;
     }
+    // The entries once more for the order as it now stands, then finer between neighbours.
+    if (passes > 0 && PortChooser(tour, lines).choose()) choosePoints(tour, lines);
     return tour.lines();
 }
 

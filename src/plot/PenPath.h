@@ -24,12 +24,15 @@ std::vector<Polyline> joinLines(const std::vector<Polyline>& lines, double toler
 // corner), each entered at its first point; the move after the last is not counted.
 double penUpLength(const std::vector<Polyline>& lines);
 
-// The lines in the order the pen draws them from the origin: greedy nearest neighbour (an
-// open line entered at either end and reversed to start there, a closed one at any vertex
-// and turned to start there), then improved by reversing stretches of the order (2-opt,
-// which also turns the open lines in the stretch) and choosing each closed line's vertex
-// anew between its neighbours, for at most `passes` passes over the order. The result
-// never travels farther than the order given.
+// The lines in the order the pen draws them from the origin. Two starts: the order given
+// and greedy nearest neighbour (an open line entered at either end and reversed to start
+// there, a closed one at its nearest vertex and turned to start there), each with the
+// entries that make its travel least (a shortest path through the lines' vertices); the
+// shorter is improved by reversing stretches of the order (2-opt, which also turns the open
+// lines in the stretch) and by entering each closed line at the point, vertex or not,
+// nearest the way from the line before to the line after, for at most `passes` passes. A
+// closed line entered between two vertices gains a vertex there; the line drawn is the
+// same. The result never travels farther than the order given.
 std::vector<Polyline> orderLines(const std::vector<Polyline>& lines, int passes);
 
 }  // namespace quill

@@ -181,13 +181,37 @@ std::vector<Polyline> scattered(std::mt19937_64& random, int count) {
     return lines;
 }
 
+// The ordered lines without the points added to enter closed lines between vertices; each
+// such point lies on the segment it was added to, and a line gains at most one.
+std::vector<Polyline> withoutEntryPoints(const std::vector<Polyline>& ordered,
+                                         const std::vector<Polyline>& given) {
+    std::vector<std::pair<double, double>> known;
+    for (const Polyline& line : given)
+        for (const PagePoint& p : line.points) known.emplace_back(p.x, p.y);
+    std::sort(known.begin(), known.end());
+    std::vector<Polyline> out;
+    for (Polyline line : ordered) {
+        const std::size_t n = line.points.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const PagePoint& p = line.points[i];
+            if (std::binary_search(known.begin(), known.end(), std::make_pair(p.x, p.y))) continue;
+            EXPECT_TRUE(line.closed);
+            EXPECT_LT(segmentDistance(p, line.points[(i + n - 1) % n], line.points[(i + 1) % n]), 1e-9);
+            line.points.erase(line.points.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
 TEST(PenPath, TheOrderDrawsTheSameLinesWithLessTravel) {
     std::mt19937_64 random(99);
     for (int round = 0; round < 20; ++round) {
         const std::vector<Polyline> lines = scattered(random, 50 + 20 * round);
         const std::vector<Polyline> greedy = orderLines(lines, 0);
         const std::vector<Polyline> improved = orderLines(lines, 12);
-        EXPECT_EQ(canonical(improved), canonical(lines)) << round;
+        EXPECT_EQ(canonical(withoutEntryPoints(improved, lines)), canonical(lines)) << round;
         EXPECT_EQ(canonical(greedy), canonical(lines)) << round;
         EXPECT_LE(penUpLength(greedy), penUpLength(lines)) << round;
         // 2-opt on scattered lines always finds something to improve.
@@ -208,6 +232,19 @@ TEST(PenPath, GreedyEntersOpenLinesAtEitherEndAndClosedOnesAtAnyVertex) {
     EXPECT_EQ(order[1], (Polyline{{{5, 5}, {6, 5}, {6, 6}, {5, 6}}, true}));
     EXPECT_EQ(order[2], (Polyline{{{10, 0}, {11, 0}}, false}));
     EXPECT_DOUBLE_EQ(penUpLength(order), 0 + std::hypot(4.0, 5.0) + std::hypot(5.0, 5.0));
+}
+
+TEST(PenPath, AClosedLineIsEnteredBetweenItsVerticesWhereThatIsNearer) {
+    const std::vector<Polyline> lines{
+        {{{0, 0}, {100, 0}}, false},
+        {{{50, 10}, {150, 10}, {150, 110}, {50, 110}}, true},
+    };
+    // Without passes, at the nearest vertex; with them, at the nearest point of its edge.
+    EXPECT_DOUBLE_EQ(penUpLength(orderLines(lines, 0)), std::hypot(50.0, 10.0));
+    const std::vector<Polyline> order = orderLines(lines, 1);
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(order[1], (Polyline{{{100, 10}, {150, 10}, {150, 110}, {50, 110}, {50, 10}}, true}));
+    EXPECT_DOUBLE_EQ(penUpLength(order), 10);
 }
 
 TEST(PenPath, NeverTravelsFartherThanTheOrderGiven) {
