@@ -27,7 +27,9 @@ Section plotSection(std::string_view text) {
                 found.end = pos;
                 return found;
             }
-            if (line == "[plot]") {
+            // A section's name ends at the last ']' of its line, as the settings file reads it.
+            const std::size_t close = line.rfind(']');
+            if (close != std::string_view::npos && line.substr(1, close - 1) == "plot") {
                 found.start = pos;
                 found.body = next;
             }
@@ -44,13 +46,16 @@ std::string withPlotSection(std::string_view settings, const PlotOptions& option
     const std::size_t firstEnd = settings.find('\n');
     const std::string_view eol =
         firstEnd != std::string_view::npos && firstEnd > 0 && settings[firstEnd - 1] == '\r' ? "\r\n" : "\n";
+    // Every [plot] section goes, so that the one added is the one read.
     std::string out;
-    const Section s = plotSection(settings);
-    if (s.start == std::string_view::npos) {
-        out = settings;
-    } else {
-        out = settings.substr(0, s.start);
-        out += settings.substr(s.end);
+    for (std::string_view rest = settings;;) {
+        const Section s = plotSection(rest);
+        if (s.start == std::string_view::npos) {
+            out += rest;
+            break;
+        }
+        out += rest.substr(0, s.start);
+        rest = rest.substr(s.end);
     }
     if (!out.empty() && out.back() != '\n') out += eol;
     out += "[plot]";

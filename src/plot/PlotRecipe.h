@@ -12,7 +12,7 @@
 
 namespace quill {
 
-// The settings text with its [plot] section (if any) replaced by the options, at its end, in
+// The settings text with its [plot] sections (if any) replaced by the options, at its end, in
 // the text's own line ends (CR LF when its first line ends so).
 std::string withPlotSection(std::string_view settings, const PlotOptions& options);
 
