@@ -168,6 +168,9 @@ TEST(PlotFile, TheRecipeCarriesThePlotOptionsInASectionOfTheirOwn) {
     EXPECT_EQ(plotOptionsInSettings(back.settings), options);
     EXPECT_EQ(plotOptionsInSettings(recipe.settings)->mode, PlotMode::Rails);
     EXPECT_EQ(plotOptionsInSettings("[start]\nstyle=sine\n"), std::nullopt);
+    // Every [plot] section gives way, whatever follows its name on the line.
+    EXPECT_EQ(withPlotSection("[plot] ; old\nmode=rails\n[a]\nx=1\n[plot]\npage=A0\n", options),
+              "[a]\nx=1\n[plot]\n" + plotOptionsText(options));
     EXPECT_EQ(withPlotSection("[start]\nstyle=sine", PlotOptions{}),
               "[start]\nstyle=sine\n[plot]\n" + plotOptionsText({}));
 }
