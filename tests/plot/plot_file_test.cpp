@@ -264,8 +264,8 @@ TEST(PlotFile, TimesAndTheRefusalWithoutARun) {
     }
 }
 
-// Inkscape's own reading: the PDF page exactly the page's size, and a layer per pen. Skipped
-// where Inkscape is not installed.
+// Inkscape's own reading: the PDF page exactly the page's size, a layer per pen, and the
+// recipe kept when it saves the file. Skipped where Inkscape is not installed.
 TEST(PlotFile, InkscapeExportsThePageAndALayerPerPen) {
     if (runQuietly("command -v inkscape") != 0) GTEST_SKIP() << "inkscape is not installed";
     PlotTempDir dir;
@@ -291,6 +291,12 @@ TEST(PlotFile, InkscapeExportsThePageAndALayerPerPen) {
     EXPECT_NE(objects.find("\nlayer1,"), std::string::npos) << objects.substr(0, 300);
     EXPECT_NE(objects.find("\nlayer2,"), std::string::npos);
     EXPECT_EQ(objects.find("\nlayer3,"), std::string::npos);
+    // Saved again by Inkscape, the file still gives back its recipe.
+    const std::string again = dir.file("again.svg");
+    ASSERT_EQ(runQuietly("HOME='" + dir.file("") + "' inkscape --export-type=svg --export-filename='" +
+                         again + "' '" + svg + "'"),
+              0);
+    EXPECT_EQ(readPlotSvgRecipe(fileBytes(again)), plot.recipe);
 }
 
 }  // namespace
