@@ -68,7 +68,17 @@ if(QUILL_BUILD_QT)
   configure_file(${QUILL_DATA}/${QUILL_APP_ID}.metainfo.xml.in ${QUILL_GENERATED}/${QUILL_APP_ID}.metainfo.xml @ONLY)
   install(FILES ${QUILL_GENERATED}/${QUILL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
-install(FILES ${QUILL_DATA}/quillora-render.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+
+# The renderer's bash completion, made from its option table.
+set(completion ${QUILL_GENERATED}/quillora-render.bash)
+add_custom_command(OUTPUT ${completion}
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quillora-render> -DARGUMENTS=--bash-completion
+          -DOUTPUT=${completion} -P ${PROJECT_SOURCE_DIR}/cmake/ProgramOutput.cmake
+  DEPENDS quillora-render ${PROJECT_SOURCE_DIR}/cmake/ProgramOutput.cmake
+  COMMENT "Writing the bash completion of quillora-render"
+  VERBATIM)
+add_custom_target(quill_bash_completion ALL DEPENDS ${completion})
+install(FILES ${completion} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
   RENAME quillora-render)
 
 # The icon: the program's own renderer draws the recipe as SVG; rsvg-convert scales it.
