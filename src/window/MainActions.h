@@ -30,6 +30,7 @@ public:
     QAction* showSaved = nullptr;  // the folder of the last file saved or exported
     QAction* exportPng = nullptr;
     QAction* exportSvg = nullptr;
+    QAction* exportPlot = nullptr;
     QAction* quit = nullptr;
     // Edit
     QMenu* editMenu = nullptr;
@@ -42,10 +43,11 @@ public:
     QAction* clear = nullptr;
     QAction* pictureSize = nullptr;
     QMenu* threads = nullptr;  // its actions carry their count as data (0: every core)
-    // View: one of raster and vector is checked
+    // View: one of raster, vector and plotter is checked
     QMenu* viewMenu = nullptr;
     QAction* raster = nullptr;
     QAction* vector = nullptr;
+    QAction* plotter = nullptr;
     QAction* showPath = nullptr;
     // Help
     QMenu* helpMenu = nullptr;

@@ -12,12 +12,15 @@
 
 namespace quill {
 
+struct PlotResult;
 class FieldMarks;
 class ImageView;
 class MainActions;
 class MultiRowTabs;
 class OverlaySwitch;
 class PictureDialog;
+class PlotDialog;
+class PlotView;
 class QtHost;
 class Studio;
 class SwatchDialogs;
@@ -70,6 +73,9 @@ public:
     void showLastSavedFolder();
     void exportPngWithDialog();
     void exportSvgWithDialog();
+    // File > Export for plotter...: refused with a message without a run; else the dialog.
+    void exportPlotWithDialog();
+    PlotDialog* plotDialog() const { return plotDialog_; }
     // Edit > Reset style to defaults: asks first; one undo step.
     void resetStyle();
     // Picture > Size, scale and limit...
@@ -78,10 +84,15 @@ public:
     void setRunThreads(int threads);
     void showShortcuts();
     void showAbout();
-    // View > Raster / Vector preview.
-    void showVectorPreview(bool on);
-    bool vectorPreviewShown() const { return vectorShown_; }
+    // View > Raster / Vector preview / Plotter preview: what the picture's place shows.
+    enum class PictureView { Raster, Vector, Plot };
+    void showPictureView(PictureView view);
+    void showVectorPreview(bool on) { showPictureView(on ? PictureView::Vector : PictureView::Raster); }
+    void showPlotPreview(bool on) { showPictureView(on ? PictureView::Plot : PictureView::Raster); }
+    bool vectorPreviewShown() const { return view_ == PictureView::Vector; }
+    bool plotPreviewShown() const { return view_ == PictureView::Plot; }
     VectorView* vectorView() const { return vector_; }
+    PlotView* plotView() const { return plot_; }
     // Every command of the menu bar, one line each ("File > Open example > sine-bloom"),
     // with " (disabled)" after one that is greyed out.
     QStringList menuLines() const;
@@ -109,11 +120,18 @@ private:
     // The thread count of Picture > Threads as the settings file remembers it.
     void restoreRunThreads();
     void refreshVectorPreview();
+    void refreshPlotPreview();
+    // After a run: the previews and the plot dialog follow.
+    void runEnded();
+    // Asks where to write the plot and writes it; true when written.
+    bool writePlotWithDialog(const PlotResult& plot);
 
     QtHost& host_;
     std::unique_ptr<Studio> studio_;
-    bool vectorShown_ = false;
+    PictureView view_ = PictureView::Raster;
     VectorView* vector_ = nullptr;
+    PlotView* plot_ = nullptr;
+    PlotDialog* plotDialog_ = nullptr;  // made when first asked for
     ImageView* image_ = nullptr;
     MultiRowTabs* tabs_ = nullptr;
     PictureDialog* pictureDialog_ = nullptr;  // made when first asked for
