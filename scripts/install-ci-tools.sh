@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that CI needs on top of what users need
-# (scripts/install-deps.sh): lintian, which checks the Debian package.
+# (scripts/install-deps.sh): lintian, which checks the Debian package, and Inkscape, which
+# the plot file's test asks for its page size and layers.
 # Only what is missing is installed; works as root or through sudo.
 set -euo pipefail
 
 packages=(
   lintian
+  inkscape
 )
 
 missing=()
