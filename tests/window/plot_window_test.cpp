@@ -3,15 +3,20 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
+#include "engine/Canvas.h"
 #include "plot/Plot.h"
 #include "plot/PlotSvg.h"
 #include "window/ImageView.h"
@@ -116,6 +121,21 @@ private slots:
         TForm1 again(host);
         again.create();
         QVERIFY(again.studio().storedPlotOptions() == chosen);
+
+        // Dropped on a fresh window, the plot file opens its run: Draw gives the same picture.
+        TestWindow fresh;
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&fresh.form, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&fresh.form, &dropped);
+        const QString said = QString::fromStdString(fresh.panel().label("StatusBar1").caption());
+        QVERIFY2(said.startsWith(QStringLiteral("Opened the recipe of ") + file), qPrintable(said));
+        QVERIFY(fresh.form.studio().storedPlotOptions() == chosen);
+        fresh.form.pressDraw();
+        QVERIFY(fresh.form.studio().canvas().bitmap.pixels == w.form.studio().canvas().bitmap.pixels);
     }
 
     // A bad pens text says why in the report and cannot be exported.
