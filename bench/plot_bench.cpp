@@ -10,6 +10,10 @@
 // BM_Optimise: simplifying, joining and ordering every outline of an example (no thinning:
 // all 358,800 vertices) on one thread with the default pass budget; goal at most 1 s.
 // BM_MakePlot: the whole export but the writing, the same lines.
+//
+// BM_RunRecord/document|recorder: a run of 598 steps at grain 200 on one thread, its vertices
+// recorded by the document alone and with the plot's recorder in front of it, as the Studio
+// runs now; goal: no difference beyond the noise.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +23,9 @@
 #include <string>
 
 #include "BenchRun.h"
+#include "engine/Canvas.h"
+#include "engine/DrawRun.h"
+#include "engine/EngineFakes.h"
 #include "output/Svg.h"
 #include "panel/ControlPanel.h"
 #include "plot/PenPath.h"
@@ -32,9 +39,7 @@ namespace {
 
 using namespace quill;
 
-// The run's record as the window will keep it: every step drawn, at the example's one scale,
-// each filling its polygon (grain start = end, so every step makes at least the room's
-// vertices).
+// The run's record as the window keeps it: the Studio's own, from its draw.
 PlotSource drawExample(const std::string& name) {
     test::TempDir dir;
     test::FakeHost host(dir.file("quillora"));
@@ -45,18 +50,8 @@ PlotSource drawExample(const std::string& name) {
         std::find_if(examples.begin(), examples.end(), [&](const auto& e) { return e.name == name; });
     if (example == examples.end() || !studio.guarded([&] { openExample(studio, *example); }))
         throw std::runtime_error("cannot open example " + name);
-    const ControlPanel& panel = studio.panel();
-    if (panel.trackBar("tbStartScale").position() != panel.trackBar("tbEndScale").position() ||
-        panel.trackBar("tbGrainStart").position() != panel.trackBar("tbGrainEnd").position() ||
-        panel.trackBar("tbPercentToComplete").position() < 100)
-        throw std::runtime_error(name +
-                                 ": the benchmark's record needs one scale, one grain and the whole run");
     if (!studio.guarded([&] { studio.DrawOrStop(); })) throw std::runtime_error("cannot draw " + name);
-    const kSVG& document = studio.svg();
-    std::vector<StepRecord> steps(document.polygons.size());
-    for (std::size_t i = 0; i < steps.size(); ++i)
-        steps[i] = StepRecord{true, studio.canvas().currentScale, document.polygons[i].count, {}};
-    return plotSourceFromDocument(document, steps, studio.canvas().width(), studio.canvas().height());
+    return studio.plotSource();
 }
 
 const PlotSource& exampleSource(const std::string& name) {
@@ -160,7 +155,54 @@ void BM_MakePlot(benchmark::State& state, const std::string& name) {
     state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
 }
 
+// A run as the Studio makes one of sine-bloom's size, its vertices to the document, with or
+// without the plot's recorder in front.
+void BM_RunRecord(benchmark::State& state, bool recorder) {
+    DrawParameters p;
+    p.style = DrawingStyle::SineWobble;
+    p.n = stepCount(200);
+    p.stopIndex = stopIndexFor(p.n, 100);
+    p.pathAx = -1.5, p.pathBx = 1.5, p.pathAy = -0.5, p.pathBy = 0.5;
+    p.radiusStart = 0.3, p.radiusEnd = 1.2;
+    p.bumpsStart = 3, p.bumpsEnd = 7;
+    p.smoothStart = p.smoothEnd = 3;
+    p.scaleStart = p.scaleEnd = 2;
+    p.limitStart = p.limitEnd = 5;
+    p.grainStart = p.grainEnd = 200;
+    p.colourStart[0] = 200, p.colourEnd[2] = 200;
+    p.amountStart = p.amountEnd = 10;
+    p.iotaEnd = 2;
+    double cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Canvas canvas;
+        canvas.setDimensions(600, 600);
+        canvas.store.fill(255);
+        kSVG document(p.n, 600);
+        PlotRunRecorder plot(&document, canvas, p.n, 600);
+        struct Hooks : test::CountingHooks {
+            VertexRecorder* to = nullptr;
+            VertexRecorder* recorder() override { return to; }
+        } hooks;
+        hooks.to = recorder ? static_cast<VertexRecorder*>(&plot) : &document;
+        RunState run;
+        run.running = true;
+        RunOptions options;
+        options.threads = 1;
+        state.ResumeTiming();
+        const double start = bench::threadCpuSeconds();
+        runDraw(canvas, p, FrameValues{}, run, hooks, options);
+        cpu += bench::threadCpuSeconds() - start;
+    }
+    state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
+}
+
 const bool registered = [] {
+    for (const bool recorder : {false, true})
+        benchmark::RegisterBenchmark(recorder ? "BM_RunRecord/recorder" : "BM_RunRecord/document",
+                                     BM_RunRecord, recorder)
+            ->Iterations(5)
+            ->Unit(benchmark::kMillisecond);
     for (const char* name : kExamples) {
         for (const PlotMode mode : {PlotMode::Outlines, PlotMode::Rails})
             for (const int pens : {1, 3})
