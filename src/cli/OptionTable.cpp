@@ -78,8 +78,9 @@ const OptionRow kRows[] = {
      .section = Section::Settings,
      .help = "settings file to read (default: the window's own settings file;\n"
              "see --where); its style name is matched in any letter case; or a\n"
-             "PNG picture exported by QuIlLora, whose recipe gives the style,\n"
-             "every setting and the path",
+             "PNG picture or a plot file exported by QuIlLora, whose recipe gives\n"
+             "the style, every setting and the path (a plot file's, its plot\n"
+             "options too)",
      .kind = ValueKind::File,
      .fileType = "ini",
      .read = [](Options& o, const std::string& v) { o.settings = v; }},
