@@ -228,6 +228,10 @@ public:
     // that run. Throws QuillError (kNoRunToPlot) when no step was drawn since the document
     // was made.
     PlotSource plotSource() const;
+    // The recipe of the run whose lines the plot holds, as that run left it (a later Clear,
+    // mark or opened recipe changes the picture, not these lines); the picture's recipe
+    // before any run.
+    Recipe plotRecipe();
     // The last run as a plot with these options; its file carries the picture's recipe with
     // the options. Throws QuillError without a run, PlotOptionError for options that cannot
     // make a plot.
@@ -311,8 +315,11 @@ private:
 
     // ---- StudioPlot.cpp ----
     int plotWidth_ = 0, plotHeight_ = 0;  // the picture's size at the last run
+    std::optional<Recipe> plotRecipe_;    // the last run's recipe as it ended
     // A run starts: the record of the document forgets earlier runs, and the size is kept.
     void beginPlotRecord();
+    // A run has ended, however: its recipe is the plot's.
+    void endPlotRecord() { plotRecipe_ = lastRun_; }
 };
 
 }  // namespace quill

@@ -40,6 +40,7 @@ void Studio::beginPlotRecord() {
     plotRecorder_->beginRun();
     plotWidth_ = canvas_->width();
     plotHeight_ = canvas_->height();
+    plotRecipe_.reset();
 }
 
 PlotSource Studio::plotSource() const {
@@ -48,9 +49,13 @@ PlotSource Studio::plotSource() const {
     return source;
 }
 
+Recipe Studio::plotRecipe() {
+    return plotRecipe_ ? *plotRecipe_ : pictureRecipe();
+}
+
 PlotResult Studio::makePlot(const PlotOptions& options) {
     const PlotSource source = plotSource();
-    return quill::makePlot(source, options, plotRecipeText(pictureRecipe(), options));
+    return quill::makePlot(source, options, plotRecipeText(plotRecipe(), options));
 }
 
 void Studio::exportPlot(const std::string& path, const PlotResult& result) {

@@ -236,9 +236,11 @@ void Studio::btnByParametersClick() {
         options.threads = runThreads();
         runDraw(*canvas_, params, frame_, run_, hooks, options);
         watch.finish();
+        endPlotRecord();
     } catch (...) {
         // An abandoned run leaves no running flag behind; the handler's guard does the rest.
         run_.running = false;
+        endPlotRecord();
         if (runEnded_) runEnded_();
         throw;
     }

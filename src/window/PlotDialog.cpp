@@ -278,7 +278,7 @@ void PlotDialog::start() {
     try {
         o = options();
         source = studio_.plotSource();
-        recipe = plotRecipeText(studio_.pictureRecipe(), o);
+        recipe = plotRecipeText(studio_.plotRecipe(), o);
     } catch (const std::exception& e) {
         showFailure(QString::fromStdString(e.what()));
         return;

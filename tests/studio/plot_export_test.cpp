@@ -129,10 +129,17 @@ TEST(StudioPlot, ExportWritesTheFileWithTheRecipe) {
     const std::optional<std::string> recipe = readPlotSvgRecipe(bytes);
     ASSERT_TRUE(recipe);
     EXPECT_EQ(*recipe, plotRecipeText(s.studio.pictureRecipe(), options));
+    EXPECT_EQ(parseRecipe(*recipe).run, RecipeRun::Complete);
     EXPECT_EQ(plotOptionsInSettings(parseRecipe(*recipe).settings), options);
     // The same run and options give the same bytes.
     ASSERT_TRUE(s.run([&] { s.studio.exportPlot(s.dir.file("again.svg"), s.studio.makePlot(options)); }));
     EXPECT_EQ(fileBytes(s.dir.file("again.svg")), bytes);
+    // The plot is the run's lines, and its recipe stays that run's after the picture and the
+    // controls have moved on.
+    ASSERT_TRUE(s.run([&] { s.studio.freshPicture(); }));
+    s.panel().trackBar("tbStartRadius").setPosition(s.panel().trackBar("tbStartRadius").position() + 7);
+    ASSERT_TRUE(s.run([&] { s.studio.exportPlot(s.dir.file("later.svg"), s.studio.makePlot(options)); }));
+    EXPECT_EQ(fileBytes(s.dir.file("later.svg")), bytes);
 }
 
 // The dialog's options live in the settings file's [plot] section: they come back after a
