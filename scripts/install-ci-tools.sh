@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that CI needs on top of what users need
-# (scripts/install-deps.sh): lintian, which checks the Debian package, and the format and
-# static analysis tools of scripts/check-analysis.sh.
+# (scripts/install-deps.sh): lintian, which checks the Debian package, the format and static
+# analysis tools of scripts/check-analysis.sh, and Inkscape, which the plot file's test asks
+# for its page size and layers.
 # Only what is missing is installed; works as root or through sudo.
 set -euo pipefail
 
@@ -10,6 +11,7 @@ packages=(
   clang-format
   clang-tidy
   cppcheck
+  inkscape
 )
 
 missing=()

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libpng-dev
+  libpng-dev libboost-dev
   clang libclang-rt-dev
   xvfb xauth librsvg2-bin libxml2-utils
   ffmpeg

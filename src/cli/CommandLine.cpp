@@ -94,11 +94,13 @@ void checkRun(Options& o, const Given& g, std::size_t at) {
         return std::any_of(kRunsAsked, kRunsAsked + at,
                            [&](const RunAsked& r) { return r.option == row.name; });
     };
+    // The message names the refused options that do something on their own, and any other
+    // refused one that was given (the plot options are many, and each says little alone).
     std::vector<const OptionRow*> refused;
     bool refusedGiven = false;
     for (const OptionRow& row : optionTable())
         if (!(row.runs & run.kind) && ((row.runs & kPicture) || askedEarlier(row))) {
-            refused.push_back(&row);
+            if (row.task != Task::None || g.count(&row)) refused.push_back(&row);
             refusedGiven = refusedGiven || g.count(&row);
         }
     if (refusedGiven) throw UsageError(std::string(run.refusal) + "; it does not go with " + listed(refused));
@@ -124,6 +126,8 @@ Examples
   quillora-render --style lissajous --set steps=120 --set cb31=1 --size 1200x800 --png l.png
   quillora-render --style tan --list-settings | grep -i grain
   quillora-render --settings picture.png --png again.png
+  quillora-render --style sine --plot-svg sine.svg --pens-from-run 3 --page A3 --landscape
+  quillora-render --settings plot.svg --plot-stats
 
 A vertex so far out that its pixel cannot be represented is left out of the picture, as
 in the window; the renderer says so once, with the number of such vertices, and goes on.
@@ -142,6 +146,8 @@ std::string_view heading(Section s) {
             return "Path";
         case Section::Output:
             return "Output";
+        case Section::Plot:
+            return "Plotter";
         case Section::Sweeps:
             return "Sweeps";
         case Section::Hidden:

@@ -5,6 +5,7 @@
 
 #include "cli/MessageText.h"
 #include "cli/Video.h"
+#include "plot/PlotOptions.h"
 #include "settings/Styles.h"
 #include "studio/Randomise.h"
 
@@ -56,14 +57,47 @@ void checkRandomise(Options& o) {
             throw UsageError("give either --randomise or --sweep randomise=..., not both");
 }
 
+// A plot option as the [plot] section's key takes it, checked at once on the defaults so
+// that a bad value is a usage error; kept in the order given.
+void readPlotSetting(Options& o, std::string_view option, const std::string& key, const std::string& value) {
+    PlotOptions scratch;
+    try {
+        setPlotOption(scratch, key, value);
+    } catch (const PlotOptionError& e) {
+        // The option's own name says which setting it is.
+        std::string said = e.what();
+        const std::string head = "Plot option " + key + ": ";
+        if (said.rfind(head, 0) == 0) said.erase(0, head.size());
+        throw UsageError(std::string(option) + ": " + said);
+    }
+    o.plotSettings.emplace_back(key, value);
+}
+
+// The plot options shape a plot file or its report.
+void needPlotOutput(const Options& o, std::string_view option) {
+    if (!o.plotSvg && !o.plotStats && !o.sweepPlot)
+        throw UsageError(std::string(option) + " goes with --plot-svg, --plot-stats or --sweep-plot");
+}
+
+std::vector<std::string> plotModes() {
+    return {"outlines", "rails"};
+}
+std::vector<std::string> pageNames() {
+    return {"A5", "A4", "A3", "A2", "A1", "A0", "Letter", "Legal", "Tabloid"};
+}
+std::vector<std::string> plotFrames() {
+    return {"picture", "drawing"};
+}
+
 const OptionRow kRows[] = {
     {.name = "--settings",
      .value = "FILE",
      .section = Section::Settings,
      .help = "settings file to read (default: the window's own settings file;\n"
              "see --where); its style name is matched in any letter case; or a\n"
-             "PNG picture exported by QuIlLora, whose recipe gives the style,\n"
-             "every setting and the path",
+             "PNG picture or a plot file exported by QuIlLora, whose recipe gives\n"
+             "the style, every setting and the path (a plot file's, its plot\n"
+             "options too)",
      .kind = ValueKind::File,
      .fileType = "ini",
      .read = [](Options& o, const std::string& v) { o.settings = v; }},
@@ -245,6 +279,118 @@ const OptionRow kRows[] = {
      .toSweepRuns = false,
      .kind = ValueKind::Folder,
      .read = [](Options& o, const std::string& v) { o.out = v; }},
+    {.name = "--plot-svg",
+     .value = "FILE",
+     .section = Section::Plot,
+     .help = "write the run's lines as a file for a pen plotter: the page in mm,\n"
+             "one Inkscape layer per pen, the pen's travel in the air optimised,\n"
+             "and the recipe inside (--settings FILE reopens it)",
+     .runs = kPicture,
+     .task = Task::WritesFiles,
+     .kind = ValueKind::File,
+     .fileType = "svg",
+     .read = [](Options& o, const std::string& v) { o.plotSvg = v; }},
+    {.name = "--plot-stats",
+     .section = Section::Plot,
+     .help = "print the plot's report: per pen and in total, the length drawn and\n"
+             "travelled with the pen up, lifts, lines, segments, bytes and the\n"
+             "time, before and after optimising and in the steps' order",
+     .runs = kPicture,
+     .task = Task::PrintsText,
+     .read = [](Options& o, const std::string&) { o.plotStats = true; }},
+    {.name = "--plot-mode",
+     .value = "MODE",
+     .section = Section::Plot,
+     .help = "outlines (each step's outline, one closed line; the default) or rails\n"
+             "(vertex j of every step joined across the steps)",
+     .runs = kPicture | kSweep,
+     .kind = ValueKind::Word,
+     .words = plotModes,
+     .read = [](Options& o, const std::string& v) { readPlotSetting(o, "--plot-mode", "mode", v); },
+     .check = [](Options& o) { needPlotOutput(o, "--plot-mode"); }},
+    {.name = "--page",
+     .value = "SIZE",
+     .section = Section::Plot,
+     .help = "the page: A5 to A0, Letter, Legal, Tabloid, or WxH in mm (default: A4)",
+     .runs = kPicture | kSweep,
+     .kind = ValueKind::Word,
+     .words = pageNames,
+     .read = [](Options& o, const std::string& v) { readPlotSetting(o, "--page", "page", v); },
+     .check = [](Options& o) { needPlotOutput(o, "--page"); }},
+    {.name = "--landscape",
+     .section = Section::Plot,
+     .help = "turn the page a quarter turn (default: portrait)",
+     .runs = kPicture | kSweep,
+     .read = [](Options& o,
+                const std::string&) { readPlotSetting(o, "--landscape", "orientation", "landscape"); },
+     .check = [](Options& o) { needPlotOutput(o, "--landscape"); }},
+    {.name = "--margin",
+     .value = "MM",
+     .section = Section::Plot,
+     .help = "the margin round the drawing, in mm (default: 10)",
+     .runs = kPicture | kSweep,
+     .read = [](Options& o, const std::string& v) { readPlotSetting(o, "--margin", "margin", v); },
+     .check = [](Options& o) { needPlotOutput(o, "--margin"); }},
+    {.name = "--plot-frame",
+     .value = "FRAME",
+     .section = Section::Plot,
+     .help = "what is fitted to the page: picture (the picture's rectangle, lines\n"
+             "clipped to it; the default) or drawing (every line's bounding box)",
+     .runs = kPicture | kSweep,
+     .kind = ValueKind::Word,
+     .words = plotFrames,
+     .read = [](Options& o, const std::string& v) { readPlotSetting(o, "--plot-frame", "frame", v); },
+     .check = [](Options& o) { needPlotOutput(o, "--plot-frame"); }},
+    {.name = "--pens",
+     .value = "LIST",
+     .section = Section::Plot,
+     .help = "the pens, one layer each, as #RRGGBB:WIDTH:NAME apart by commas\n"
+             "(\"#000000:0.3:black,#c00000:0.5:red\"; default: one black pen of\n"
+             "0.3 mm); each line goes to the pen nearest its colour",
+     .runs = kPicture | kSweep,
+     .read = [](Options& o, const std::string& v) { readPlotSetting(o, "--pens", "pens", v); },
+     .check = [](Options& o) { needPlotOutput(o, "--pens"); }},
+    {.name = "--pens-from-run",
+     .value = "K",
+     .section = Section::Plot,
+     .help = "K pens of the run's own colours (k-means in CIELAB), as wide as the\n"
+             "first of --pens",
+     .runs = kPicture | kSweep,
+     .read = [](Options& o,
+                const std::string& v) { readPlotSetting(o, "--pens-from-run", "pensFromRun", v); },
+     .check = [](Options& o) { needPlotOutput(o, "--pens-from-run"); }},
+    {.name = "--spacing",
+     .value = "MM",
+     .section = Section::Plot,
+     .help = "keep a line only this far from the last one kept on its pen\n"
+             "(default: the pen's width)",
+     .runs = kPicture | kSweep,
+     .read = [](Options& o, const std::string& v) { readPlotSetting(o, "--spacing", "spacing", v); },
+     .check = [](Options& o) { needPlotOutput(o, "--spacing"); }},
+    {.name = "--tolerance",
+     .value = "MM",
+     .section = Section::Plot,
+     .help = "how far simplifying may move a line, and how near two ends must be\n"
+             "to be joined (default: 0.05)",
+     .runs = kPicture | kSweep,
+     .read = [](Options& o, const std::string& v) { readPlotSetting(o, "--tolerance", "tolerance", v); },
+     .check = [](Options& o) { needPlotOutput(o, "--tolerance"); }},
+    {.name = "--plot-option",
+     .value = "KEY=VALUE",
+     .section = Section::Plot,
+     .help = "any other plot option, as the [plot] section holds it: simplify,\n"
+             "join, order (0 or 1), passes (improvement passes, default 12),\n"
+             "penDownSpeed, penUpSpeed (mm/s, default 50 and 150), liftTime,\n"
+             "dropTime (s, default 0.15). Repeatable",
+     .runs = kPicture | kSweep,
+     .read =
+         [](Options& o, const std::string& v) {
+             const std::size_t eq = v.find('=');
+             if (eq == std::string::npos)
+                 throw UsageError("--plot-option takes KEY=VALUE, not " + quotedInput(v));
+             readPlotSetting(o, "--plot-option", v.substr(0, eq), v.substr(eq + 1));
+         },
+     .check = [](Options& o) { needPlotOutput(o, "--plot-option"); }},
     {.name = "--sweep",
      .value = "NAME=FROM:TO:COUNT",
      .section = Section::Sweeps,
@@ -267,6 +413,13 @@ const OptionRow kRows[] = {
                  throw UsageError("give one or two --sweep options, not " + std::to_string(o.sweeps.size()));
              if (!o.out) throw UsageError("--sweep writes its pictures into a folder: give --out DIR");
          }},
+    {.name = "--sweep-plot",
+     .section = Section::Sweeps,
+     .help = "also write each picture's plot file beside it (NAME.plot.svg), with\n"
+             "the plot options given",
+     .runs = kSweep,
+     .toSweepRuns = false,
+     .read = [](Options& o, const std::string&) { o.sweepPlot = true; }},
     {.name = "--jobs",
      .shortName = "-j",
      .value = "N",

@@ -35,6 +35,11 @@ struct Options {
     int jobs = 0;     // 0: one per core
     int threads = 0;  // 0: one per core
     bool sweepCommands = false, progressLines = false;
+    // The plotter export: the file, the report, each picture of a sweep's plot file, and
+    // the plot options as (key, value) of the [plot] section, in the order given.
+    std::optional<std::string> plotSvg;
+    bool plotStats = false, sweepPlot = false;
+    std::vector<std::pair<std::string, std::string>> plotSettings;
     std::vector<std::string> args;  // as given, for the sweep's own runs
     bool dump = false, list = false, quiet = false, save = false, frames = false, help = false,
          version = false, where = false, bashCompletion = false;
@@ -45,7 +50,7 @@ struct Options {
 enum RunKind : unsigned { kPicture = 1, kFrames = 2, kSweep = 4, kAnyRun = 7 };
 
 // The headings of --help; a Hidden option is left out of --help and of the completion.
-enum class Section { Settings, Path, Output, Sweeps, Hidden };
+enum class Section { Settings, Path, Output, Plot, Sweeps, Hidden };
 
 // What the run does for an option on its own: the messages that list such options name
 // the ones that write files first, then those that print. An answer (--help) is given at

@@ -27,6 +27,9 @@
 #include "output/PngFile.h"
 #include "output/Recipe.h"
 #include "output/Svg.h"
+#include "plot/Plot.h"
+#include "plot/PlotRecipe.h"
+#include "plot/PlotSvg.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsFile.h"
 #include "settings/Styles.h"
@@ -61,13 +64,18 @@ bool isFramePngName(std::string_view file) {
     return std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
-// The recipe of a PNG given as the settings; nullopt for any other file.
+// The recipe of a PNG or a plot file given as the settings; nullopt for any other file.
 std::optional<Recipe> recipeOf(const fs::path& file) {
     std::string head;
     int err = 0;
     std::string ext = file.extension().string();
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (readRegularFile(file.string(), head, err) != ReadOutcome::Read) return std::nullopt;
+    if (!looksLikePng(head) && ext == ".svg") {
+        const std::optional<std::string> text = readPlotSvgRecipe(head);
+        if (!text) throw FileError(file.string() + " carries no QuIlLora recipe");
+        return parseRecipe(*text);
+    }
     if (!looksLikePng(head)) {
         if (ext == ".png") throw FileError(file.string() + " is not a PNG file");
         return std::nullopt;
@@ -75,6 +83,22 @@ std::optional<Recipe> recipeOf(const fs::path& file) {
     const std::optional<std::string> text = readPngRecipe(file.string());
     if (!text) throw FileError(file.string() + " carries no QuIlLora recipe");
     return parseRecipe(*text);
+}
+
+// The plot options: those of the recipe's [plot] section, when it has one (a plot file
+// reopened gives its own file again), else the defaults; then the command line's, in order.
+PlotOptions plotOptionsFor(const Options& o, const std::optional<Recipe>& recipe) {
+    PlotOptions options;
+    if (recipe) {
+        try {
+            options = plotOptionsInSettings(recipe->settings).value_or(PlotOptions{});
+        } catch (const PlotOptionError& e) {
+            throw FileError(std::string("the recipe's plot options cannot be read: ") + e.what());
+        }
+    }
+    for (const auto& [key, value] : o.plotSettings) setPlotOption(options, key, value);
+    checkPlotOptions(options);
+    return options;
 }
 
 // What a run starts from.
@@ -234,6 +258,7 @@ int drawSweep(Run& run, const Options& o, std::ostream& out, std::ostream& err) 
     sweep.jobs = o.jobs ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     sweep.progress = !o.quiet && ::isatty(2) != 0;
     sweep.commandsOnly = o.sweepCommands;
+    sweep.plots = o.sweepPlot;
     return runSweep(sweep, out, err);
 }
 
@@ -303,13 +328,24 @@ void drawFrames(Run& run, const Options& o, const fs::path& outDir, const WorkFo
     encodeVideo(ffmpeg, *videoFrames, *videoFormatFor(*o.video), o.fps, *o.video);
 }
 
-// One run, and its picture, document and "Save" files.
-int drawPicture(Run& run, const Options& o, const fs::path& outDir, std::ostream& err) {
+// The plot of the run: its file and its report.
+void writePlotOutputs(Run& run, const Options& o, const std::optional<Recipe>& recipe, std::ostream& out) {
+    if (!o.plotSvg && !o.plotStats) return;
+    Studio& studio = run.studio;
+    const PlotResult plot = studio.makePlot(plotOptionsFor(o, recipe));
+    if (o.plotSvg) writePlot(*o.plotSvg, plot);
+    if (o.plotStats) out << plotReportText(plot.report, plot.options);
+}
+
+// One run, and its picture, document, plot and "Save" files.
+int drawPicture(Run& run, const Options& o, const Inputs& in, const fs::path& outDir, std::ostream& out,
+                std::ostream& err) {
     Studio& studio = run.studio;
     run.step([&] { studio.DrawOrStop(); });
     // What a renderer killed outright while writing these names left behind.
     if (o.png) removeStaleTemporaries(*o.png);
     if (o.svg) removeStaleTemporaries(svgBase(*o.svg) + ".svg");
+    if (o.plotSvg) removeStaleTemporaries(*o.plotSvg);
     if (o.png) writePng(studio.canvas().bitmap, *o.png, recipeText(studio.pictureRecipe()));
     if (o.svg) {
         if (studio.svg().polygons.size() < 2) {
@@ -319,6 +355,7 @@ int drawPicture(Run& run, const Options& o, const fs::path& outDir, std::ostream
         // The writer puts the document under its name only when it is complete.
         studio.svg().WriteToFile(svgBase(*o.svg), studio.svgWriteOptions());
     }
+    writePlotOutputs(run, o, in.recipe, out);
     if (o.save) {
         run.host.saveTo = (outDir / "quillora").string();
         run.step([&] { studio.buttonSaveImageClick(); });
@@ -347,8 +384,8 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
         drawFrames(run, o, outDir, work, ffmpeg);
         return 0;
     }
-    if (!o.png && !o.svg && !o.save) return 0;
-    return drawPicture(run, o, outDir, err);
+    if (!o.png && !o.svg && !o.save && !o.plotSvg && !o.plotStats) return 0;
+    return drawPicture(run, o, in, outDir, out, err);
 }
 
 }  // namespace

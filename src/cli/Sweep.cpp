@@ -35,6 +35,11 @@ namespace fs = std::filesystem;
 namespace quill {
 namespace {
 
+// The plot file beside a sweep's picture: "tbSteps=20.png" gives "tbSteps=20.plot.svg".
+std::string sweepPlotName(const std::string& picture) {
+    return picture.substr(0, picture.size() - 4) + ".plot.svg";
+}
+
 constexpr int kMostValues = 1000;
 constexpr std::size_t kMostVariations = 10000;
 
@@ -178,6 +183,9 @@ std::vector<Variation> variations(const SweepRun& run) {
             v.caption += (k ? ", " : "") + set;
         }
         v.argv.insert(v.argv.end(), {"--png", (fs::path(run.outDir) / v.file).string(), "--quiet"});
+        if (run.plots)
+            v.argv.insert(v.argv.end(),
+                          {"--plot-svg", (fs::path(run.outDir) / sweepPlotName(v.file)).string()});
         // The pictures are drawn side by side, so each on one thread unless asked otherwise.
         if (std::find(run.baseArgs.begin(), run.baseArgs.end(), "--threads") == run.baseArgs.end())
             v.argv.insert(v.argv.end(), {"--threads", "1"});
@@ -433,8 +441,9 @@ std::string sweepFileName(const std::vector<SweepAxis>& axes, const std::vector<
 bool isSweepFileName(std::string_view file) {
     if (file == "index.html") return true;
     const std::size_t eq = file.find('=');
-    if (eq == std::string_view::npos || file.size() < 4 || file.substr(file.size() - 4) != ".png")
-        return false;
+    const bool picture = file.size() >= 4 && file.substr(file.size() - 4) == ".png";
+    const bool plot = file.size() >= 9 && file.substr(file.size() - 9) == ".plot.svg";
+    if (eq == std::string_view::npos || (!picture && !plot)) return false;
     static ControlPanel names;  // the inventory, for the controls' names
     const std::string_view control = file.substr(0, eq);
     if (control == kRandomiseSweep) return true;

@@ -42,12 +42,13 @@ struct SweepRun {
     int jobs = 1;
     bool progress = false;      // a progress line on standard error
     bool commandsOnly = false;  // print one command per variation, render nothing
+    bool plots = false;         // each picture's plot file beside it (NAME.plot.svg)
 };
 
 // The picture's file name of one combination: "tbSteps=20_cb31=1.png".
 std::string sweepFileName(const std::vector<SweepAxis>& axes, const std::vector<std::size_t>& at);
 // Whether a file name is one a sweep writes into its folder: a picture named by its values
-// (CONTROL=VALUE…png) or the contact sheet.
+// (CONTROL=VALUE…png), its plot file (CONTROL=VALUE….plot.svg) or the contact sheet.
 bool isSweepFileName(std::string_view file);
 
 // Renders every combination (or prints their commands) and writes outDir/index.html.

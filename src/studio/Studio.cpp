@@ -10,6 +10,7 @@
 #include "geometry/Bezier.h"
 #include "geometry/Curve.h"
 #include "output/Svg.h"
+#include "plot/PlotSource.h"
 #include "settings/SettingsFile.h"
 #include "settings/Styles.h"
 
@@ -20,8 +21,8 @@ Studio::Studio(Host& host)
       canvas_(std::make_unique<Canvas>()),
       path_(std::make_unique<kCurve>()),
       plain_(std::make_unique<kBezier>()),
-      variable_(std::make_unique<kBezier>()),
-      svg_(std::make_unique<kSVG>(1, 1)) {
+      variable_(std::make_unique<kBezier>()) {
+    replaceDocument(1, 1);
     panel_.setDecimalSeparator(host_.decimalSeparator());
 }
 
@@ -94,7 +95,7 @@ void Studio::FormCreate() {
     lastStrokeX_ = -10;
     lastStrokeY_ = -10;
     canvas_->currentScale = 2.0;
-    svg_ = std::make_unique<kSVG>(1, 1);
+    replaceDocument(1, 1);
     path_->Empty();
     plain_ = std::make_unique<kBezier>();
     variable_ = std::make_unique<kBezier>();

@@ -26,7 +26,11 @@ class Canvas;
 class kCurve;
 class kBezier;
 class kSVG;
+class PlotRunRecorder;
 class WriteError;
+struct PlotOptions;
+struct PlotResult;
+struct PlotSource;
 struct SvgWriteOptions;
 
 struct MouseButtons {
@@ -228,6 +232,32 @@ public:
     // The picture changed outside a run (whitened, a path dot, a stroke marker).
     void notePictureEdited() { ++pictureEdits_; }
 
+    // ---- the plotter export (StudioPlot.cpp) ----
+    // What a run records for the plotter beside the document: per step whether it was drawn,
+    // its scale and the slots it filled.
+    PlotRunRecorder& plotRecorder() { return *plotRecorder_; }
+    // The last run's drawn steps with their vertices and scales, and the picture's size at
+    // that run. Throws QuillError (kNoRunToPlot) when no step was drawn since the document
+    // was made.
+    PlotSource plotSource() const;
+    // The recipe of the run whose lines the plot holds, as that run left it (a later Clear,
+    // mark or opened recipe changes the picture, not these lines); the picture's recipe
+    // before any run.
+    Recipe plotRecipe();
+    // The last run as a plot with these options; its file carries the picture's recipe with
+    // the options. Throws QuillError without a run, PlotOptionError for options that cannot
+    // make a plot.
+    PlotResult makePlot(const PlotOptions& options);
+    // Writes a plot made by makePlot (".svg" added when missing); the status line names the
+    // file and how many lines were kept.
+    void exportPlot(const std::string& path, const PlotResult& result);
+    // The plot options the settings file keeps in its [plot] section (the defaults where it
+    // has none). A section that cannot be read gives the defaults, and the status line
+    // says which value was refused.
+    PlotOptions storedPlotOptions();
+    // Keeps the options in the settings file's [plot] section. Throws WriteError.
+    void storePlotOptions(const PlotOptions& options);
+
 private:
     Host& host_;
     ControlPanel panel_;
@@ -239,6 +269,7 @@ private:
     std::unique_ptr<kBezier> plain_;
     std::unique_ptr<kBezier> variable_;
     std::unique_ptr<kSVG> svg_;
+    std::unique_ptr<PlotRunRecorder> plotRecorder_;  // in front of svg_ during a run
 
     // ---- StudioStyles.cpp ----
     // Start-up's part of the style: its entry and the controls that depend on it.
@@ -276,6 +307,8 @@ private:
     std::optional<std::pair<int, int>> pinnedPointer_;
 
     // ---- StudioSave.cpp ----
+    // A new document of that shape, and a new record of what the runs draw into it.
+    void replaceDocument(int polygons, int room);
     std::string lastSaveStamp_;
     bool batchFolderSwept_ = false;  // the frame batch has swept its save folder
     // The stamp of a save; a frame of the batch never repeats the stamp of the save before it.
@@ -296,6 +329,14 @@ private:
     void applySettingsText(const std::string& settings, const std::string& style,
                            const std::vector<RecipeRange>& ranges = {});
     std::string keepStoredSection(const std::string& style, const std::string& why);
+
+    // ---- StudioPlot.cpp ----
+    int plotWidth_ = 0, plotHeight_ = 0;  // the picture's size at the last run
+    std::optional<Recipe> plotRecipe_;    // the last run's recipe as it ended
+    // A run starts: the record of the document forgets earlier runs, and the size is kept.
+    void beginPlotRecord();
+    // A run has ended, however: its recipe is the plot's.
+    void endPlotRecord() { plotRecipe_ = lastRun_; }
 };
 
 }  // namespace quill

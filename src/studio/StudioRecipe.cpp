@@ -12,6 +12,8 @@
 #include "output/PngFile.h"
 #include "output/SaveSet.h"
 #include "output/Svg.h"
+#include "plot/PlotRecipe.h"
+#include "plot/PlotSvg.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/Styles.h"
@@ -229,8 +231,14 @@ void Studio::openFile(const std::string& path) {
     if (readRegularFile(full, bytes, err) != ReadOutcome::Read) throw FileError(ioErrorText(full, err));
     Label& status = panel_.label(StatusBar1);
 
-    if (looksLikePng(bytes)) {
-        const std::optional<std::string> text = readPngRecipe(full);
+    const std::string ext = extensionOf(full);
+    const bool plotFile = !looksLikePng(bytes) && ext == ".svg";
+    if (looksLikePng(bytes) || plotFile) {
+        const std::optional<std::string> text = plotFile ? readPlotSvgRecipe(bytes) : readPngRecipe(full);
+        if (!text && plotFile)
+            throw FileError(full +
+                            " carries no QuIlLora recipe. Only plot files made with \"Export for plotter\" "
+                            "or quillora-render --plot-svg carry one.");
         if (!text)
             throw FileError(full +
                             " carries no QuIlLora recipe. Only pictures made with \"Export picture as PNG\" "
@@ -241,13 +249,24 @@ void Studio::openFile(const std::string& path) {
         } catch (const FileError& e) {
             throw FileError(std::string(e.what()) + ".\n" + full + " was not opened.");
         }
+        // A plot file's options come back with it, for the next export.
+        std::optional<PlotOptions> plot;
+        try {
+            plot = plotOptionsInSettings(recipe.settings);
+        } catch (const PlotOptionError&) {
+        }
         const std::string keptIn = applyRecipe(recipe);
+        if (plot) {
+            try {
+                storePlotOptions(*plot);
+            } catch (const WriteError&) {
+            }
+        }
         std::string said = "Opened the recipe of " + full + runNote(recipe.run);
         if (!keptIn.empty()) said += "; your previous " + currentStyle_ + " settings are kept in " + keptIn;
         status.setCaption(said);
         return;
     }
-    const std::string ext = extensionOf(full);
     if (ext == ".curve") {
         path_->Load(full, host_.decimalSeparator());
         SetUpBezier();
@@ -272,8 +291,8 @@ void Studio::openFile(const std::string& path) {
         return;
     }
     throw FileError(
-        "QuIlLora opens PNG pictures that carry a recipe, path files (.curve) and settings files "
-        "(.ini); " +
+        "QuIlLora opens PNG pictures and plot files (.svg) that carry a recipe, path files (.curve) and "
+        "settings files (.ini); " +
         full + " is none of these.");
 }
 

@@ -11,6 +11,7 @@
 #include "geometry/Bezier.h"
 #include "geometry/Curve.h"
 #include "output/Svg.h"
+#include "plot/PlotSource.h"
 #include "studio/NumberFields.h"
 #include "studio/RunWatch.h"
 #include "studio/Studio.h"
@@ -71,7 +72,7 @@ public:
         curve_ = SmootherPair(s_.PlainSmoother(), s_.VariableSpeedSmoother());
         return &curve_;
     }
-    VertexRecorder* recorder() override { return &s_.svg(); }
+    VertexRecorder* recorder() override { return &s_.plotRecorder(); }
     void advanceProgress() override {
         ProgressBar& bar = s_.panel().progressBar(pbSteps);
         bar.setPosition(bar.position() + 1);
@@ -233,15 +234,18 @@ void Studio::btnByParametersClick() {
         SetupProgressBar(stepCount(panel_.trackBar(tbSteps).position()));
         if (!run_.frameBatch) clearFrameOffsets(frame_);
         const DrawParameters params = readDrawParameters(*this);
+        beginPlotRecord();
         RunWatch watch(*this);
         StudioRunHooks hooks(*this, watch);
         RunOptions options;
         options.threads = runThreads();
         runDraw(*canvas_, params, frame_, run_, hooks, options);
         watch.finish();
+        endPlotRecord();
     } catch (...) {
         // An abandoned run leaves no running flag behind; the handler's guard does the rest.
         run_.running = false;
+        endPlotRecord();
         if (runEnded_) runEnded_();
         throw;
     }

@@ -9,6 +9,7 @@
 #include "output/SaveSet.h"
 #include "output/SaveSetWriter.h"
 #include "output/Svg.h"
+#include "plot/PlotSource.h"
 #include "settings/SettingsFile.h"
 #include "studio/Studio.h"
 
@@ -43,9 +44,14 @@ std::string Studio::stampForSave() {
     return stamp;
 }
 
+void Studio::replaceDocument(int polygons, int room) {
+    svg_ = std::make_unique<kSVG>(polygons, room);
+    plotRecorder_ = std::make_unique<PlotRunRecorder>(svg_.get(), *canvas_, polygons, room);
+}
+
 void Studio::newSvgDocument() {
-    svg_ = std::make_unique<kSVG>(3 * panel_.trackBar(tbSteps).position() - 2,
-                                  3 * panel_.trackBar(tbGrainStart).position());
+    replaceDocument(3 * panel_.trackBar(tbSteps).position() - 2,
+                    3 * panel_.trackBar(tbGrainStart).position());
 }
 
 SvgWriteOptions Studio::svgWriteOptions() const {

@@ -39,11 +39,31 @@ MainActions::MainActions(TForm1& window) : window_(window) {
     fillThreads();
     // The window's own, so that their keys work wherever the focus is; the keyboard
     // shortcuts box lists them in this order.
-    window.addActions(
-        {open,          save,       saveToFolder, showSaved, exportPng, exportSvg, quit,
-         draw,          clear,      raster,       vector,    shortcuts, about,     undo,
-         redo,          resetStyle, pictureSize,  showPath,  live,      randomise, randomiseColours,
-         pictureWindow, fullScreen});
+    window.addActions({open,
+                       save,
+                       saveToFolder,
+                       showSaved,
+                       exportPng,
+                       exportSvg,
+                       exportPlot,
+                       quit,
+                       draw,
+                       clear,
+                       raster,
+                       vector,
+                       plotter,
+                       shortcuts,
+                       about,
+                       undo,
+                       redo,
+                       resetStyle,
+                       pictureSize,
+                       showPath,
+                       live,
+                       randomise,
+                       randomiseColours,
+                       pictureWindow,
+                       fullScreen});
 }
 
 QAction* MainActions::makeAction(const QString& text, const QKeySequence& keys, const QString& tip) {
@@ -70,6 +90,10 @@ void MainActions::makeFileActions() {
                            tr("Write the picture at its full size, with the recipe that draws it again"));
     exportSvg = makeAction(tr("Export S&VG..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
                            tr("Write the SVG drawing of the last run where you choose"));
+    exportPlot =
+        makeAction(tr("Export for p&lotter..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+                   tr("Write the last run's lines for a pen plotter: a page in mm, one layer per pen, "
+                      "the pen's travel optimised"));
     quit = makeAction(tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), tr("Close the window"));
     quit->setMenuRole(QAction::QuitRole);
 
@@ -79,6 +103,7 @@ void MainActions::makeFileActions() {
     connect(showSaved, &QAction::triggered, &window_, &TForm1::showLastSavedFolder);
     connect(exportPng, &QAction::triggered, &window_, &TForm1::exportPngWithDialog);
     connect(exportSvg, &QAction::triggered, &window_, &TForm1::exportSvgWithDialog);
+    connect(exportPlot, &QAction::triggered, &window_, &TForm1::exportPlotWithDialog);
     connect(quit, &QAction::triggered, &window_, &QWidget::close);
 }
 
@@ -122,8 +147,12 @@ void MainActions::makeViewActions() {
         makeAction(tr("&Raster"), QKeySequence(Qt::CTRL | Qt::Key_1), tr("Show the picture as it is drawn"));
     vector = makeAction(tr("&Vector preview"), QKeySequence(Qt::CTRL | Qt::Key_2),
                         tr("Show the SVG drawing of the last run as Save writes it"));
+    plotter =
+        makeAction(tr("&Plotter preview"), QKeySequence(Qt::CTRL | Qt::Key_3),
+                   tr("Show the last run's lines on the plotter's page, in their pens' colours, with the "
+                      "moves in the air dashed"));
     auto* views = new QActionGroup(&window_);
-    for (QAction* v : {raster, vector}) {
+    for (QAction* v : {raster, vector, plotter}) {
         v->setCheckable(true);
         views->addAction(v);
     }
@@ -144,6 +173,7 @@ void MainActions::makeViewActions() {
 
     connect(raster, &QAction::triggered, this, [this] { window_.showVectorPreview(false); });
     connect(vector, &QAction::triggered, this, [this] { window_.showVectorPreview(true); });
+    connect(plotter, &QAction::triggered, this, [this] { window_.showPlotPreview(true); });
     connect(showPath, &QAction::toggled, &overlay, &OverlaySwitch::setShowPath);
     connect(&overlay, &OverlaySwitch::showPathChanged, showPath, &QAction::setChecked);
 
@@ -187,7 +217,7 @@ void MainActions::makeMenus(QMenuBar& bar) {
     fileMenu->addMenu(examples);
     fileMenu->addActions({save, saveToFolder, showSaved});
     fileMenu->addSeparator();
-    fileMenu->addActions({exportPng, exportSvg});
+    fileMenu->addActions({exportPng, exportSvg, exportPlot});
     fileMenu->addSeparator();
     fileMenu->addAction(quit);
     // Offered once there is a folder to show.
@@ -217,7 +247,7 @@ void MainActions::makeMenus(QMenuBar& bar) {
     });
 
     viewMenu = addMenu(tr("&View"), "menuView");
-    viewMenu->addActions({raster, vector});
+    viewMenu->addActions({raster, vector, plotter});
     viewMenu->addSeparator();
     viewMenu->addAction(showPath);
     viewMenu->addAction(live);

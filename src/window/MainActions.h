@@ -30,6 +30,7 @@ public:
     QAction* showSaved = nullptr;  // the folder of the last file saved or exported
     QAction* exportPng = nullptr;
     QAction* exportSvg = nullptr;
+    QAction* exportPlot = nullptr;
     QAction* quit = nullptr;
     // Edit
     QMenu* editMenu = nullptr;
@@ -44,10 +45,11 @@ public:
     QAction* randomiseColours = nullptr;  // colours only
     QAction* pictureSize = nullptr;
     QMenu* threads = nullptr;  // its actions carry their count as data (0: every core)
-    // View: one of raster and vector is checked
+    // View: one of raster, vector and plotter is checked
     QMenu* viewMenu = nullptr;
     QAction* raster = nullptr;
     QAction* vector = nullptr;
+    QAction* plotter = nullptr;
     QAction* showPath = nullptr;
     QAction* live = nullptr;           // checked while Live is on
     QAction* pictureWindow = nullptr;  // the second, resizable view of the picture

@@ -1,6 +1,6 @@
 // The commands behind the menu (the actions are made in MainActions.cpp): open, examples,
-// save, export, reset, the picture's size and threads, the view, help; and files dropped on
-// the window, which open as File > Open does.
+// save, export (the plotter's too), reset, the picture's size and threads, the view, help;
+// and files dropped on the window, which open as File > Open does.
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "base/Errors.h"
 #include "base/Version.h"
 #include "output/SaveSet.h"
 #include "settings/WindowOptions.h"
@@ -23,6 +24,8 @@
 #include "window/MessageBoxes.h"
 #include "window/PictureDialog.h"
 #include "window/PictureWindow.h"
+#include "window/PlotDialog.h"
+#include "window/PlotPreview.h"
 #include "window/QtHost.h"
 #include "window/TForm1.h"
 #include "window/UndoWiring.h"
@@ -146,7 +149,7 @@ void TForm1::showLastSavedFolder() {
 
 void TForm1::openWithDialog() {
     const FileDialogRequest request{tr("Open").toStdString(), QFile::encodeName(dialogFolder()).toStdString(),
-                                    tr("QuIlLora files").toStdString(), "*.png *.curve *.ini"};
+                                    tr("QuIlLora files").toStdString(), "*.png *.svg *.curve *.ini"};
     const std::optional<std::string> chosen = host_.openFile(request);
     if (chosen) openPath(*chosen);
 }
@@ -250,22 +253,78 @@ void TForm1::showAbout() {
                               .arg(version));
 }
 
-void TForm1::showVectorPreview(bool on) {
-    vectorShown_ = on;
-    actions_->vector->setChecked(on);
-    actions_->raster->setChecked(!on);
-    vector_->setVisible(on);
-    if (pictureWindow_) pictureWindow_->setVectorShown(on);
-    if (on) {
+void TForm1::showPictureView(PictureView view) {
+    view_ = view;
+    actions_->raster->setChecked(view == PictureView::Raster);
+    actions_->vector->setChecked(view == PictureView::Vector);
+    actions_->plotter->setChecked(view == PictureView::Plot);
+    vector_->setVisible(view == PictureView::Vector);
+    plot_->setVisible(view == PictureView::Plot);
+    if (pictureWindow_) pictureWindow_->setVectorShown(view == PictureView::Vector);
+    if (view == PictureView::Vector) {
         vector_->raise();
         refreshVectorPreview();
+    }
+    if (view == PictureView::Plot) {
+        plot_->raise();
+        refreshPlotPreview();
     }
 }
 
 void TForm1::refreshVectorPreview() {
-    if (!vectorShown_) return;
+    if (view_ != PictureView::Vector) return;
     vector_->render(studio_->svg(), studio_->svgWriteOptions());
     if (pictureWindow_) pictureWindow_->setVectorDocument(studio_->svg(), studio_->svgWriteOptions());
+}
+
+void TForm1::refreshPlotPreview() {
+    if (view_ != PictureView::Plot) return;
+    // The dialog's options while they make a plot, else the ones kept.
+    PlotOptions options;
+    try {
+        options = plotDialog_ ? plotDialog_->options() : studio_->storedPlotOptions();
+    } catch (const std::exception&) {
+        options = studio_->storedPlotOptions();
+    }
+    std::optional<PlotSource> source;
+    try {
+        source = studio_->plotSource();
+    } catch (const QuillError&) {
+        // No run yet: the view says so.
+    }
+    plot_->render(std::move(source), options);
+}
+
+void TForm1::runEnded() {
+    refreshVectorPreview();
+    refreshPlotPreview();
+    if (plotDialog_ && plotDialog_->isVisible()) plotDialog_->refresh();
+}
+
+void TForm1::exportPlotWithDialog() {
+    // Without a run there is nothing to plot: the message says so, and no dialog opens.
+    if (!studio_->guarded([this] { static_cast<void>(studio_->plotSource()); })) return;
+    if (!plotDialog_) {
+        plotDialog_ = new PlotDialog(
+            *studio_, [this](const PlotResult& plot) { return writePlotWithDialog(plot); }, this);
+        connect(plotDialog_, &PlotDialog::optionsChanged, this, &TForm1::refreshPlotPreview);
+    } else {
+        plotDialog_->setOptions(studio_->storedPlotOptions());
+    }
+    plotDialog_->refresh();
+    plotDialog_->show();
+    plotDialog_->raise();
+    plotDialog_->activateWindow();
+}
+
+bool TForm1::writePlotWithDialog(const PlotResult& plot) {
+    const QString name =
+        QDir(exportFolder())
+            .filePath(QStringLiteral("quillora") + stampNow(host_) + QStringLiteral("-plot.svg"));
+    const std::optional<std::string> chosen =
+        host_.saveFile({tr("Export for plotter"), name, tr("Plot files (*.svg)")});
+    if (!chosen) return false;
+    return studio_->guarded([&] { studio_->exportPlot(*chosen, plot); });
 }
 
 // ---- drops ----

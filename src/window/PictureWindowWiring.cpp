@@ -26,8 +26,9 @@ void TForm1::makePictureWindow() {
     host_.setPictureListener([shown](const Bitmap& bitmap, const BitmapChanges* changes, int first,
                                      int last) { shown->showPicture(bitmap, changes, first, last); });
     host_.setPointerSource([shown] { return shown->pointerInSmallView(); });
-    pictureWindow_->setVectorShown(vectorShown_);
-    if (vectorShown_) pictureWindow_->setVectorDocument(studio_->svg(), studio_->svgWriteOptions());
+    pictureWindow_->setVectorShown(view_ == PictureView::Vector);
+    if (view_ == PictureView::Vector)
+        pictureWindow_->setVectorDocument(studio_->svg(), studio_->svgWriteOptions());
     pictureWindow_->restoreState();
 }
 

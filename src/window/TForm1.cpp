@@ -26,6 +26,7 @@
 #include "window/PathOverlay.h"
 #include "window/PictureOverlays.h"
 #include "window/PictureWindow.h"
+#include "window/PlotPreview.h"
 #include "window/QtHost.h"
 #include "window/SwatchDialogs.h"
 #include "window/TabPages.h"
@@ -116,6 +117,9 @@ void TForm1::buildBlocks(QWidget* client) {
     // View > Vector preview lays the SVG drawing over the picture.
     vector_ = place<VectorView>(panel1, "vectorView", QRect(0, 0, kPictureSide, kPictureSide));
     vector_->hide();
+    // View > Plotter preview lays the plot's page over it.
+    plot_ = place<PlotView>(panel1, "plotView", QRect(0, 0, kPictureSide, kPictureSide));
+    plot_->hide();
     buildColumn(
         panelWidget(panel1, "Panel3", QRect(kClientWidth - kColumnWidth, 0, kColumnWidth, kPictureSide)));
 
@@ -154,7 +158,8 @@ void TForm1::connectPicture() {
             [s] { s->guarded([s] { s->Image1ContextPopup(); }); });
     connect(image_, &ImageView::clicked, this, [s] { s->guarded([s] { s->DrawOrStop(); }); });
     connect(vector_, &VectorView::clicked, this, [s] { s->guarded([s] { s->DrawOrStop(); }); });
-    s->setRunEndedHook([this] { refreshVectorPreview(); });
+    connect(plot_, &PlotView::clicked, this, [s] { s->guarded([s] { s->DrawOrStop(); }); });
+    s->setRunEndedHook([this] { runEnded(); });
     // A change on the SVG tab changes what the preview shows; a short pause gathers a drag.
     auto* pause = new QTimer(this);
     pause->setSingleShot(true);

@@ -12,6 +12,7 @@
 
 namespace quill {
 
+struct PlotResult;
 class FieldMarks;
 class ImageView;
 class LiveDrawing;
@@ -21,6 +22,8 @@ class OverlaySwitch;
 class PictureDialog;
 class PictureOverlays;
 class PictureWindow;
+class PlotDialog;
+class PlotView;
 class QtHost;
 class Studio;
 class SwatchDialogs;
@@ -75,6 +78,9 @@ public:
     void showLastSavedFolder();
     void exportPngWithDialog();
     void exportSvgWithDialog();
+    // File > Export for plotter...: refused with a message without a run; else the dialog.
+    void exportPlotWithDialog();
+    PlotDialog* plotDialog() const { return plotDialog_; }
     // Edit > Reset style to defaults: asks first; one undo step.
     void resetStyle();
     // Picture > Randomise (colours only, or shape and colours): a fresh seed, one undo step,
@@ -86,9 +92,13 @@ public:
     void setRunThreads(int threads);
     void showShortcuts();
     void showAbout();
-    // View > Raster / Vector preview.
-    void showVectorPreview(bool on);
-    bool vectorPreviewShown() const { return vectorShown_; }
+    // View > Raster / Vector preview / Plotter preview: what the picture's place shows.
+    enum class PictureView { Raster, Vector, Plot };
+    void showPictureView(PictureView view);
+    void showVectorPreview(bool on) { showPictureView(on ? PictureView::Vector : PictureView::Raster); }
+    void showPlotPreview(bool on) { showPictureView(on ? PictureView::Plot : PictureView::Raster); }
+    bool vectorPreviewShown() const { return view_ == PictureView::Vector; }
+    bool plotPreviewShown() const { return view_ == PictureView::Plot; }
     VectorView* vectorView() const { return vector_; }
     // View > Picture window, and F11 (PictureWindowWiring.cpp): the second, resizable view
     // of the picture, made when first asked for.
@@ -97,6 +107,7 @@ public:
     PictureWindow* pictureWindow() const { return pictureWindow_; }
     // What both views draw over the picture; a later overlay adds its hook here.
     PictureOverlays& pictureOverlays() { return *pictureOverlays_; }
+    PlotView* plotView() const { return plot_; }
     // Every command of the menu bar, one line each ("File > Open example > sine-bloom"),
     // with " (disabled)" after one that is greyed out.
     QStringList menuLines() const;
@@ -125,11 +136,18 @@ private:
     void restoreRunThreads();
     void refreshVectorPreview();
     void makePictureWindow();
+    void refreshPlotPreview();
+    // After a run: the previews and the plot dialog follow.
+    void runEnded();
+    // Asks where to write the plot and writes it; true when written.
+    bool writePlotWithDialog(const PlotResult& plot);
 
     QtHost& host_;
     std::unique_ptr<Studio> studio_;
-    bool vectorShown_ = false;
+    PictureView view_ = PictureView::Raster;
     VectorView* vector_ = nullptr;
+    PlotView* plot_ = nullptr;
+    PlotDialog* plotDialog_ = nullptr;  // made when first asked for
     ImageView* image_ = nullptr;
     MultiRowTabs* tabs_ = nullptr;
     PictureDialog* pictureDialog_ = nullptr;  // made when first asked for

@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         std::ofstream(dir_.file("script.bash")) << bashCompletion();
         std::filesystem::create_directories(dir_.file("place/sub"));
-        for (const char* file : {"a.ini", "b.curve", "c.png"})
+        for (const char* file : {"a.ini", "b.curve", "c.png", "d.svg"})
             std::ofstream(dir_.file("place/") + file) << "";
     }
 
@@ -76,8 +76,10 @@ TEST_F(Completion, OffersEachOptionsValues) {
                         EXPECT_EQ(got, (Offered{"a.ini", "sub"})) << name;
                     else if (row.fileType == "curve")
                         EXPECT_EQ(got, (Offered{"b.curve", "sub"})) << name;
+                    else if (row.fileType == "svg")
+                        EXPECT_EQ(got, (Offered{"d.svg", "sub"})) << name;
                     else
-                        EXPECT_EQ(got, (Offered{"a.ini", "b.curve", "c.png", "sub"})) << name;
+                        EXPECT_EQ(got, (Offered{"a.ini", "b.curve", "c.png", "d.svg", "sub"})) << name;
                     break;
                 case ValueKind::Folder:
                     EXPECT_EQ(got, Offered{"sub"}) << name;

@@ -13,11 +13,23 @@ namespace {
 
 // A value each option takes, by the name --help gives it.
 std::string sampleValue(const OptionRow& row) {
-    static const std::map<std::string_view, std::string> kSamples = {
-        {"FILE", "a.mp4"},  {"NAME", "sine"},   {"NAME=VALUE", "steps=3"},
-        {"WxH", "800x600"}, {"KIND", "circle"}, {"X,Y", "1,2"},
-        {"DIR", "d"},       {"N", "2"},         {"NAME=FROM:TO:COUNT", "steps=1:3:3"},
-        {"SEED", "42"}};
+    static const std::map<std::string_view, std::string> kSamples = {{"FILE", "a.mp4"},
+                                                                     {"NAME", "sine"},
+                                                                     {"NAME=VALUE", "steps=3"},
+                                                                     {"WxH", "800x600"},
+                                                                     {"KIND", "circle"},
+                                                                     {"X,Y", "1,2"},
+                                                                     {"DIR", "d"},
+                                                                     {"N", "2"},
+                                                                     {"NAME=FROM:TO:COUNT", "steps=1:3:3"},
+                                                                     {"MODE", "rails"},
+                                                                     {"SIZE", "A3"},
+                                                                     {"MM", "1.5"},
+                                                                     {"LIST", "#000000:0.3:black"},
+                                                                     {"K", "3"},
+                                                                     {"FRAME", "drawing"},
+                                                                     {"KEY=VALUE", "passes=3"},
+                                                                     {"SEED", "42"}};
     const auto it = kSamples.find(row.value);
     if (it == kSamples.end()) ADD_FAILURE() << "no sample value for " << row.value << " (" << row.name << ")";
     return it == kSamples.end() ? "" : it->second;
@@ -85,6 +97,9 @@ TEST(CommandLine, EachKindOfRunRefusesTheOptionsTheTableSaysItDoesNot) {
             if (!row.value.empty()) args.push_back(sampleValue(row));
             if (!row.needs.empty())
                 args.insert(args.end(), {std::string(row.needs), sampleValue(*findOption(row.needs))});
+            // A plot option shapes a plot: the picture's report, or a sweep's plot files.
+            if (row.section == Section::Plot && row.task == Task::None)
+                args.emplace_back(kind == kSweep ? "--sweep-plot" : "--plot-stats");
             const std::string said = refusal(args);
             if (row.runs & kind) {
                 EXPECT_EQ(said, "") << row.name << " in " << line[0];
@@ -99,20 +114,24 @@ TEST(CommandLine, EachKindOfRunRefusesTheOptionsTheTableSaysItDoesNot) {
 TEST(CommandLine, RefusalsSayWhatGoesWithWhat) {
     const std::pair<std::vector<std::string>, std::string> rows[] = {
         {{"--frames", "--svg", "a.svg"},
-         "--frames writes every frame's files itself; it does not go with --png, --svg or --save"},
+         "--frames writes every frame's files itself; it does not go with --png, --svg, --save, --plot-svg "
+         "or "
+         "--plot-stats"},
         {{"--sweep", "steps=1:3:3", "--out", "d", "--list-settings"},
-         "--sweep writes its own pictures; it does not go with --png, --svg, --save, --frames, "
-         "--dump-settings "
-         "or --list-settings"},
+         "--sweep writes its own pictures; it does not go with --png, --svg, --save, --frames, --plot-svg, "
+         "--dump-settings, --list-settings or --plot-stats"},
         {{"--frames", "--sweep", "steps=1:3:3", "--out", "d"},
-         "--sweep writes its own pictures; it does not go with --png, --svg, --save, --frames, "
-         "--dump-settings "
-         "or --list-settings"},
+         "--sweep writes its own pictures; it does not go with --png, --svg, --save, --frames, --plot-svg, "
+         "--dump-settings, --list-settings or --plot-stats"},
         // Both the frame batch and a sweep refuse these; the frame batch is checked first.
         {{"--frames", "--png", "a", "--sweep", "steps=1:3:3", "--out", "d"},
-         "--frames writes every frame's files itself; it does not go with --png, --svg or --save"},
+         "--frames writes every frame's files itself; it does not go with --png, --svg, --save, --plot-svg "
+         "or "
+         "--plot-stats"},
         {{"--frames", "--png", "a", "-j", "2"},
-         "--frames writes every frame's files itself; it does not go with --png, --svg or --save"},
+         "--frames writes every frame's files itself; it does not go with --png, --svg, --save, --plot-svg "
+         "or "
+         "--plot-stats"},
         {{"-j", "2", "--png", "a.png"}, "-j goes with --sweep"},
         {{"--jobs", "2", "--frames"}, "-j goes with --sweep"},
         {{"-j4", "--dump-settings"}, "-j goes with --sweep"},
@@ -128,7 +147,19 @@ TEST(CommandLine, RefusalsSayWhatGoesWithWhat) {
          "give one or two --sweep options, not 3"},
         {{"--sweep", "a=1:2:2"}, "--sweep writes its pictures into a folder: give --out DIR"},
         {{"--out", "d", "--quiet"},
-         "nothing to do: give --png, --svg, --save, --frames, --sweep, --dump-settings or --list-settings"},
+         "nothing to do: give --png, --svg, --save, --frames, --plot-svg, --sweep, --dump-settings, "
+         "--list-settings or --plot-stats"},
+        {{"--png", "a.png", "--page", "A3"}, "--page goes with --plot-svg, --plot-stats or --sweep-plot"},
+        {{"--plot-stats", "--page", "B7"},
+         "--page: 'B7' is not a page size: A5 to A0, Letter, Legal, Tabloid, or WIDTHxHEIGHT in mm (each "
+         "from 10 to 10000)"},
+        {{"--plot-stats", "--plot-option", "passes"}, "--plot-option takes KEY=VALUE, not 'passes'"},
+        {{"--frames", "--page", "A3", "--out", "d"},
+         "--page goes with --plot-svg, --plot-stats or --sweep-plot"},
+        {{"--frames", "--sweep-plot", "--out", "d"}, "--sweep-plot goes with --sweep"},
+        {{"--sweep", "steps=1:3:3", "--out", "d", "--plot-svg", "p.svg"},
+         "--sweep writes its own pictures; it does not go with --png, --svg, --save, --frames, --plot-svg, "
+         "--dump-settings, --list-settings or --plot-stats"},
     };
     for (const auto& [args, says] : rows) EXPECT_EQ(refusal(args), says) << args[0];
 }
@@ -168,8 +199,8 @@ TEST(CommandLine, ASweepPassesOnEveryOptionButItsOwnWithItsValue) {
     }
     args.insert(args.end(), {"-j4", "-j", "3"});
     EXPECT_EQ(sweepBaseArgs(args), passed);
-    const std::set<std::string_view> sweepsOwn = {"--sweep",          "--out",           "--jobs", "--quiet",
-                                                  "--sweep-commands", "--progress-lines"};
+    const std::set<std::string_view> sweepsOwn = {
+        "--sweep", "--out", "--jobs", "--quiet", "--sweep-commands", "--progress-lines", "--sweep-plot"};
     EXPECT_EQ(kept, sweepsOwn);
 }
 

@@ -31,10 +31,15 @@ private slots:
         QCOMPARE(ours, (QStringList{"&File", "&Picture", "&View", "&Help"}));
         const MainActions& a = w.form.mainActions();
         const std::pair<QAction*, QKeySequence> keys[] = {
-            {a.save, QKeySequence(Qt::CTRL | Qt::Key_S)},   {a.exportPng, QKeySequence(Qt::CTRL | Qt::Key_E)},
-            {a.quit, QKeySequence(Qt::CTRL | Qt::Key_Q)},   {a.draw, QKeySequence(Qt::Key_F5)},
-            {a.raster, QKeySequence(Qt::CTRL | Qt::Key_1)}, {a.vector, QKeySequence(Qt::CTRL | Qt::Key_2)},
+            {a.save, QKeySequence(Qt::CTRL | Qt::Key_S)},
+            {a.exportPng, QKeySequence(Qt::CTRL | Qt::Key_E)},
+            {a.quit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+            {a.draw, QKeySequence(Qt::Key_F5)},
+            {a.raster, QKeySequence(Qt::CTRL | Qt::Key_1)},
+            {a.vector, QKeySequence(Qt::CTRL | Qt::Key_2)},
             {a.open, QKeySequence(Qt::CTRL | Qt::Key_O)},
+            {a.plotter, QKeySequence(Qt::CTRL | Qt::Key_3)},
+            {a.exportPlot, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
         };
         for (const auto& [action, key] : keys) QCOMPARE(action->shortcut(), key);
         for (QMenu* menu : {w.form.mainActions().fileMenu, w.form.mainActions().pictureMenu,
@@ -49,7 +54,7 @@ private slots:
         QVERIFY(w.host.information.back().contains(QStringLiteral("QuIlLora 1.")));
         QVERIFY(w.host.information.back().contains(QStringLiteral("MIT licence")));
         w.form.mainActions().shortcuts->trigger();
-        for (const char* key : {"Ctrl+E", "Ctrl+S", "F5", "Ctrl+2"})
+        for (const char* key : {"Ctrl+E", "Ctrl+S", "F5", "Ctrl+2", "Ctrl+3", "Ctrl+Shift+P"})
             QVERIFY2(w.host.information.back().contains(QLatin1String(key)), key);
     }
 
