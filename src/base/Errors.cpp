@@ -11,8 +11,7 @@ ConversionError::ConversionError(const std::string& text, const std::string& fie
     : QuillError("'" + text + "' is not a valid floating point value\nField: " + field) {}
 
 WriteError::WriteError(const std::string& path, int error)
-    : QuillError("Unable to write to " + path +
-                 (error ? " (" + std::string(std::strerror(error)) + ")" : "")),
+    : QuillError("Unable to write to " + path + (error ? " (" + errorText(error) + ")" : "")),
       path_(path),
       error_(error) {}
 
@@ -22,8 +21,13 @@ std::string describeError(const std::exception& e) {
     return "An error of type " + kind + " occurred, with the message: " + e.what();
 }
 
+std::string errorText(int err) {
+    if (err == kNotRegularFile) return "Not a regular file";
+    return std::strerror(err);
+}
+
 std::string ioErrorText(const std::string& path, int err) {
-    return std::string(std::strerror(err)) + ": " + path;
+    return errorText(err) + ": " + path;
 }
 
 }  // namespace quill

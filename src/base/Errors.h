@@ -61,7 +61,14 @@ public:
 // "An error of type <kind> occurred, with the message: <text>"
 std::string describeError(const std::exception& e);
 
-// The I/O error text for a failed open/read/write of path, from errno.
+// A failure the system has no errno for: a pipe, a device or a socket where a file belongs.
+constexpr int kNotRegularFile = 0x10000;
+
+// The reason for a failure: the system's text for an errno ("Permission denied"), or the
+// program's own for kNotRegularFile ("Not a regular file").
+std::string errorText(int err);
+
+// The I/O error text for a failed open/read/write of path: "<reason>: <path>".
 std::string ioErrorText(const std::string& path, int err);
 
 }  // namespace quill
