@@ -76,14 +76,19 @@ void kCurve::Load(const std::string& fileName, char decimalSeparator) {
 
 void kCurve::Spam(const std::string& fileName, char decimalSeparator) const {
     if (Points.size() < 2) return;
-    const std::string name = fileNameOrDefault(fileName);
     // Written beside the name and renamed over it: a failed write never leaves half a path.
+    const std::string name = fileNameOrDefault(fileName);
     AtomicFile file(name);
+    WriteInto(file, decimalSeparator);
+    if (const int err = file.commit()) throw FileError(ioErrorText(name, err));
+}
+
+void kCurve::WriteInto(AtomicFile& file, char decimalSeparator) const {
+    const std::string name = file.target();
     int err = file.open();
     if (!err)
         err = writePathText(Points, decimalSeparator, kBlockBytes,
                             [&file](std::string_view block) { return file.write(block); });
-    if (!err) err = file.commit();
     if (err) throw FileError(ioErrorText(name, err));
 }
 

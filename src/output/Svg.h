@@ -9,6 +9,8 @@
 
 namespace quill {
 
+class AtomicFile;
+
 struct VertexColor {
     std::uint8_t blue = 0, green = 0, red = 0;
 };
@@ -51,6 +53,9 @@ public:
     // Writes name + ".svg" ("svgtest" for an empty name); a one-polygon document writes
     // nothing. Throws FileError when the file cannot be created or written.
     void WriteToFile(const std::string& name, const SvgWriteOptions& options) const;
+    // Opens the file and writes the document into it, for the caller to commit (with the
+    // other files of a save). Throws FileError naming the file.
+    void WriteInto(AtomicFile& file, const SvgWriteOptions& options) const;
 
     double extent = 0.0;
     std::vector<kUlvexCurve> polygons;
