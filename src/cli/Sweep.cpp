@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -19,14 +19,13 @@
 #include "base/Errors.h"
 #include "base/FileIo.h"
 #include "base/NumberText.h"
+#include "cli/ChildProcess.h"
 #include "cli/MessageText.h"
 #include "cli/Overrides.h"
 #include "panel/ControlPanel.h"
 #include "panel/ControlText.h"
 #include "settings/SettingNames.h"
 #include "studio/Studio.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -250,19 +249,15 @@ struct Child {
 bool spawnChild(Child& child, const std::vector<std::string>& argv, bool progress) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+    const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     std::vector<std::string> args = argv;
     if (progress) args.push_back("--progress-lines");
-    std::vector<char*> cargv;
-    for (std::string& a : args) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-    const int rc = posix_spawn(&child.pid, cargv[0], &actions, nullptr, cargv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    // A run of the renderer removes its own temporary files when it is stopped, so SIGTERM
+    // is what it gets should this one die first.
+    child.pid = startChild(args, nothing, -1, fds[1], SIGTERM);
+    if (nothing >= 0) ::close(nothing);
     ::close(fds[1]);
-    if (rc != 0) {
+    if (child.pid < 0) {
         ::close(fds[0]);
         return false;
     }
@@ -445,9 +440,7 @@ int runSweep(const SweepRun& run, std::ostream& out, std::ostream& err) {
             Child& c = running[i];
             if (readChild(c, vars[c.index], line, err)) continue;
             ::close(c.fd);
-            int status = 0;
-            while (::waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            const int status = waitChild(c.pid);
             const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
             vars[c.index].state = ok ? Variation::State::Done : Variation::State::Failed;
             failed += !ok;

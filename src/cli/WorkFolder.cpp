@@ -17,6 +17,7 @@
 
 #include "base/Errors.h"
 #include "base/FileIo.h"
+#include "cli/ChildProcess.h"
 
 namespace quill {
 
@@ -68,6 +69,8 @@ void removeFolderNow() noexcept {
 
 extern "C" void onStopSignal(int sig) {
     const int saved = errno;
+    // The sweep's runs and ffmpeg stop with the renderer, and are gone before it is.
+    stopChildrenNow(sig);
     removeTemporaryFilesNow();
     if (g_active.exchange(false)) removeFolderNow();
     // Ended by the signal, as if the renderer had not caught it.
