@@ -140,5 +140,30 @@ INSTANTIATE_TEST_SUITE_P(Signals, StoppedRenderer,
                                            StopCase{"videoTerminated", SIGTERM, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A reader that has gone away (a pipe whose other end is closed) makes writing fail with
+// EPIPE; the renderer says so and exits 1 instead of dying of SIGPIPE.
+TEST(ClosedOutput, IsReportedAsABrokenPipe) {
+    TempDir dir;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[0]);
+    const std::string errFile = dir.file("stderr");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], 1);
+        const int e = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(e, 2);
+        ::setenv("TMPDIR", dir.path().c_str(), 1);
+        ::execl(QUILL_RENDER_EXE, QUILL_RENDER_EXE, "--list-settings", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(slurp(errFile), "quillora-render: Broken pipe: standard output\n");
+}
+
 }  // namespace
 }  // namespace quill::test
