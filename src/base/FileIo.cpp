@@ -344,12 +344,7 @@ int examineTarget(std::string& target, NameOrigin origin, mode_t& mode) {
         return errno;
     }
     if (target.empty() || target.back() == '/') return EISDIR;
-    const std::string folder = folderOf(target);
-    struct stat fst {};
-    if (::stat(folder.c_str(), &fst) != 0) return errno;
-    if (!S_ISDIR(fst.st_mode)) return ENOTDIR;
-    if (!writablePath(folder)) return EACCES;
-    return 0;
+    return checkWritableFolder(folderOf(target));
 }
 
 // Syncs the folder, so that a rename in it survives a crash.
@@ -363,6 +358,14 @@ int syncFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+int checkWritableFolder(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    if (!writablePath(folder.empty() ? "." : folder)) return EACCES;
+    return 0;
+}
 
 int checkWritable(const std::string& target, NameOrigin origin) {
     std::string resolved = target;

@@ -52,6 +52,10 @@ enum class NameOrigin { User, Program };
 // folder must exist and be writable; an existing file must be a writable regular file.
 int checkWritable(const std::string& target, NameOrigin origin);
 
+// Whether the program could make files in the folder now: 0, or the errno of the refusal
+// (ENOENT, ENOTDIR, EACCES; root too honours a folder's write bits).
+int checkWritableFolder(const std::string& folder);
+
 // A file written under a temporary name in its target's folder and renamed over the target
 // only when complete, so that the target always holds its old contents or the new ones.
 // The temporary name is unique (".<name>.<random>.tmp"), created exclusively and never

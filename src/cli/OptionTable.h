@@ -31,6 +31,7 @@ struct Options {
     int jobs = 0;     // 0: one per core
     int threads = 0;  // 0: one per core
     bool sweepCommands = false, progressLines = false;
+    bool replaceLinks = false;      // the output names are the program's own (a sweep's pictures)
     std::vector<std::string> args;  // as given, for the sweep's own runs
     bool dump = false, list = false, quiet = false, save = false, frames = false, help = false,
          version = false, where = false, bashCompletion = false;

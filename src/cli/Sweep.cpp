@@ -171,7 +171,8 @@ std::vector<Variation> variations(const SweepRun& run) {
             v.argv.insert(v.argv.end(), {"--set", set});
             v.caption += (k ? ", " : "") + set;
         }
-        v.argv.insert(v.argv.end(), {"--png", (fs::path(run.outDir) / v.file).string(), "--quiet"});
+        v.argv.insert(v.argv.end(),
+                      {"--png", (fs::path(run.outDir) / v.file).string(), "--replace-links", "--quiet"});
         // The pictures are drawn side by side, so each on one thread unless asked otherwise.
         if (std::find(run.baseArgs.begin(), run.baseArgs.end(), "--threads") == run.baseArgs.end())
             v.argv.insert(v.argv.end(), {"--threads", "1"});
@@ -233,8 +234,10 @@ void writeContactSheet(const SweepRun& run, const std::vector<Variation>& vars) 
         page += "</table>\n";
     }
     page += "</body>\n</html>\n";
+    // The sheet's name is the program's own, like the pictures': a link there is replaced.
     const std::string file = (fs::path(run.outDir) / "index.html").string();
-    if (const int e = replaceWith(file, newFileMode(), page); e != 0) throw FileError(ioErrorText(file, e));
+    if (const int e = writeFileAtomically(file, page, NameOrigin::Program); e != 0)
+        throw FileError(ioErrorText(file, e));
 }
 
 // One running variation: its process and the read end of its standard error.
@@ -404,6 +407,15 @@ int runSweep(const SweepRun& run, std::ostream& out, std::ostream& err) {
     // What sweeps killed outright left there: pictures and a contact sheet half written.
     removeStaleTemporariesIn(run.outDir, isSweepFileName);
     std::vector<Variation> vars = variations(run);
+    // Every name is checked before the first picture is drawn.
+    auto check = [&](const std::string& name) {
+        const std::string file = (fs::path(run.outDir) / name).string();
+        if (const int e = checkWritable(file, NameOrigin::Program); e != 0)
+            throw FileError(ioErrorText(file, e));
+    };
+    check("index.html");
+    if (!run.commandsOnly)
+        for (const Variation& v : vars) check(v.file);
     if (run.commandsOnly) {
         for (const Variation& v : vars) out << commandLine(v.argv) << "\n";
         writeContactSheet(run, vars);

@@ -217,10 +217,10 @@ std::string encodePngPlain(const Bitmap& bitmap, std::string_view recipe) {
     return encodeWith(bitmap, recipe, true);
 }
 
-void writePng(const Bitmap& bitmap, const std::string& path, std::string_view recipe) {
+void writePng(const Bitmap& bitmap, const std::string& path, std::string_view recipe, NameOrigin origin) {
     if (bitmap.width <= 0 || bitmap.height <= 0) throw FileError("There is no picture to write to " + path);
     const std::string bytes = encodePng(bitmap, recipe);
-    if (const int err = writeFileAtomically(path, bytes)) throw FileError(ioErrorText(path, err));
+    if (const int err = writeFileAtomically(path, bytes, origin)) throw FileError(ioErrorText(path, err));
 }
 
 Bitmap readPng(const std::string& path) {

@@ -5,15 +5,18 @@
 #include <string>
 #include <string_view>
 
+#include "base/FileIo.h"
 #include "engine/Canvas.h"
 
 namespace quill {
 
 // Writes the bitmap, byte for byte, as an 8-bit RGB PNG, with the recipe text in an iTXt
 // chunk before the pixels when one is given. The file is written through the program's one
-// safe replacement (base/FileIo), so it appears under its name only when complete. Throws
-// FileError on failure.
-void writePng(const Bitmap& bitmap, const std::string& path, std::string_view recipe = {});
+// safe replacement (base/FileIo), so it appears under its name only when complete; origin
+// says who chose the name (a link at a name the program chose is replaced, not followed).
+// Throws FileError on failure.
+void writePng(const Bitmap& bitmap, const std::string& path, std::string_view recipe = {},
+              NameOrigin origin = NameOrigin::User);
 
 // The PNG file's bytes as writePng writes them.
 std::string encodePng(const Bitmap& bitmap, std::string_view recipe = {});

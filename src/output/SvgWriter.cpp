@@ -266,10 +266,10 @@ private:
 
 }  // namespace
 
-void kSVG::WriteToFile(const std::string& name, const SvgWriteOptions& options) const {
+void kSVG::WriteToFile(const std::string& name, const SvgWriteOptions& options, NameOrigin origin) const {
     if (polygons.size() <= 1) return;
     const std::string path = (name.empty() ? std::string("svgtest") : name) + ".svg";
-    AtomicFile file(path);
+    AtomicFile file(path, origin);
     WriteInto(file, options);
     if (const int err = file.commit()) throw FileError(ioErrorText(path, err));
 }
