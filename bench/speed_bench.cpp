@@ -25,6 +25,7 @@
 #include "engine/DrawRun.h"
 #include "engine/PixelConversion.h"
 #include "output/Svg.h"
+#include "support/RunReference.h"
 
 namespace {
 
@@ -57,18 +58,22 @@ double wallSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+using Runner = void (*)(Canvas&, const quill::DrawParameters&, const quill::FrameValues&, quill::RunState&,
+                        quill::RunHooks&, const quill::RunOptions&);
+
 // One run on a white picture, timed by `now` (this thread's CPU clock, or the wall clock
-// where threads work together).
+// where threads work together); the picture is white before the clock starts.
 double timedRun(Canvas& canvas, const quill::DrawParameters& p, const quill::RunOptions& options,
-                double (*now)()) {
+                double (*now)(), Runner run = quill::runDraw) {
     canvas.store.fill(255);
+    canvas.store.writePendingFill();
     canvas.drawArrayOnImage();
     quill::kSVG svg(p.n, static_cast<int>(3 * p.grainStart));
     quill::bench::BenchHooks hooks(canvas, &svg, false);
     quill::RunState state;
     state.running = true;
     const double t0 = now();
-    quill::runDraw(canvas, p, quill::FrameValues{}, state, hooks, options);
+    run(canvas, p, quill::FrameValues{}, state, hooks, options);
     return now() - t0;
 }
 
@@ -99,6 +104,44 @@ void BM_HeavyRun3000(benchmark::State& state) {
     interleavedRuns(state, 3000, firstStartParameters(200, 200, 10), 1);
 }
 BENCHMARK(BM_HeavyRun3000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The heavy run against the kept run (support/RunReference.h: the run without the white-cell
+// shortcut, the prefetch and the paired sine), alternately: on one thread in this thread's
+// CPU time ("new_over_kept", goal <= 0.55), and on two threads in wall time, with each
+// run's own two-thread speed-up ("new_one_over_two", goal >= 1.8; "kept_one_over_two").
+void BM_HeavyRunAgainstKept3000(benchmark::State& state) {
+    const quill::DrawParameters p = firstStartParameters(200, 200, 10);
+    Canvas& canvas = canvasOf(3000);
+    quill::RunOptions two;
+    two.threads = 2;
+    double kept = 0, now = 0, keptOneWall = 0, nowOneWall = 0, keptTwo = 0, nowTwo = 0;
+    double keptBest = 1e9, nowBest = 1e9;
+    bool keptFirst = true;  // the order alternates, so neither always follows the other
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const bool isKept = (k == 0) == keptFirst;
+            const Runner run = isKept ? quill::reference::runDraw : quill::runDraw;
+            const double cpu = timedRun(canvas, p, {}, Clock::now, run);
+            (isKept ? kept : now) += cpu;
+            double& best = isKept ? keptBest : nowBest;
+            best = std::min(best, cpu);
+            (isKept ? keptOneWall : nowOneWall) += timedRun(canvas, p, {}, wallSeconds, run);
+            (isKept ? keptTwo : nowTwo) += timedRun(canvas, p, two, wallSeconds, run);
+        }
+        keptFirst = !keptFirst;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["kept_s"] = kept / runs;
+    state.counters["new_s"] = now / runs;
+    state.counters["new_over_kept"] = now / kept;
+    // The fastest of each, the runs least disturbed by the rest of a shared machine.
+    state.counters["best_new_over_kept"] = nowBest / keptBest;
+    state.counters["kept_two_s"] = keptTwo / runs;
+    state.counters["new_two_s"] = nowTwo / runs;
+    state.counters["kept_one_over_two"] = keptOneWall / keptTwo;
+    state.counters["new_one_over_two"] = nowOneWall / nowTwo;
+}
+BENCHMARK(BM_HeavyRunAgainstKept3000)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // The heavy run on one thread and on several, alternately, in wall time (the threads' CPU
 // adds up, so only the wall clock shows them): "one_over_two" is the goal's ratio, and

@@ -57,6 +57,20 @@ int WorkerTeam::machineThreads() {
     return n == 0 ? 1 : static_cast<int>(n);
 }
 
+namespace {
+
+std::atomic<int> g_lastRunThreads{1};
+
+}  // namespace
+
+int WorkerTeam::lastRunThreads() {
+    return g_lastRunThreads.load(std::memory_order_relaxed);
+}
+
+void WorkerTeam::noteRunThreads(int threads) {
+    g_lastRunThreads.store(threads < 1 ? 1 : threads, std::memory_order_relaxed);
+}
+
 void WorkerTeam::takePieces() {
     for (int k = next_.fetch_add(1, std::memory_order_relaxed); k < count_;
          k = next_.fetch_add(1, std::memory_order_relaxed)) {

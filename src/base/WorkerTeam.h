@@ -34,6 +34,11 @@ public:
     // The number of threads the machine can run at once (at least 1).
     static int machineThreads();
 
+    // The threads the program's last run was given (1 before any run): what work done on
+    // a run's behalf after it, such as encoding its picture, may take too.
+    static int lastRunThreads();
+    static void noteRunThreads(int threads);
+
 private:
     void work(std::stop_token stop);
     void takePieces();

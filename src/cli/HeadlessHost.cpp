@@ -17,13 +17,13 @@ void HeadlessHost::processEvents() {
     const auto now = std::chrono::steady_clock::now();
     if ((drawn_ || progressLines) && now - lastDraw_ < std::chrono::milliseconds(100)) return;
     lastDraw_ = now;
-    const ProgressBar& steps = panel->progressBar("pbSteps");
+    const ProgressBar& steps = panel->progressBar(pbSteps);
     if (progressLines) {
         std::fprintf(stderr, "progress %d %d\n", steps.position(), steps.max());
         return;
     }
     drawn_ = true;
-    const ProgressBar& frames = panel->progressBar("pbAnimationFrames");
+    const ProgressBar& frames = panel->progressBar(pbAnimationFrames);
     const int max = steps.max() > 0 ? steps.max() : 1;
     const int width = 40;
     const int filled = static_cast<int>(static_cast<long long>(steps.position()) * width / max);

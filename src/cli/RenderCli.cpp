@@ -184,7 +184,7 @@ void switchStyle(Run& run, const Options& o) {
     Studio& studio = run.studio;
     if (o.style && *o.style != studio.currentStyle()) {
         run.step([&] {
-            studio.panel().list("comboStyleSelector").choose(styleIndex(*o.style));
+            studio.panel().list(comboStyleSelector).choose(styleIndex(*o.style));
             studio.comboStyleSelectorChange();
         });
     }
@@ -218,8 +218,8 @@ void applyOverrides(Run& run, const std::vector<Override>& overrides) {
 void startFromWhitePicture(Run& run) {
     Studio& studio = run.studio;
     const ControlPanel& controls = studio.panel();
-    if (studio.canvas().width() != Canvas::widthForIndex(controls.list("cbImageWidth").itemIndex()) ||
-        studio.canvas().height() != Canvas::heightForIndex(controls.list("cbImageHeight").itemIndex()))
+    if (studio.canvas().width() != Canvas::widthForIndex(controls.list(cbImageWidth).itemIndex()) ||
+        studio.canvas().height() != Canvas::heightForIndex(controls.list(cbImageHeight).itemIndex()))
         run.step([&] {
             studio.SetImageDimensions();
             studio.MakePictureBlack();
@@ -349,23 +349,23 @@ void drawFrames(Run& run, const Options& o, const fs::path& outDir, const WorkFo
     studio.newSvgDocument();
     if (o.framesPng) {
         // The frames' names are the program's own: a link planted at one is replaced.
-        for (int frame = 1; frame <= studio.panel().trackBar("tbFrames").position(); ++frame) {
+        for (int frame = 1; frame <= studio.panel().trackBar(tbFrames).position(); ++frame) {
             const std::string name = framePngName(*o.framesPng, frame);
             if (const int err = checkWritable(name, NameOrigin::Program))
                 throw FileError(ioErrorText(name, err));
         }
         removeStaleTemporariesIn(*o.framesPng, isFramePngName);
-        studio.onFrameDrawn = [&](int frame) {
+        studio.setFrameDrawnHook([&](int frame) {
             writePng(studio.canvas().bitmap, framePngName(*o.framesPng, frame), {}, NameOrigin::Program);
-        };
+        });
     }
     std::optional<FrameFolder> videoFrames;
     if (o.video) {
         videoFrames.emplace(work.file("video-frames"));
-        studio.onFrameDrawn = [&, framesPng = studio.onFrameDrawn](int frame) {
+        studio.setFrameDrawnHook([&, framesPng = studio.frameDrawnHook()](int frame) {
             if (framesPng) framesPng(frame);
             writePng(studio.canvas().bitmap, videoFrames->nextFrame(), {}, NameOrigin::Program);
-        };
+        });
     }
     run.step([&] { studio.btnSecretButtonClick(); });
     if (!o.video) return;
@@ -397,7 +397,7 @@ int drawPicture(Run& run, const Options& o, const fs::path& outDir, std::ostream
     if (o.save) {
         run.host.saveTo = (outDir / "quillora").string();
         run.step([&] { studio.buttonSaveImageClick(); });
-        err << escapeControls(studio.panel().label("StatusBar1").caption()) << "\n";
+        err << escapeControls(studio.panel().label(StatusBar1).caption()) << "\n";
     }
     return 0;
 }

@@ -51,6 +51,7 @@ void PixelAccumulator::resize(int w, int h) {
     w = clampSide(w);
     h = clampSide(h);
     if (w != width_ || h != height_) {
+        writePendingFill();  // the overlap is copied as it stands
         const int keepW = std::min(w, width_);
         const int keepH = std::min(h, height_);
         const std::size_t cells = static_cast<std::size_t>(w) * h;
@@ -78,11 +79,30 @@ void PixelAccumulator::resize(int w, int h) {
 }
 
 void PixelAccumulator::fill(double v) {
-    const std::size_t cells = static_cast<std::size_t>(width_) * height_;
-    for (auto& plane : planes_) std::fill(plane.get(), plane.get() + cells, v);
+    fillPending_ = width_ > 0 && height_ > 0;
     uniform_ = true;
     uniformLevel_ = v;
     markAll();
+}
+
+void PixelAccumulator::writePendingFill(WorkerTeam* team) const {
+    if (!fillPending_) return;
+    fillPending_ = false;
+    const std::size_t cells = static_cast<std::size_t>(width_) * height_;
+    const double v = uniformLevel_;
+    // Pieces of whole 2 MB pages (the huge pages of a large plane), so that no two threads
+    // fault in one page; small stores are filled on the calling thread.
+    constexpr std::size_t kPiece = (std::size_t{2} << 20) / sizeof(double) * 4;
+    const std::size_t perPlane = (cells + kPiece - 1) / kPiece;
+    if (!team || team->size() < 2 || perPlane < 2) {
+        for (const auto& plane : planes_) std::fill(plane.get(), plane.get() + cells, v);
+        return;
+    }
+    team->run(static_cast<int>(3 * perPlane), [&](int piece) {
+        double* plane = planes_[static_cast<std::size_t>(piece) / perPlane].get();
+        const std::size_t first = static_cast<std::size_t>(piece) % perPlane * kPiece;
+        std::fill(plane + first, plane + std::min(cells, first + kPiece), v);
+    });
 }
 
 bool PixelAccumulator::holdsOnly(double level) const {
@@ -196,15 +216,16 @@ std::pair<int, int> Canvas::drawArrayOnImage() {
     const int w = width();
     const int h = height();
     const PixelAccumulator& cells = store;
-    const double* red = cells.plane(0);
-    const double* green = cells.plane(1);
-    const double* blue = cells.plane(2);
     convertRows(store.wholeLow(), store.wholeHigh());
     const std::vector<std::uint32_t>& dirty = store.dirtyPixels();
+    // Read only when cells are listed: a store filled and not yet written stays so.
+    const double* red = dirty.empty() ? nullptr : cells.plane(0);
+    const double* green = dirty.empty() ? nullptr : cells.plane(1);
+    const double* blue = dirty.empty() ? nullptr : cells.plane(2);
     const auto convert = [&](std::uint32_t cell) {
         const int y = static_cast<int>(cell / static_cast<std::uint32_t>(w));
         const int x = static_cast<int>(cell % static_cast<std::uint32_t>(w));
-        convertPixels(red + cell, green + cell, blue + cell, bitmap.row(h - 1 - y) + 3 * x, 1);
+        convertPixel(red + cell, green + cell, blue + cell, bitmap.row(h - 1 - y) + 3 * x);
     };
     const auto note = [&](std::uint32_t cell) {
         bitmap.notePixel(h - 1 - static_cast<int>(cell / static_cast<std::uint32_t>(w)),
@@ -246,24 +267,17 @@ void Canvas::reportMappingError() {
     if (onMappingError) onMappingError(RangeError("Invalid floating point operation"));
 }
 
+PixelMapping::PixelMapping(int width, int height, double scale)
+    : empty_(width <= 0 || height <= 0), w_(width), h_(height), s_(scale) {
+    if (empty_) return;
+    xShift_ = (w_ / h_) * s_;
+    hOverW_ = h_ / w_;
+    twoS_ = s_ * 2;
+}
+
 int Canvas::pixelFromReal(bool xAxis, double v, bool& failed) const {
-    failed = false;
-    const int w = width();
-    const int h = height();
-    if (w <= 0 || h <= 0) return -1;
-    const long double s = currentScale;
-    long double q;
-    if (xAxis)
-        q = ((static_cast<long double>(w) / h) * s + v) * (static_cast<long double>(h) / w) * w / (s * 2);
-    else
-        q = (v + s) * h / (s * 2);
-    if (!(q < 0x1p63L && q > -0x1p63L - 1)) {
-        failed = true;
-        return -1;
-    }
-    const auto whole = static_cast<std::int64_t>(q);  // toward zero: -0.6 lands in pixel 0
-    if (whole < INT32_MIN || whole > INT32_MAX) return -1;
-    return static_cast<int>(whole);
+    const PixelMapping mapping = pixelMapping();
+    return xAxis ? mapping.column(v, failed) : mapping.row(v, failed);
 }
 
 bool Canvas::viewToBitmap(int vx, int vy, int& bx, int& by) const {

@@ -12,6 +12,52 @@
 
 namespace quill {
 
+class WorkerTeam;
+
+// Plane coordinates to pixels at one scale, with the constants of the two quotients worked
+// out once for the many vertices of a step: the same operations on the same values as
+// Canvas::pixelFromReal, so the same pixels and the same failures.
+class PixelMapping {
+public:
+    PixelMapping(int width, int height, double scale);
+    // A picture without pixels maps every point outside it.
+    int column(double v, bool& failed) const {
+        return empty_ ? outside(failed) : whole(((xShift_ + v) * hOverW_) * w_ / twoS_, failed);
+    }
+    int row(double v, bool& failed) const {
+        return empty_ ? outside(failed) : whole((v + s_) * h_ / twoS_, failed);
+    }
+
+private:
+    // Toward zero, as the quotient's integer: -0.6 lands in pixel 0. Beyond 64 bits (or not
+    // a number) it fails; beyond 32 bits it is simply outside.
+    static int whole(long double q, bool& failed) {
+        failed = !(q < 0x1p63L && q > -0x1p63L - 1);
+        if (failed) return -1;
+        return whole64(q) < INT32_MIN || whole64(q) > INT32_MAX ? -1 : static_cast<int>(whole64(q));
+    }
+
+public:
+    // q's integer part (toward zero), for |q| < 2^63. Below 2^52 it goes through a double,
+    // which spares the x87 a change of its rounding mode: the double is q rounded to nearest,
+    // whose integer part is q's or one further from zero, put right by one exact comparison.
+    static std::int64_t whole64(long double q) {
+        if (!(q < 0x1p52L && q > -0x1p52L)) return static_cast<std::int64_t>(q);
+        auto n = static_cast<std::int64_t>(static_cast<double>(q));
+        if (q >= 0 && static_cast<long double>(n) > q) --n;
+        if (q < 0 && static_cast<long double>(n) < q) ++n;
+        return n;
+    }
+
+private:
+    static int outside(bool& failed) {
+        failed = false;
+        return -1;
+    }
+    bool empty_ = true;
+    long double w_ = 0, h_ = 0, s_ = 0, xShift_ = 0, hOverW_ = 0, twoS_ = 0;
+};
+
 // Which pixels of a bitmap changed since a viewer last took note: single pixels
 // (row * W + column, rows from the top) and a band of whole rows. Only a bitmap that the
 // canvas keeps is noted (`kept`); past a cap, single pixels are noted as their rows, so
@@ -65,22 +111,39 @@ public:
     int height() const { return height_; }
     // Keeps every element inside both the old and the new size; new elements are 0.
     void resize(int w, int h);
+    // Every cell of every plane becomes v. The cells are written when they are first
+    // reached through the accessors below, or by writePendingFill: a run has its team write
+    // them, so that the system's zeroing of fresh pages and the fill are shared out too.
     void fill(double v);
+    // Writes a fill not yet written, on the team's threads when one is given; the cells then
+    // hold what fill was given, as they would have at once.
+    void writePendingFill(WorkerTeam* team = nullptr) const;
     // Writable access may change a cell, so the store no longer counts as one level.
     double* plane(int p) {
+        writePendingFill();
         uniform_ = false;
         return planes_[p].get();
     }
-    const double* plane(int p) const { return planes_[p].get(); }
+    const double* plane(int p) const {
+        writePendingFill();
+        return planes_[p].get();
+    }
     // Writable planes for threads that share a step; the caller tells afterwards, with
     // noteWritten, whether any cell was written.
-    double* planeForWriting(int p) { return planes_[p].get(); }
+    double* planeForWriting(int p) {
+        writePendingFill();
+        return planes_[p].get();
+    }
     void noteWritten() { uniform_ = false; }
     double& at(int p, int x, int y) {
+        writePendingFill();
         uniform_ = false;
         return planes_[p][static_cast<std::size_t>(y) * width_ + x];
     }
-    double at(int p, int x, int y) const { return planes_[p][static_cast<std::size_t>(y) * width_ + x]; }
+    double at(int p, int x, int y) const {
+        writePendingFill();
+        return planes_[p][static_cast<std::size_t>(y) * width_ + x];
+    }
     // Whether every cell of every plane holds the same level (after a fill, or new cells
     // of a fresh store), and which; showing such a store needs no conversion per cell.
     bool uniform() const { return uniform_; }
@@ -142,6 +205,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     Plane planes_[3];
+    // A fill asked for and not yet written (the store is then uniform at its level).
+    mutable bool fillPending_ = false;
     bool uniform_ = true;
     double uniformLevel_ = 0;
     int dirtyLow_ = kMaxSide;
@@ -154,8 +219,6 @@ private:
 }  // namespace quill
 
 namespace quill {
-
-class WorkerTeam;
 
 // The picture as the window owns it: the store, the bitmap shown, and the current scale
 // S (half the visible height in plane units; 2.0 at start-up, then the last step's).
@@ -194,6 +257,8 @@ public:
     // The same mapping without the report: `failed` is set when it would have been made.
     // Reads the canvas only, so that many threads can map at once.
     int pixelFromReal(bool xAxis, double v, bool& failed) const;
+    // The mapping at the current scale, for many points (a picture of some size).
+    PixelMapping pixelMapping() const { return {width(), height(), currentScale}; }
     // Tells onMappingError of a point that could not become a pixel.
     void reportMappingError();
     bool pixelOnCanvas(int px, int py) const { return px >= 0 && px < width() && py >= 0 && py < height(); }

@@ -2,6 +2,7 @@
 // The colour deposit: every vertex lowers one pixel of the store towards the current
 // colour, and the same deposit on a white sample gives the vertex colour.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace quill {
@@ -34,6 +35,26 @@ std::array<double, 3> channelWeights(const ColourState& s, int i, int n, int j, 
 double stepAngleA(const ColourState& s, int i, int n);
 double vertexAngleB(double phase, int thetaMultiplier, int j, int p);
 std::array<double, 3> alternateWeights(double phase, double a, double b);
+// The same weights with two trigonometric calls in place of three where the phase is +0:
+// then the red and green arguments are exact negatives of each other, so one sincosl gives
+// the red weight's cosine and, negated, the green weight's sine. This rests on two
+// properties of the C library, sinl(-x) == -sinl(x) and sincosl(x) giving the bits of
+// sinl(x) and cosl(x), which pairedSineHolds checks once; where they fail, or the phase is
+// anything but +0, the three calls are made.
+std::array<double, 3> alternateWeightsPaired(double phase, double a, double b);
+
+// The long double functions the paired form relies on.
+struct LongDoubleTrig {
+    long double (*sin)(long double);
+    long double (*cos)(long double);
+    void (*sincos)(long double, long double*, long double*);
+};
+// The C library's.
+LongDoubleTrig libraryTrig();
+// Whether both properties hold, bit for bit, over a fixed set of arguments of the size the
+// weights take (and some awkward ones); the C library's is checked at its first use.
+bool pairedSineHolds(const LongDoubleTrig& trig);
+bool pairedSineHolds();
 
 // The subtractive step applied up to `times` times to v: while threshold < v, v becomes
 // max(v - ac, floor), the difference formed in long double and stored as a double. Once a
@@ -61,14 +82,25 @@ struct WhiteSampleMemo {
 VertexColour depositWeighted(Canvas& canvas, const ColourState& s, const std::array<double, 3>& weight,
                              double x, double y, double limit, WhiteSampleMemo* memo = nullptr);
 
+// The same deposit at pixel (px, py) of the canvas's mapping, `failed` when the point could
+// not be mapped (reported here, so in vertex order): for a caller that maps ahead.
+VertexColour depositAtPixel(Canvas& canvas, const ColourState& s, const std::array<double, 3>& weight, int px,
+                            int py, bool failed, double limit, WhiteSampleMemo* memo);
+
 // The deposit's two halves, for a caller that places vertices apart from depositing them:
-// the vertex colour (the white sample, kept in the memo), and the lowering of one cell
-// (index y * W + x) of the three planes. times is 2 k^2 of depositRepetitions.
+// the vertex colour (the white sample, kept in the memo; its three levels in `levels` when
+// given), and the lowering of one cell (index y * W + x) of the three planes. times is 2 k^2
+// of depositRepetitions. Given the vertex's white levels, a cell holding exactly 255 takes
+// them: the same function on the same operands.
 long long depositTimes(double limit);
 VertexColour whiteSample(const ColourState& s, const std::array<double, 3>& weight, long long times,
-                         WhiteSampleMemo* memo);
+                         WhiteSampleMemo* memo, double* levels = nullptr);
 void lowerCell(double* const planes[3], std::size_t cell, const ColourState& s,
-               const std::array<double, 3>& weight, long long times);
+               const std::array<double, 3>& weight, long long times, const double* white = nullptr);
+// Asks for the cell's three lines ahead of a lowering.
+inline void prefetchCell(double* const planes[3], std::size_t cell) {
+    for (int plane = 0; plane < 3; ++plane) __builtin_prefetch(planes[plane] + cell, 1, 3);
+}
 
 inline std::uint32_t packColour(const VertexColour& c) {
     return static_cast<std::uint32_t>(c[0]) * 65536u + static_cast<std::uint32_t>(c[1]) * 256u + c[2];

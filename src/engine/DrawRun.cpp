@@ -127,6 +127,7 @@ void runDraw(Canvas& canvas, const DrawParameters& params, const FrameValues& fr
     StepTables* const shared = options.reference ? nullptr : &tables;
     // Started once per run; the workers sleep between steps.
     std::optional<WorkerTeam> team;
+    WorkerTeam::noteRunThreads(shared ? options.threads : 1);
     if (shared && options.threads > 1) {
         team.emplace(options.threads);
         tables.team = &*team;
@@ -146,6 +147,9 @@ void runDraw(Canvas& canvas, const DrawParameters& params, const FrameValues& fr
         hooks.advanceProgress();
         canvas.currentScale = static_cast<double>(LD(canvas.currentScale) + scaleDelta);
         const EllipseFactors factors = ellipseFactors(i, n, params.ellipseA, params.ellipseB, frame);
+        // A fill not yet written (a fresh picture, or Clear between steps) is written by
+        // the team before the step deposits into it.
+        canvas.store.writePendingFill(team ? &*team : nullptr);
         if (i != n)
             drawStep(canvas, params, frame, hooks, values, i, factors, shared, team ? &*team : nullptr,
                      options.sharedFrom);

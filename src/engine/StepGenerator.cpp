@@ -211,16 +211,15 @@ kCoord placeVertex(const StepContext& ctx, const StepInputs& in, const StepSetup
     return turn.apply(shape.X, shape.Y, q.X, q.Y);
 }
 
-// Places, deposits and records vertex j.
+// Places, deposits and records vertex j, every function taken afresh.
 void emitVertex(const StepContext& ctx, const StepInputs& in, const StepSetup& s, const Turn& turn,
-                const VertexTrig& t, int j, const std::array<double, 3>* weights) {
+                const VertexTrig& t, int j) {
     const kCoord v = placeVertex(ctx, in, s, turn, t);
     // Such a vertex (smooth 0 from the frame batch, say) has no place in the picture
     // or the document; it is skipped and keeps its index.
     if (!std::isfinite(v.X) || !std::isfinite(v.Y)) return;
     const VertexColour colour =
-        weights ? depositWeighted(ctx.canvas, ctx.colour, *weights, v.X, v.Y, in.limit, &ctx.tables->memo)
-                : addColorToPixels(ctx.canvas, ctx.colour, in.i, in.n, v.X, v.Y, in.limit, j, s.p);
+        addColorToPixels(ctx.canvas, ctx.colour, in.i, in.n, v.X, v.Y, in.limit, j, s.p);
     if (ctx.recorder) ctx.recorder->recordVertex(in.i, j, v.X, v.Y, packColour(colour));
 }
 
@@ -290,6 +289,7 @@ bool drawShared(const StepContext& ctx, const StepInputs& in, const StepSetup& s
     tables.tileLists.resize(static_cast<std::size_t>(shared.blocks) * static_cast<std::size_t>(shared.tiles));
     double* const planes[3] = {canvas.store.planeForWriting(0), canvas.store.planeForWriting(1),
                                canvas.store.planeForWriting(2)};
+    const PixelMapping mapping = canvas.pixelMapping();
 
     const auto place = [&](int b) {
         WhiteSampleMemo& memo = tables.blockMemos[static_cast<std::size_t>(b)];
@@ -310,14 +310,18 @@ bool drawShared(const StepContext& ctx, const StepInputs& in, const StepSetup& s
             out.x = v.X;
             out.y = v.Y;
             bool failX = false, failY = false;
-            const int px = canvas.pixelFromReal(true, v.X, failX);
-            const int py = canvas.pixelFromReal(false, v.Y, failY);
+            const int px = mapping.column(v.X, failX);
+            const int py = mapping.row(v.Y, failY);
             anyFailed = anyFailed || failX || failY;
-            out.colour = whiteSample(ctx.colour, trig.weight(j), times, &memo);
-            if (canvas.pixelOnCanvas(px, py)) {
-                anyOnCanvas = out.onCanvas = true;
+            const bool onCanvas = canvas.pixelOnCanvas(px, py);
+            if (onCanvas) {
                 out.cell = static_cast<std::uint32_t>(py) * static_cast<std::uint32_t>(w) +
                            static_cast<std::uint32_t>(px);
+                prefetchCell(planes, out.cell);
+            }
+            out.colour = whiteSample(ctx.colour, trig.weight(j), times, &memo, out.white);
+            if (onCanvas) {
+                anyOnCanvas = out.onCanvas = true;
                 lists[tileOf(out.cell, shared.tiles)].push_back(static_cast<std::uint32_t>(j));
             }
         }
@@ -338,9 +342,19 @@ bool drawShared(const StepContext& ctx, const StepInputs& in, const StepSetup& s
             return;
         }
         const auto tile = static_cast<std::size_t>(part - 1);
-        for (std::size_t b = 0; b < static_cast<std::size_t>(shared.blocks); ++b)
-            for (const std::uint32_t j : tables.tileLists[b * static_cast<std::size_t>(shared.tiles) + tile])
-                lowerCell(planes, tables.placed[j].cell, ctx.colour, trig.weight(j), times);
+        for (std::size_t b = 0; b < static_cast<std::size_t>(shared.blocks); ++b) {
+            const std::vector<std::uint32_t>& list =
+                tables.tileLists[b * static_cast<std::size_t>(shared.tiles) + tile];
+            // The cells a few places on are fetched while this one is lowered.
+            constexpr std::size_t kAhead = 4;
+            for (std::size_t k = 0; k < list.size() && k < kAhead; ++k)
+                prefetchCell(planes, tables.placed[list[k]].cell);
+            for (std::size_t k = 0; k < list.size(); ++k) {
+                if (k + kAhead < list.size()) prefetchCell(planes, tables.placed[list[k + kAhead]].cell);
+                const StepTables::Placed& v = tables.placed[list[k]];
+                lowerCell(planes, v.cell, ctx.colour, trig.weight(list[k]), times, v.white);
+            }
+        }
     };
     team.run(team.size(), [&](int) {
         for (int b = shared.nextBlock.fetch_add(1); b < shared.blocks; b = shared.nextBlock.fetch_add(1)) {
@@ -379,8 +393,44 @@ void drawFromTables(const StepContext& ctx, const StepInputs& in, const StepSetu
     const StepTrig trig{angles, wob, extra, weights};
     if (shared && drawShared(ctx, in, s, turn, trig, fresh ? weights : nullptr)) return;
     if (fresh && !shared) tables.fillWeights();
-    for (std::size_t j = 0; j < count; ++j)
-        emitVertex(ctx, in, s, turn, trig.at(j), static_cast<int>(j), &trig.weight(j));
+    // Each vertex is placed and mapped one ahead of its deposit, and its cell fetched then,
+    // so the fetch overlaps a whole vertex of work. Nothing a deposit changes bears on the
+    // placing, and a point that cannot be mapped is reported at its own deposit.
+    Canvas& canvas = ctx.canvas;
+    const PixelMapping mapping = canvas.pixelMapping();
+    double* const planes[3] = {canvas.store.planeForWriting(0), canvas.store.planeForWriting(1),
+                               canvas.store.planeForWriting(2)};
+    struct Ahead {
+        kCoord v;
+        bool finite = false, failed = false;
+        int px = -1, py = -1;
+    };
+    const auto placeAhead = [&](std::size_t j) {
+        Ahead a;
+        a.v = placeVertex(ctx, in, s, turn, trig.at(j));
+        a.finite = std::isfinite(a.v.X) && std::isfinite(a.v.Y);
+        if (!a.finite) return a;
+        bool failX = false, failY = false;
+        a.px = mapping.column(a.v.X, failX);
+        a.py = mapping.row(a.v.Y, failY);
+        a.failed = failX || failY;
+        if (canvas.pixelOnCanvas(a.px, a.py))
+            prefetchCell(planes, static_cast<std::size_t>(a.py) * static_cast<std::size_t>(canvas.width()) +
+                                     static_cast<std::size_t>(a.px));
+        return a;
+    };
+    Ahead next = count > 0 ? placeAhead(0) : Ahead{};
+    for (std::size_t j = 0; j < count; ++j) {
+        const Ahead a = next;
+        if (j + 1 < count) next = placeAhead(j + 1);
+        // Such a vertex (smooth 0 from the frame batch, say) has no place in the picture
+        // or the document; it is skipped and keeps its index.
+        if (!a.finite) continue;
+        const VertexColour colour =
+            depositAtPixel(canvas, ctx.colour, trig.weight(j), a.px, a.py, a.failed, in.limit, &tables.memo);
+        if (ctx.recorder)
+            ctx.recorder->recordVertex(in.i, static_cast<int>(j), a.v.X, a.v.Y, packColour(colour));
+    }
 }
 
 }  // namespace
@@ -405,7 +455,7 @@ void DrawByParameters(const StepContext& ctx, const StepInputs& in) {
     }
     double theta = 0;
     for (int j = 0; theta < kTwoPi; ++j) {
-        emitVertex(ctx, in, s, turn, takeTrig(ctx, in, theta), j, nullptr);
+        emitVertex(ctx, in, s, turn, takeTrig(ctx, in, theta), j);
         const double next = static_cast<double>(LD(theta) + *dTheta);
         if (next == theta) break;
         theta = next;

@@ -144,7 +144,8 @@ StepTables::Weights& StepTables::weightsFor(double a, double phase, int thetaMul
 }
 
 std::array<double, 3> StepTables::weightOf(const Weights& g, std::size_t j) {
-    return alternateWeights(g.phase, g.a, vertexAngleB(g.phase, g.thetaMultiplier, static_cast<int>(j), g.p));
+    return alternateWeightsPaired(g.phase, g.a,
+                                  vertexAngleB(g.phase, g.thetaMultiplier, static_cast<int>(j), g.p));
 }
 
 void StepTables::fillWeights() {

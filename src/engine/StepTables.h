@@ -70,6 +70,7 @@ public:
         bool finite = false;
         bool onCanvas = false;
         VertexColour colour{};
+        double white[3]{};  // the white sample's levels, for a cell that is still white
     };
     std::vector<Placed> placed;
     // One white-sample memo for every block of vertices placed apart.

@@ -2,13 +2,24 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <system_error>
+#include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/Errors.h"
 #include "base/FileIo.h"
+#include "base/WorkerTeam.h"
 #include "engine/Canvas.h"
 #include "output/Recipe.h"
 
@@ -22,26 +33,192 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
 }
 void noFlush(png_structp) {}
 
-// libpng picks each row's filter by trying all five and keeping the one with the least sum
-// of absolute byte values (ties to the first of None, Sub, Up, Average, Paeth). For a row
-// that repeats the row above, that choice is known without trying: Up gives all zeros, which
-// only None and Sub could tie, and they do only for a row of zeros, where None comes first.
-// Such rows are handed to libpng with that one filter, which writes the same bytes without
-// the four trials; every other row (and the first) is still libpng's own choice.
-int knownFilter(const Bitmap& bitmap, int r) {
-    if (r == 0 || bitmap.height == 1 || bitmap.width == 1) return PNG_ALL_FILTERS;
-    const std::size_t bytes = static_cast<std::size_t>(bitmap.width) * 3;
-    const std::uint8_t* row = bitmap.row(r);
-    if (std::memcmp(row, bitmap.row(r - 1), bytes) != 0) return PNG_ALL_FILTERS;
-    // A row of zeros: its first byte is 0 and every byte equals the one after it.
-    const bool zeros = row[0] == 0 && std::memcmp(row, row + 1, bytes - 1) == 0;
-    return zeros ? PNG_FILTER_NONE : PNG_FILTER_UP;
+// libpng picks each row's filter by trying all five and keeping the one with the least sum,
+// over the filtered bytes read as signed, of their magnitudes (ties to the first of None,
+// Sub, Up, Average, Paeth). That choice is worked out here, on several threads and ahead of
+// the writing, and libpng is handed each row with its one filter: it then writes the same
+// bytes without the trials. The first row, and every row of a picture one pixel wide or
+// high, is left to libpng (its previous row is zeros there, and it drops filters of no use),
+// so the compressor is also set up exactly as for libpng's own choice. The sums do not
+// depend on the order of a pixel's three bytes, so the bitmap's blue-green-red rows give the
+// choice for libpng's red-green-blue ones.
+unsigned magnitude(unsigned v) {
+    v &= 0xff;
+    return v < 128 ? v : 256 - v;
 }
 
+struct FilterSums {
+    std::uint64_t none = 0, sub = 0, up = 0, average = 0, paeth = 0;
+};
+
+// Bytes first..last - 1 of a row, first at least 3 (the first pixel has no left neighbour).
+void addSums(const std::uint8_t* row, const std::uint8_t* above, std::size_t first, std::size_t last,
+             FilterSums& sums) {
+    for (std::size_t i = first; i < last; ++i) {
+        const unsigned x = row[i], a = row[i - 3], b = above[i], c = above[i - 3];
+        sums.none += magnitude(x);
+        sums.sub += magnitude(x - a);
+        sums.up += magnitude(x - b);
+        sums.average += magnitude(x - ((a + b) >> 1));
+        const int pa = std::abs(static_cast<int>(b) - static_cast<int>(c));
+        const int pb = std::abs(static_cast<int>(a) - static_cast<int>(c));
+        const int pc = std::abs(static_cast<int>(a + b) - 2 * static_cast<int>(c));
+        const unsigned predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+        sums.paeth += magnitude(x - predicted);
+    }
+}
+
+#if defined(__SSE2__)
+// The same sums sixteen bytes at a time: a filtered byte's magnitude is the smaller of it and
+// its negation as unsigned bytes; Paeth's distances are taken in 16-bit lanes.
+__m128i magnitudes(__m128i v) {
+    return _mm_min_epu8(v, _mm_sub_epi8(_mm_setzero_si128(), v));
+}
+__m128i byteSums(__m128i v) {
+    return _mm_sad_epu8(v, _mm_setzero_si128());
+}
+__m128i absolute16(__m128i v) {
+    return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v));
+}
+__m128i paethPredictor16(__m128i a, __m128i b, __m128i c) {
+    const __m128i p = _mm_sub_epi16(b, c);
+    const __m128i q = _mm_sub_epi16(a, c);
+    const __m128i pa = absolute16(p), pb = absolute16(q), pc = absolute16(_mm_add_epi16(p, q));
+    const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+    const __m128i notB = _mm_cmpgt_epi16(pb, pc);
+    const __m128i bOrC = _mm_or_si128(_mm_andnot_si128(notB, b), _mm_and_si128(notB, c));
+    return _mm_or_si128(_mm_andnot_si128(notA, a), _mm_and_si128(notA, bOrC));
+}
+
+std::size_t addSumsWide(const std::uint8_t* row, const std::uint8_t* above, std::size_t bytes,
+                        FilterSums& sums) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi8(1);
+    __m128i none = zero, sub = zero, up = zero, average = zero, paeth = zero;
+    std::size_t i = 3;
+    for (; i + 16 <= bytes; i += 16) {
+        const auto load = [](const std::uint8_t* p) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        };
+        const __m128i x = load(row + i), a = load(row + i - 3), b = load(above + i), c = load(above + i - 3);
+        none = _mm_add_epi64(none, byteSums(magnitudes(x)));
+        sub = _mm_add_epi64(sub, byteSums(magnitudes(_mm_sub_epi8(x, a))));
+        up = _mm_add_epi64(up, byteSums(magnitudes(_mm_sub_epi8(x, b))));
+        const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
+        average = _mm_add_epi64(average, byteSums(magnitudes(_mm_sub_epi8(x, mean))));
+        const __m128i low = paethPredictor16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
+                                             _mm_unpacklo_epi8(c, zero));
+        const __m128i high = paethPredictor16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
+                                              _mm_unpackhi_epi8(c, zero));
+        paeth = _mm_add_epi64(paeth, byteSums(magnitudes(_mm_sub_epi8(x, _mm_packus_epi16(low, high)))));
+    }
+    const auto total = [](__m128i v) {
+        return static_cast<std::uint64_t>(_mm_cvtsi128_si64(v)) +
+               static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
+    };
+    sums.none += total(none);
+    sums.sub += total(sub);
+    sums.up += total(up);
+    sums.average += total(average);
+    sums.paeth += total(paeth);
+    return i;
+}
+#endif
+
+int chosenFilter(const std::uint8_t* row, const std::uint8_t* above, std::size_t bytes) {
+    // A row that repeats the row above: Up gives all zeros, which only None and Sub could tie,
+    // and they do only for a row of zeros, where None comes first.
+    if (std::memcmp(row, above, bytes) == 0) {
+        const bool zeros = row[0] == 0 && std::memcmp(row, row + 1, bytes - 1) == 0;
+        return zeros ? PNG_FILTER_NONE : PNG_FILTER_UP;
+    }
+    FilterSums sums;
+    // The first pixel has no left neighbour (taken as 0).
+    for (std::size_t i = 0; i < 3 && i < bytes; ++i) {
+        const unsigned x = row[i], b = above[i];
+        sums.none += magnitude(x);
+        sums.sub += magnitude(x);
+        sums.up += magnitude(x - b);
+        sums.average += magnitude(x - (b >> 1));
+        sums.paeth += magnitude(x - b);
+    }
+#if defined(__SSE2__)
+    const std::size_t done = addSumsWide(row, above, bytes, sums);
+#else
+    const std::size_t done = 3;
+#endif
+    addSums(row, above, done, bytes, sums);
+    int best = PNG_FILTER_NONE;
+    std::uint64_t least = sums.none;
+    const std::pair<std::uint64_t, int> others[] = {{sums.sub, PNG_FILTER_SUB},
+                                                    {sums.up, PNG_FILTER_UP},
+                                                    {sums.average, PNG_FILTER_AVG},
+                                                    {sums.paeth, PNG_FILTER_PAETH}};
+    for (const auto& [sum, filter] : others)
+        if (sum < least) {
+            least = sum;
+            best = filter;
+        }
+    return best;
+}
+
+// Every row's filter, worked out in bands of rows: by threads that take the next band left,
+// and by the writer, which asks for each row's filter in turn and works out any band not
+// yet taken itself, so that it waits only for bands that others are already working on.
+class RowFilters {
+public:
+    explicit RowFilters(const Bitmap& bitmap)
+        : bitmap_(bitmap),
+          bands_((bitmap.height + kBandRows - 1) / kBandRows),
+          filters_(static_cast<std::size_t>(bitmap.height)),
+          done_(static_cast<std::size_t>(bands_)) {}
+
+    int filterOf(int r) {
+        if (r == 0 || bitmap_.height == 1 || bitmap_.width == 1) return PNG_ALL_FILTERS;
+        std::atomic<int>& done = done_[static_cast<std::size_t>(r / kBandRows)];
+        while (done.load(std::memory_order_acquire) == 0) {
+            const int band = next_.fetch_add(1, std::memory_order_relaxed);
+            if (band < bands_) {
+                work(band);
+            } else {
+                awaitAtLeast(done, 1);
+            }
+        }
+        return filters_[static_cast<std::size_t>(r)];
+    }
+
+    // A helping thread's part: bands until none is left.
+    void help() {
+        for (int band = next_.fetch_add(1, std::memory_order_relaxed); band < bands_;
+             band = next_.fetch_add(1, std::memory_order_relaxed))
+            work(band);
+    }
+
+private:
+    static constexpr int kBandRows = 32;
+
+    void work(int band) {
+        const std::size_t bytes = static_cast<std::size_t>(bitmap_.width) * 3;
+        const int last = std::min(bitmap_.height, (band + 1) * kBandRows);
+        for (int r = std::max(1, band * kBandRows); r < last; ++r)
+            filters_[static_cast<std::size_t>(r)] =
+                static_cast<std::uint8_t>(chosenFilter(bitmap_.row(r), bitmap_.row(r - 1), bytes));
+        std::atomic<int>& done = done_[static_cast<std::size_t>(band)];
+        done.store(1, std::memory_order_release);
+        done.notify_all();
+    }
+
+    const Bitmap& bitmap_;
+    const int bands_;
+    std::vector<std::uint8_t> filters_;
+    std::vector<std::atomic<int>> done_;
+    std::atomic<int> next_{0};
+};
+
 // libpng reports errors by longjmp; the encoding runs in a function of its own with no
-// objects that need destructors between setjmp and the calls that may jump. `plain` lets
-// libpng choose every row's filter (the reference the quick choice is tested against).
-bool encode(std::string* out, const Bitmap& bitmap, png_textp text, bool plain) {
+// objects that need destructors between setjmp and the calls that may jump. Without
+// `filters` libpng chooses every row's filter (the plain encoder the choice is tested against).
+bool encode(std::string* out, const Bitmap& bitmap, png_textp text, RowFilters* filters) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -62,11 +239,11 @@ bool encode(std::string* out, const Bitmap& bitmap, png_textp text, bool plain) 
     png_write_info(png, info);
     png_set_bgr(png);  // the bitmap holds blue, green, red
     // All filters stay enabled from the first row on (so the compressor is set up as for
-    // libpng's own choice, and the previous row is kept); a row's known filter narrows
+    // libpng's own choice, and the previous row is kept); a row's chosen filter narrows
     // them for that row only.
-    if (!plain) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+    if (filters) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
     for (int r = 0; r < bitmap.height; ++r) {
-        if (!plain) png_set_filter(png, PNG_FILTER_TYPE_BASE, knownFilter(bitmap, r));
+        if (filters) png_set_filter(png, PNG_FILTER_TYPE_BASE, filters->filterOf(r));
         png_write_row(png, const_cast<png_bytep>(bitmap.row(r)));
     }
     png_write_end(png, nullptr);
@@ -187,7 +364,7 @@ bool looksLikePng(std::string_view bytes) {
 
 namespace {
 
-std::string encodeWith(const Bitmap& bitmap, std::string_view recipe, bool plain) {
+std::string encodeWith(const Bitmap& bitmap, std::string_view recipe, bool plain, int threads) {
     std::string text(recipe);
     std::string key(kRecipeKeyword);
     png_text chunk{};
@@ -202,19 +379,50 @@ std::string encodeWith(const Bitmap& bitmap, std::string_view recipe, bool plain
     }
     std::string out;
     out.reserve(bitmap.pixels.size() / 4 + 1024);
-    if (!encode(&out, bitmap, recipe.empty() ? nullptr : &chunk, plain))
-        throw FileError("The picture could not be encoded as PNG");
+    png_textp textChunk = recipe.empty() ? nullptr : &chunk;
+    bool encoded = false;
+    if (plain) {
+        encoded = encode(&out, bitmap, textChunk, nullptr);
+    } else {
+        RowFilters filters(bitmap);
+        std::optional<WorkerTeam> team;
+        if (threads > 1 && bitmap.height > 1) {
+            try {
+                team.emplace(threads);
+            } catch (const std::system_error&) {
+                // No threads to be had: the writer works out every filter itself.
+            }
+        }
+        if (team) {
+            // One thread writes (libpng and the compressor are one stream); the others work
+            // out the filters of the rows ahead of it.
+            team->run(threads, [&](int piece) {
+                if (piece == 0)
+                    encoded = encode(&out, bitmap, textChunk, &filters);
+                else
+                    filters.help();
+            });
+        } else {
+            encoded = encode(&out, bitmap, textChunk, &filters);
+        }
+    }
+    if (!encoded) throw FileError("The picture could not be encoded as PNG");
     return out;
 }
 
 }  // namespace
 
-std::string encodePng(const Bitmap& bitmap, std::string_view recipe) {
-    return encodeWith(bitmap, recipe, false);
+std::string encodePng(const Bitmap& bitmap, std::string_view recipe, int threads) {
+    if (threads <= 0) {
+        // A small picture takes longer to share out than to encode.
+        const bool large = bitmap.pixels.size() >= (std::size_t{4} << 20);
+        threads = large ? WorkerTeam::lastRunThreads() : 1;
+    }
+    return encodeWith(bitmap, recipe, false, threads);
 }
 
 std::string encodePngPlain(const Bitmap& bitmap, std::string_view recipe) {
-    return encodeWith(bitmap, recipe, true);
+    return encodeWith(bitmap, recipe, true, 1);
 }
 
 void writePng(const Bitmap& bitmap, const std::string& path, std::string_view recipe, NameOrigin origin) {

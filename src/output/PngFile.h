@@ -18,10 +18,12 @@ namespace quill {
 void writePng(const Bitmap& bitmap, const std::string& path, std::string_view recipe = {},
               NameOrigin origin = NameOrigin::User);
 
-// The PNG file's bytes as writePng writes them.
-std::string encodePng(const Bitmap& bitmap, std::string_view recipe = {});
+// The PNG file's bytes as writePng writes them. The rows' filters are chosen on `threads`
+// threads, ahead of the one thread that compresses (one stream); 0 takes as many as the last
+// run for a large picture, and one for a small one. The bytes do not depend on it.
+std::string encodePng(const Bitmap& bitmap, std::string_view recipe = {}, int threads = 0);
 // The same bytes with libpng trying every filter on every row: the plain encoder that
-// encodePng's quicker filter choice is checked against.
+// encodePng's filter choice is checked against.
 std::string encodePngPlain(const Bitmap& bitmap, std::string_view recipe = {});
 
 // Reads an 8-bit RGB PNG back into a bitmap (blue, green, red rows from the top).

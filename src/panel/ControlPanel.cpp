@@ -85,6 +85,12 @@ const ProgressBar& ControlPanel::progressBar(std::string_view n) const {
     return const_cast<ControlPanel*>(this)->progressBar(n);
 }
 
+Control& ControlPanel::control(AnyControlName name) {
+    Control* c = find(name.view());
+    if (!c) throw std::logic_error("no control named " + std::string(name.view()));
+    return *c;
+}
+
 std::vector<RadioButton*> ControlPanel::radioGroup(const std::string& group) {
     std::vector<RadioButton*> out;
     for (Control* c : order_)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "panel/Control.h"
+#include "panel/ControlNames.h"
 
 namespace quill {
 
@@ -22,8 +23,9 @@ public:
     // nullptr when no control has that name.
     Control* find(std::string_view name);
     const Control* find(std::string_view name) const;
-    // Typed look-ups; a missing name or a control of another kind is a programming error
-    // and throws std::logic_error.
+    // Typed look-ups by a name known only at run time (a settings key's control, a recipe's
+    // range, a name the user typed); a missing name or a control of another kind is a
+    // programming error and throws std::logic_error.
     TrackBar& trackBar(std::string_view name);
     CheckBox& checkBox(std::string_view name);
     RadioButton& radio(std::string_view name);
@@ -39,6 +41,28 @@ public:
     const EditField& edit(std::string_view name) const;
     const Label& label(std::string_view name) const;
     const ProgressBar& progressBar(std::string_view name) const;
+
+    // Look-ups by a name constant (panel/ControlNames.h): the kind is checked when the
+    // program is built, and a test resolves every constant.
+    TrackBar& trackBar(TrackBarName name) { return trackBar(name.view()); }
+    CheckBox& checkBox(CheckBoxName name) { return checkBox(name.view()); }
+    RadioButton& radio(RadioButtonName name) { return radio(name.view()); }
+    ListControl& list(ListName name) { return list(name.view()); }
+    EditField& edit(EditName name) { return edit(name.view()); }
+    Label& label(LabelName name) { return label(name.view()); }
+    Label& label(PanelName name) { return label(name.view()); }
+    Button& button(ButtonName name) { return button(name.view()); }
+    ProgressBar& progressBar(ProgressBarName name) { return progressBar(name.view()); }
+    const TrackBar& trackBar(TrackBarName name) const { return trackBar(name.view()); }
+    const CheckBox& checkBox(CheckBoxName name) const { return checkBox(name.view()); }
+    const RadioButton& radio(RadioButtonName name) const { return radio(name.view()); }
+    const ListControl& list(ListName name) const { return list(name.view()); }
+    const EditField& edit(EditName name) const { return edit(name.view()); }
+    const Label& label(LabelName name) const { return label(name.view()); }
+    const Label& label(PanelName name) const { return label(name.view()); }
+    const ProgressBar& progressBar(ProgressBarName name) const { return progressBar(name.view()); }
+    // A control of any kind, for what every kind has (visibility, enabled state, caption).
+    Control& control(AnyControlName name);
 
     // All controls in creation order.
     const std::vector<Control*>& controls() const { return order_; }
@@ -67,7 +91,7 @@ public:
     char decimalSeparator() const { return decimalSeparator_; }
     void setDecimalSeparator(char c) { decimalSeparator_ = c; }
 
-    // Shared routines of the wiring.
+    // Shared routines of the wiring (ControlWiring.cpp).
     void UpdateSwatch(const std::string& which);
     void SetTrackBars();
     void unTickStartEndCheckBoxes();
@@ -80,7 +104,8 @@ private:
     char decimalSeparator_ = '.';
 };
 
-// Defined with the inventory and the wiring.
+// Every control at its design value (Inventory.cpp), and the handlers the controls give
+// each other (ControlWiring.cpp).
 void buildInventory(ControlPanel& panel);
 void wireHandlers(ControlPanel& panel);
 

@@ -77,15 +77,15 @@ private:
 void loadMultipliers(ControlPanel& panel, Loader& load) {
     panel.stepColorMultiplier = load.integer("stepcolormulti");
     panel.thetaColorMultiplier = load.integer("thetacolormulti");
-    panel.list("cbStepColorMultiplier").setItemIndex(load.integer("stepcolormulti"));
-    panel.list("cbThetaColorMultiplier").setItemIndex(load.integer("thetacolormulti"));
+    panel.list(cbStepColorMultiplier).setItemIndex(load.integer("stepcolormulti"));
+    panel.list(cbThetaColorMultiplier).setItemIndex(load.integer("thetacolormulti"));
 }
 
 void loadTransparency(ControlPanel& panel, Loader& load) {
-    CheckBox& box = panel.checkBox("cbTransparent");
+    CheckBox& box = panel.checkBox(cbTransparent);
     box.setCheckedQuietly(load.boolean("saveAsTransparent"));
-    for (const char* name : {"tbOpacity", "labelOpacity", "labelOpacityLabel"})
-        panel.find(name)->setVisible(box.checked());
+    const AnyControlName opacity[] = {tbOpacity, labelOpacity, labelOpacityLabel};
+    for (AnyControlName name : opacity) panel.control(name).setVisible(box.checked());
 }
 
 void loadStyleSection(ControlPanel& panel, Loader& load) {
@@ -136,7 +136,7 @@ void loadStyleSection(ControlPanel& panel, Loader& load) {
                "SVGstrokeWidthStart", "SVGstrokeWidthEnd", "SVGfillPolygons", "SVGdrawStrokes", "SVGbezier",
                "SVGClose"});
     // "white" is never read: the background is always white after a load.
-    panel.checkBox("cbWhite").setChecked(true);
+    panel.checkBox(cbWhite).setChecked(true);
     load.keys({"color2"});
 }
 

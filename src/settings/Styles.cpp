@@ -12,24 +12,24 @@
 namespace quill {
 namespace {
 
-constexpr StyleRange kDeltaAnyStyle{"tbLissaDelta", 0, 20};  // start-up, and a switch to any other style
-constexpr StyleRange kDeltaLissajous{"tbLissaDelta", 1, 8};  // a switch to "lissajous"
-constexpr StyleRange kStartIota{"tbStartIota", -540, 540};
-constexpr StyleRange kEndIota{"tbEndIota", -540, 540};
-constexpr StyleRange kSteps{"tbSteps", 1, 200};  // only the maximum is set; 1 is the bar's own minimum
+constexpr StyleRange kDeltaAnyStyle{tbLissaDelta, 0, 20};  // start-up, and a switch to any other style
+constexpr StyleRange kDeltaLissajous{tbLissaDelta, 1, 8};  // a switch to "lissajous"
+constexpr StyleRange kStartIota{tbStartIota, -540, 540};
+constexpr StyleRange kEndIota{tbEndIota, -540, 540};
+constexpr StyleRange kSteps{tbSteps, 1, 200};  // only the maximum is set; 1 is the bar's own minimum
 constexpr StyleRange kRanges[] = {kDeltaAnyStyle, kDeltaLissajous, kStartIota, kEndIota, kSteps};
-constexpr const char* kRangedControls[] = {"tbLissaDelta", "tbStartIota", "tbEndIota", "tbSteps"};
+constexpr TrackBarName kRangedControls[] = {tbLissaDelta, tbStartIota, tbEndIota, tbSteps};
 
 void setRange(ControlPanel& panel, const StyleRange& range) {
     panel.trackBar(range.control).setRange(range.min, range.max);
 }
 
-void showAll(ControlPanel& panel, std::initializer_list<const char*> names, bool visible) {
-    for (const char* name : names) panel.find(name)->setVisible(visible);
+void showAll(ControlPanel& panel, std::initializer_list<AnyControlName> names, bool visible) {
+    for (AnyControlName name : names) panel.control(name).setVisible(visible);
 }
 
 void showDelta(ControlPanel& panel, bool visible) {
-    showAll(panel, {"tbLissaDelta", "labelLissaDelta"}, visible);
+    showAll(panel, {tbLissaDelta, labelLissaDelta}, visible);
 }
 
 void setCommonRanges(ControlPanel& panel) {
@@ -75,18 +75,18 @@ std::string knownStyleName(const std::string& name) {
 }
 
 void procDisplayPathStuff(ControlPanel& panel) {
-    showAll(panel, {"Panel8", "rbSetPath"}, true);
+    showAll(panel, {Panel8, rbSetPath}, true);
 }
 
 void IsRockerVisible(ControlPanel& panel, int position) {
     showAll(panel,
-            {"tbRockerAmountStart", "tbRockerAmountEnd", "labelRockerAmountStart", "labelRockerAmountEnd",
-             "labelRockerAmountStartLabel", "labelRockerAmountEndLabel", "labelRockerLabel"},
+            {tbRockerAmountStart, tbRockerAmountEnd, labelRockerAmountStart, labelRockerAmountEnd,
+             labelRockerAmountStartLabel, labelRockerAmountEndLabel, labelRockerLabel},
             true);
-    panel.trackBar("tbRockerAmountStart").fireChange();
-    panel.trackBar("tbRockerAmountEnd").fireChange();
-    showAll(panel, {"tbRocks", "labelRocks", "labelRocksLabel"}, true);
-    panel.trackBar("tbRocks").fireChange();
+    panel.trackBar(tbRockerAmountStart).fireChange();
+    panel.trackBar(tbRockerAmountEnd).fireChange();
+    showAll(panel, {tbRocks, labelRocks, labelRocksLabel}, true);
+    panel.trackBar(tbRocks).fireChange();
     if (styleAtListIndex(position) == DrawingStyle::Ellipses) showDelta(panel, false);
 }
 
@@ -108,20 +108,20 @@ void StyleChanger(ControlPanel& panel, const std::string& iniPath, std::string& 
     procDisplayPathStuff(panel);
     ReadIniFile(panel, iniPath, name);
     write(name, [&] { WriteIniCurrentStyle(iniPath, name); });
-    const int position = panel.list("comboStyleSelector").itemIndex();
+    const int position = panel.list(comboStyleSelector).itemIndex();
     // No selection counts with the first three, which use neither ellipse list.
     if (styleAtListIndex(position) <= DrawingStyle::Line) {
-        showAll(panel, {"comboEllipseWidth", "comboEllipseHeight"}, false);
+        showAll(panel, {comboEllipseWidth, comboEllipseHeight}, false);
         showDelta(panel, false);
     } else {
-        showAll(panel, {"comboEllipseWidth", "comboEllipseHeight"}, true);
+        showAll(panel, {comboEllipseWidth, comboEllipseHeight}, true);
     }
     IsRockerVisible(panel, position);
 }
 
 void comboStyleSelectorChange(ControlPanel& panel, const std::string& iniPath, std::string& currentStyle,
                               const SettingsNotSaved& notSaved) {
-    const int position = panel.list("comboStyleSelector").itemIndex();
+    const int position = panel.list(comboStyleSelector).itemIndex();
     const auto& styles = styleList();
     if (position < 0 || position >= static_cast<int>(styles.size())) return;
     StyleChanger(panel, iniPath, currentStyle, styles[static_cast<std::size_t>(position)].internal, notSaved);
@@ -133,10 +133,10 @@ void comboStyleSelectorChange(ControlPanel& panel, const std::string& iniPath, s
 void setupFormStyle(ControlPanel& panel, const std::string& name) {
     // No match leaves the list as it is: no selection, its text "comboStyleSelector".
     if (const int position = styleIndex(name); position >= 0)
-        panel.list("comboStyleSelector").setItemIndex(position);
+        panel.list(comboStyleSelector).setItemIndex(position);
     setCommonRanges(panel);
     procDisplayPathStuff(panel);
-    showAll(panel, {"comboEllipseWidth", "comboEllipseHeight"}, true);
+    showAll(panel, {comboEllipseWidth, comboEllipseHeight}, true);
     showDelta(panel, true);
     setRange(panel, kDeltaAnyStyle);
 }
@@ -145,7 +145,7 @@ std::span<const StyleRange> styleRanges() {
     return kRanges;
 }
 
-std::span<const char* const> styleRangedControls() {
+std::span<const TrackBarName> styleRangedControls() {
     return kRangedControls;
 }
 

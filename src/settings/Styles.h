@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "panel/ControlNames.h"
+
 namespace quill {
 
 class ControlPanel;
@@ -47,7 +49,7 @@ void procDisplayPathStuff(ControlPanel& panel);
 
 // A range that start-up or a style switch gives a track bar.
 struct StyleRange {
-    const char* control;
+    TrackBarName control;
     int min;
     int max;
 };
@@ -55,6 +57,6 @@ struct StyleRange {
 // then depends on how the style was reached, so a picture's recipe records it.
 std::span<const StyleRange> styleRanges();
 // The track bars of styleRanges(), each once, in table order.
-std::span<const char* const> styleRangedControls();
+std::span<const TrackBarName> styleRangedControls();
 
 }  // namespace quill

@@ -59,7 +59,7 @@ std::string openExample(Studio& studio, const ExampleRecipe& example) {
         throw FileError("The example " + example.settings + " names no known style ('" + style + "')");
 
     ControlPanel& panel = studio.panel();
-    panel.list("comboStyleSelector").setItemIndex(position);
+    panel.list(comboStyleSelector).setItemIndex(position);
     studio.comboStyleSelectorChange();
 
     // The user's own settings of this style, kept before the example replaces them.
@@ -80,7 +80,7 @@ std::string openExample(Studio& studio, const ExampleRecipe& example) {
     // As an opened recipe: the example is drawn on white, so its picture is the example's.
     studio.freshPicture();
     studio.saveCurrentSettings();
-    panel.label("StatusBar1")
+    panel.label(StatusBar1)
         .setCaption("Opened example " + example.name + "; your earlier " + style + " settings are kept in " +
                     snapshot);
     return snapshot;

@@ -10,82 +10,82 @@ namespace quill {
 
 std::span<const char* const> numberFieldNames() {
     static constexpr const char* kNames[] = {
-        "editRotateXStart",
-        "editRotateYStart",
-        "editRotateXEnd",
-        "editRotateYEnd",
-        "eXstart",
-        "eYstart",
-        "eXend",
-        "eYend",
-        "editPathHypotrochoidA",
-        "editPathHypotrochoidB",
-        "editPathHypotrochoidH",
-        "editPathCircleRadius",
-        "editPathCircleBumps",
-        "editPathCircleAmplitude",
-        "editPathLissajousRadius1",
-        "editPathLissajousOmega1",
-        "editPathLissajousDelta1",
-        "editPathLissajousRadius2",
-        "editPathLissajousOmega2",
-        "editPathLissajousDelta2",
-        "editPathEpitrochoidA",
-        "editPathEpitrochoidB",
-        "editPathEpitrochoidH",
+        editRotateXStart.c_str(),
+        editRotateYStart.c_str(),
+        editRotateXEnd.c_str(),
+        editRotateYEnd.c_str(),
+        eXstart.c_str(),
+        eYstart.c_str(),
+        eXend.c_str(),
+        eYend.c_str(),
+        editPathHypotrochoidA.c_str(),
+        editPathHypotrochoidB.c_str(),
+        editPathHypotrochoidH.c_str(),
+        editPathCircleRadius.c_str(),
+        editPathCircleBumps.c_str(),
+        editPathCircleAmplitude.c_str(),
+        editPathLissajousRadius1.c_str(),
+        editPathLissajousOmega1.c_str(),
+        editPathLissajousDelta1.c_str(),
+        editPathLissajousRadius2.c_str(),
+        editPathLissajousOmega2.c_str(),
+        editPathLissajousDelta2.c_str(),
+        editPathEpitrochoidA.c_str(),
+        editPathEpitrochoidB.c_str(),
+        editPathEpitrochoidH.c_str(),
     };
     return kNames;
 }
 
 std::string fieldCaption(std::string_view name) {
     struct Captioned {
-        std::string_view name;
+        EditName name;
         std::string_view caption;
     };
     // The Points tab shows each endpoint as a row: its caption, then the x and the y field.
     static constexpr Captioned kCaptions[] = {
-        {"editRotateXStart", "Rotate A, x (Points tab)"},
-        {"editRotateYStart", "Rotate A, y (Points tab)"},
-        {"editRotateXEnd", "Rotate B, x (Points tab)"},
-        {"editRotateYEnd", "Rotate B, y (Points tab)"},
-        {"eXstart", "Path A, x (Points tab)"},
-        {"eYstart", "Path A, y (Points tab)"},
-        {"eXend", "Path B, x (Points tab)"},
-        {"eYend", "Path B, y (Points tab)"},
-        {"editPathHypotrochoidA", "Hypotrochoid a (Path tab)"},
-        {"editPathHypotrochoidB", "Hypotrochoid b (Path tab)"},
-        {"editPathHypotrochoidH", "Hypotrochoid h (Path tab)"},
-        {"editPathCircleRadius", "Circle Radius (Path tab)"},
-        {"editPathCircleBumps", "Circle Bumps (Path tab)"},
-        {"editPathCircleAmplitude", "Circle Amplitude (Path tab)"},
-        {"editPathLissajousRadius1", "Lissajous r1 (Path tab)"},
-        {"editPathLissajousOmega1", "Lissajous omega1 (Path tab)"},
-        {"editPathLissajousDelta1", "Lissajous delta1 (Path tab)"},
-        {"editPathLissajousRadius2", "Lissajous r2 (Path tab)"},
-        {"editPathLissajousOmega2", "Lissajous omega2 (Path tab)"},
-        {"editPathLissajousDelta2", "Lissajous delta2 (Path tab)"},
-        {"editPathEpitrochoidA", "Epitrochoid a (Path tab)"},
-        {"editPathEpitrochoidB", "Epitrochoid b (Path tab)"},
-        {"editPathEpitrochoidH", "Epitrochoid h (Path tab)"},
+        {editRotateXStart, "Rotate A, x (Points tab)"},
+        {editRotateYStart, "Rotate A, y (Points tab)"},
+        {editRotateXEnd, "Rotate B, x (Points tab)"},
+        {editRotateYEnd, "Rotate B, y (Points tab)"},
+        {eXstart, "Path A, x (Points tab)"},
+        {eYstart, "Path A, y (Points tab)"},
+        {eXend, "Path B, x (Points tab)"},
+        {eYend, "Path B, y (Points tab)"},
+        {editPathHypotrochoidA, "Hypotrochoid a (Path tab)"},
+        {editPathHypotrochoidB, "Hypotrochoid b (Path tab)"},
+        {editPathHypotrochoidH, "Hypotrochoid h (Path tab)"},
+        {editPathCircleRadius, "Circle Radius (Path tab)"},
+        {editPathCircleBumps, "Circle Bumps (Path tab)"},
+        {editPathCircleAmplitude, "Circle Amplitude (Path tab)"},
+        {editPathLissajousRadius1, "Lissajous r1 (Path tab)"},
+        {editPathLissajousOmega1, "Lissajous omega1 (Path tab)"},
+        {editPathLissajousDelta1, "Lissajous delta1 (Path tab)"},
+        {editPathLissajousRadius2, "Lissajous r2 (Path tab)"},
+        {editPathLissajousOmega2, "Lissajous omega2 (Path tab)"},
+        {editPathLissajousDelta2, "Lissajous delta2 (Path tab)"},
+        {editPathEpitrochoidA, "Epitrochoid a (Path tab)"},
+        {editPathEpitrochoidB, "Epitrochoid b (Path tab)"},
+        {editPathEpitrochoidH, "Epitrochoid h (Path tab)"},
         // The frame batch's swings: the row's caption, and the field is its change.
-        {"editAnimationStartChangeRadius", "Radius Start change (Make Frames)"},
-        {"editAnimationEndChangeRadius", "Radius End change (Make Frames)"},
-        {"editAnimationStartChangeAngle", "Angle Start change (Make Frames)"},
-        {"editAnimationEndChangeAngle", "Angle End change (Make Frames)"},
-        {"editAnimationStartChangeBumps", "Bumps Start change (Make Frames)"},
-        {"editAnimationEndChangeBumps", "Bumps End change (Make Frames)"},
-        {"editAnimationStartChangeSmooth", "Smooth Start change (Make Frames)"},
-        {"editAnimationEndChangeSmooth", "Smooth End change (Make Frames)"},
+        {editAnimationStartChangeRadius, "Radius Start change (Make Frames)"},
+        {editAnimationEndChangeRadius, "Radius End change (Make Frames)"},
+        {editAnimationStartChangeAngle, "Angle Start change (Make Frames)"},
+        {editAnimationEndChangeAngle, "Angle End change (Make Frames)"},
+        {editAnimationStartChangeBumps, "Bumps Start change (Make Frames)"},
+        {editAnimationEndChangeBumps, "Bumps End change (Make Frames)"},
+        {editAnimationStartChangeSmooth, "Smooth Start change (Make Frames)"},
+        {editAnimationEndChangeSmooth, "Smooth End change (Make Frames)"},
     };
     for (const Captioned& c : kCaptions)
-        if (c.name == name) return std::string(c.caption);
+        if (c.name.view() == name) return std::string(c.caption);
     return std::string(name);
 }
 
-double readNumberField(const ControlPanel& panel, const std::string& name, char decimalSeparator) {
+double readNumberField(const ControlPanel& panel, EditName name, char decimalSeparator) {
     const std::string& text = panel.edit(name).text();
     const std::optional<double> value = parseNumber(text, decimalSeparator);
-    if (!value) throw ConversionError(text, fieldCaption(name));
+    if (!value) throw ConversionError(text, fieldCaption(name.view()));
     return *value;
 }
 

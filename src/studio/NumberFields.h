@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "panel/ControlNames.h"
+
 namespace quill {
 
 class ControlPanel;
@@ -18,7 +20,7 @@ std::string fieldCaption(std::string_view name);
 
 // The field's text as a number; a text that is not one throws ConversionError naming the
 // field by its caption.
-double readNumberField(const ControlPanel& panel, const std::string& name, char decimalSeparator);
+double readNumberField(const ControlPanel& panel, EditName name, char decimalSeparator);
 
 // Empty when the text reads as a number under the path-file rules (parseNumber);
 // otherwise a short reason for the user.

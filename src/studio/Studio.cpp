@@ -1,6 +1,8 @@
+// The Studio's construction, the guard every handler runs in, and start-up.
 #include "studio/Studio.h"
 
 #include <filesystem>
+#include <iterator>
 
 #include "base/Errors.h"
 #include "base/FileIo.h"
@@ -47,20 +49,21 @@ bool Studio::guarded(const std::function<void()>& handler) {
 
 void Studio::returnToIdle() {
     run_.running = false;
-    panel_.button("btnByParameters").setCaption("Draw");
-    panel_.progressBar("pbSteps").setPosition(0);
+    panel_.button(btnByParameters).setCaption("Draw");
+    panel_.progressBar(pbSteps).setPosition(0);
     if (run_.frameBatch) finishFrameBatch();
-    panel_.button("btnSecretButton").setEnabled(true);
-    panel_.button("btnByParameters").setEnabled(true);
+    panel_.button(btnSecretButton).setEnabled(true);
+    panel_.button(btnByParameters).setEnabled(true);
     host_.repaint();
 }
 
 void Studio::TabControl1Change() {
-    static const char* const kTabPanels[] = {"panelFunction", "panelColors", "panelStartEnd",
-                                             "panelPoints",   "panelSVG",    "panelPaths"};
-    for (const char* name : kTabPanels) panel_.label(name).setVisible(false);
-    const int tab = panel_.list("TabControl1").itemIndex();
-    if (tab >= 0 && tab < 6) panel_.label(kTabPanels[tab]).setVisible(true);
+    static constexpr PanelName kTabPanels[] = {panelFunction, panelColors, panelStartEnd,
+                                               panelPoints,   panelSVG,    panelPaths};
+    for (PanelName name : kTabPanels) panel_.label(name).setVisible(false);
+    const int tab = panel_.list(TabControl1).itemIndex();
+    if (tab >= 0 && tab < static_cast<int>(std::size(kTabPanels)))
+        panel_.label(kTabPanels[tab]).setVisible(true);
 }
 
 namespace {
@@ -88,14 +91,14 @@ void Studio::FormCreate() {
     TabControl1Change();
     run_ = RunState{};
     frame_ = FrameValues{};
-    LastStrokeX = -10;
-    LastStrokeY = -10;
+    lastStrokeX_ = -10;
+    lastStrokeY_ = -10;
     canvas_->currentScale = 2.0;
     svg_ = std::make_unique<kSVG>(1, 1);
     path_->Empty();
     plain_ = std::make_unique<kBezier>();
     variable_ = std::make_unique<kBezier>();
-    StrokeMoved = false;
+    strokeMoved_ = false;
 
     // A path file beside the program is the path to start with. A bad one is reported and
     // start-up goes on, so that the settings still load.
@@ -113,6 +116,7 @@ void Studio::FormCreate() {
         });
     }
     frame_.phase = 0;
+    DoWeDisplayFrames();
 
     // A hand-edited "style=Sine" means the Sine style; a name of no style selects none.
     currentStyle_ = knownStyleName(ReadIniCurrentStyle(settingsPath()));
@@ -122,43 +126,7 @@ void Studio::FormCreate() {
     SetImageDimensions();
     MakeBitmap();
     MakePictureBlack();
-    IsRockerVisible(panel_.list("comboStyleSelector").itemIndex());
-}
-
-}  // namespace quill
-
-namespace quill {
-
-// The image pixel under the pointer, read when asked, never from an event's coordinates.
-int Studio::getXMouse() {
-    return pinnedPointer_ ? pinnedPointer_->first : host_.pointerInView().first;
-}
-int Studio::getYMouse() {
-    return pinnedPointer_ ? pinnedPointer_->second : host_.pointerInView().second;
-}
-
-}  // namespace quill
-
-namespace quill {
-
-void Studio::newSvgDocument() {
-    svg_ = std::make_unique<kSVG>(3 * panel_.trackBar("tbSteps").position() - 2,
-                                  3 * panel_.trackBar("tbGrainStart").position());
-}
-
-SvgWriteOptions Studio::svgWriteOptions() const {
-    SvgWriteOptions o;
-    o.fillOpacityStart = panel_.trackBar("tbSVGfillOpacityStart").position();
-    o.fillOpacityEnd = panel_.trackBar("tbSVGfillOpacityEnd").position();
-    o.strokeOpacityStart = panel_.trackBar("tbSVGstrokeOpacityStart").position();
-    o.strokeOpacityEnd = panel_.trackBar("tbSVGstrokeOpacityEnd").position();
-    o.strokeWidthStart = panel_.trackBar("tbSVGstrokeWidthStart").position();
-    o.strokeWidthEnd = panel_.trackBar("tbSVGstrokeWidthEnd").position();
-    o.close = panel_.checkBox("cbCloseSVG").checked();
-    o.fill = panel_.checkBox("cbSVGfillPolygons").checked();
-    o.strokes = panel_.checkBox("cbSVGdrawStrokes").checked();
-    o.bezier = panel_.checkBox("cbSVGbezier").checked();
-    return o;
+    IsRockerVisible(panel_.list(comboStyleSelector).itemIndex());
 }
 
 }  // namespace quill

@@ -1,6 +1,11 @@
 #pragma once
 // The window's brain without the window: everything the window owns and every handler.
 // The Qt window and the command-line renderer forward to it; tests drive it directly.
+//
+// Its members are grouped by concern below, each group in the file named in its heading.
+// Beside it, working on a Studio from outside: undo and redo (UndoStack.h), the example
+// recipes (Examples.h), "Reset style to defaults" (StyleReset.h), the number fields' rules
+// (NumberFields.h) and the snapshots kept before an opening (BeforeSnapshots.h).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +36,7 @@ struct MouseButtons {
 
 class Studio {
 public:
+    // ---- construction, the handler guard and start-up (Studio.cpp) ----
     explicit Studio(Host& host);
     ~Studio();
     Studio(const Studio&) = delete;
@@ -39,15 +45,19 @@ public:
     Host& host() { return host_; }
     ControlPanel& panel() { return panel_; }
     const ControlPanel& panel() const { return panel_; }
-
     // Runs a handler; a reported failure is shown as a message box and the window is put
     // back to Idle. Returns false when the handler failed.
     bool guarded(const std::function<void()>& handler);
     // Caption "Draw", "Make Frames" enabled, running flag and frame batch clear. Does
     // nothing while a run is still going (a handler failed inside its event pass).
     void returnToIdle();
+    // Start-up: the shared objects, the start-up path file, the stored style and its
+    // settings, and a white picture of their size. Runs once.
+    void FormCreate();
+    // Shows the page of the chosen tab and hides the others.
+    void TabControl1Change();
 
-    // ---- controls changed by name ----
+    // ---- controls changed by name (StudioControls.cpp) ----
     // The window's own handler for a user's change of this control, if it has one (the
     // tabs, the style list, the path generator list, the transparency and white boxes).
     void afterUserChange(const Control& c);
@@ -57,13 +67,14 @@ public:
     // unknown name, the closest names. Returns the control set.
     Control& setControlFromText(std::string_view name, std::string_view value);
 
-    // ---- start-up ----
-    void FormCreate();
-    void TabControl1Change();
-
-    // ---- settings and styles ----
+    // ---- styles (StudioStyles.cpp) ----
     const std::string& currentStyle() const { return currentStyle_; }
+    // Undo puts a style name back with it.
     void setCurrentStyle(std::string name) { currentStyle_ = std::move(name); }
+    // The style list's handler: saves the style left and loads the one chosen.
+    void comboStyleSelectorChange();
+
+    // ---- where the files live and the settings file (StudioFiles.cpp) ----
     // Where the settings file, the start-up path file and the saves live. Beside the
     // program, as the tests and the renderer's workspace want, until the front end asks to
     // look for an installation with the process's environment.
@@ -71,86 +82,12 @@ public:
     FileLocations files() const;
     // The main settings file; with a suffix, the name of a save's settings snapshot.
     std::string settingsPath(const std::string& suffix = "") const;
+    // The settings file, its folder created when missing (an installed program's first run):
+    // for whatever writes into it.
+    std::string settingsFileForWriting();
     // WriteIniFile of the current style into the main settings file. A file that cannot be
     // written does not stop the handler: the status line says so, once, and the file stays.
     void saveCurrentSettings();
-    void comboStyleSelectorChange();
-    void StyleChanger(const std::string& name);
-    void setupFormStyle(const std::string& name);
-    void IsRockerVisible(int position);
-    void procDisplayPathStuff();
-
-    // ---- drawing engine ----
-    RunState& runState() { return run_; }
-    FrameValues& frameValues() { return frame_; }
-    Canvas& canvas() { return *canvas_; }
-    void DrawOrStop();
-    // Threads a run may use: 0 (the default) for every core the machine has. The bytes of
-    // a run do not depend on it.
-    void setRunThreads(int threads) { runThreads_ = threads < 0 ? 0 : threads > 1024 ? 1024 : threads; }
-    int runThreadsSetting() const { return runThreads_; }
-    int runThreads() const;
-    void btnByParametersClick();
-    void btnClearClick();
-    void cbWhiteClick();
-    void ClearLabelSaveImage();
-    void SetImageDimensions();
-    void MakeBitmap();
-    void MakePictureBlack();
-    void SetupProgressBar(int maximum);
-    // Points that could not become pixels (left out of the picture) since the outermost
-    // handler began; the first is shown through Host::showMappingError.
-    long mappingFailures() const { return mappingFailures_; }
-
-    // ---- paths and the mouse ----
-    kCurve& CurrentPath() { return *path_; }
-    const kCurve& CurrentPath() const { return *path_; }
-    const kBezier& PlainSmoother() const { return *plain_; }
-    const kBezier& VariableSpeedSmoother() const { return *variable_; }
-    void SetUpBezier();
-    void comboPathSelecterChange();
-    void btnPathMakeHypotrochoidClick();
-    void btnPathMakeCircleClick();
-    void btnPathMakeLissajousClick();
-    void btnMakePathEpitrochoidClick();
-    void displayPathCreation(double x, double y);
-    void btnLoadPathFromFileClick();
-    // Loads a path file as "Load path from file" does with the file chosen.
-    void loadPathFile(const std::string& file);
-    void Image1MouseDown(MouseButtons held);
-    void Image1MouseMove(MouseButtons held);
-    void Image1MouseUp();
-    void Image1ContextPopup();
-    void btnResetPathClick();
-    void btnResetRotateClick();
-    // The pointer over the view; a recipe's pointer while one is pinned (see applyRecipe).
-    int getXMouse();
-    int getYMouse();
-    int LastStrokeX = -10;
-    int LastStrokeY = -10;
-    bool StrokeMoved = false;
-
-    // ---- output and animation ----
-    kSVG& svg() { return *svg_; }
-    // Replaces the document by a new one of 3 x tbSteps - 2 polygons of 3 x tbGrainStart
-    // vertices, as a run started from the window does.
-    void newSvgDocument();
-    // What the writer reads from the SVG tab.
-    SvgWriteOptions svgWriteOptions() const;
-    // Told after each frame of the batch is drawn, before it is saved and cleared (the
-    // renderer writes the frame's picture there). Frames count from 1.
-    std::function<void(int frame)> onFrameDrawn;
-    // Told when a run has ended, however it ended (the window's vector preview follows).
-    std::function<void()> onRunEnded;
-    // The folder, base and stamp of a save: base + stamp + ".svg" and so on.
-    void buttonSaveImageClick();
-    void cbTransparentClick();
-    void btnSecretButtonClick();
-    void DisableThings();
-    void EnableThings();
-    void DoWeDisplayFrames();
-
-    // ---- where "Save" writes ----
     // The folder chosen with "Save to folder..." ("" for the program's folder). remember
     // writes it to the settings file ("saveFolder" of "start") for the next start.
     const std::string& saveFolder() const { return saveFolder_; }
@@ -165,7 +102,91 @@ public:
     // the user's home folder.
     std::string exportFolder();
 
-    // ---- export and recipes (StudioRecipe.cpp) ----
+    // ---- runs and the picture (StudioRun.cpp) ----
+    RunState& runState() { return run_; }
+    FrameValues& frameValues() { return frame_; }
+    Canvas& canvas() { return *canvas_; }
+    // "Draw" and "Stop": starts a run, or asks the running one to stop after its step.
+    void DrawOrStop();
+    // One run with the controls of the moment, into the current document and picture.
+    void btnByParametersClick();
+    // Told when a run has ended, however it ended (the window's vector preview follows).
+    void setRunEndedHook(std::function<void()> hook) { runEnded_ = std::move(hook); }
+    // Threads a run may use: 0 (the default) for every core the machine has. The bytes of
+    // a run do not depend on it.
+    void setRunThreads(int threads) { runThreads_ = threads < 0 ? 0 : threads > 1024 ? 1024 : threads; }
+    int runThreadsSetting() const { return runThreads_; }
+    int runThreads() const;
+    // "Clear": a white picture of the size the lists give, and the settings saved.
+    void btnClearClick();
+    void cbWhiteClick();
+    // The picture's size from the size lists; the store keeps what overlaps.
+    void SetImageDimensions();
+    // The whole store white, and shown.
+    void MakePictureBlack();
+    // Points that could not become pixels (left out of the picture) since the outermost
+    // handler began; the first is shown through Host::showMappingError.
+    long mappingFailures() const { return mappingFailures_; }
+
+    // ---- the path and the mouse (StudioPaths.cpp) ----
+    kCurve& CurrentPath() { return *path_; }
+    const kCurve& CurrentPath() const { return *path_; }
+    const kBezier& PlainSmoother() const { return *plain_; }
+    const kBezier& VariableSpeedSmoother() const { return *variable_; }
+    // Both smoothers prepared anew from the path.
+    void SetUpBezier();
+    void comboPathSelecterChange();
+    void btnPathMakeHypotrochoidClick();
+    void btnPathMakeCircleClick();
+    void btnPathMakeLissajousClick();
+    void btnMakePathEpitrochoidClick();
+    // A path dot at a plane point, when "Show path dots?" is ticked.
+    void displayPathCreation(double x, double y);
+    void btnLoadPathFromFileClick();
+    // Loads a path file as "Load path from file" does with the file chosen.
+    void loadPathFile(const std::string& file);
+    void Image1MouseDown(MouseButtons held);
+    void Image1MouseMove(MouseButtons held);
+    void Image1MouseUp();
+    void Image1ContextPopup();
+    void btnResetPathClick();
+    void btnResetRotateClick();
+    // The pointer over the view; a recipe's pointer while one is pinned (see applyRecipe).
+    int getXMouse();
+    int getYMouse();
+    // Pins the pointer the runs read (nullopt: the real one again).
+    void pinPointer(std::optional<std::pair<int, int>> at) { pinnedPointer_ = at; }
+    // The freehand stroke: its last recorded point (-10, -10 before one) and whether the
+    // pointer moved since the path was last smoothed.
+    int LastStrokeX() const { return lastStrokeX_; }
+    int LastStrokeY() const { return lastStrokeY_; }
+    bool StrokeMoved() const { return strokeMoved_; }
+
+    // ---- "Save", the vector document and the transparency box (StudioSave.cpp) ----
+    // "Save": the document, the path file and the settings snapshot under one stamp in the
+    // save folder, all of them or none; the status line names the files.
+    void buttonSaveImageClick();
+    kSVG& svg() { return *svg_; }
+    // Replaces the document by a new one of 3 x tbSteps - 2 polygons of 3 x tbGrainStart
+    // vertices, as a run started from the window does.
+    void newSvgDocument();
+    // What the writer reads from the SVG tab.
+    SvgWriteOptions svgWriteOptions() const;
+    void cbTransparentClick();
+
+    // ---- the frame batch, "Make Frames" (StudioFrames.cpp) ----
+    void btnSecretButtonClick();
+    void DisableThings();
+    void EnableThings();
+    // Whether the batch's panel shows: it stays hidden, nothing in the window offers it.
+    void DoWeDisplayFrames();
+    // Told after each frame of the batch is drawn, before it is saved and cleared (the
+    // renderer writes the frame's picture there). Frames count from 1.
+    using FrameDrawnHook = std::function<void(int frame)>;
+    void setFrameDrawnHook(FrameDrawnHook hook) { frameDrawn_ = std::move(hook); }
+    const FrameDrawnHook& frameDrawnHook() const { return frameDrawn_; }
+
+    // ---- recipes: taking, opening and exporting them (StudioRecipe.cpp) ----
     // The recipe the controls and path give now, as a run started now would take them.
     Recipe currentRecipe();
     // The recipe of the picture as it stands: the last run's, "complete" only while the
@@ -192,8 +213,6 @@ public:
     void freshPicture();
     // The save stamp of this moment, which names the snapshots kept before an opening.
     std::string snapshotStamp();
-    // Pins the pointer the runs read (nullopt: the real one again).
-    void pinPointer(std::optional<std::pair<int, int>> at) { pinnedPointer_ = at; }
     // The picture changed outside a run (whitened, a path dot, a stroke marker).
     void notePictureEdited() { ++pictureEdits_; }
 
@@ -209,41 +228,54 @@ private:
     std::unique_ptr<kBezier> variable_;
     std::unique_ptr<kSVG> svg_;
 
-    // ---- files' private members ----
+    // ---- StudioStyles.cpp ----
+    // Start-up's part of the style: its entry and the controls that depend on it.
+    void setupFormStyle(const std::string& name);
+    void IsRockerVisible(int position);
+
+    // ---- StudioFiles.cpp ----
     std::optional<Environment> environment_;
     std::string settingsFailureShown_;  // the status text of the last failure, until a write works
-    // The settings file, its folder created when missing (an installed program's first run).
-    std::string settingsFileForWriting();
-    void settingsNotSaved(const WriteError& error, const std::string& style);
-    void settingsSaved() { settingsFailureShown_.clear(); }
-
-    // ---- engine's private members ----
-    int runThreads_ = 0;
-    long mappingFailures_ = 0;  // reset by the outermost guarded(): shown once per click
-    int guardDepth_ = 0;        // handlers running inside guarded(), nested by event passes
-
-    // ---- paths' private members ----
-
-    // ---- output's private members ----
-    // One frame of the batch: its values, then run, save and clear unless "Stop" is ticked.
-    void makeFrame(int frame, int frames);
-    void finishFrameBatch();
-    // The stamp of a save; a frame of the batch never repeats the stamp of the save before it.
-    std::string stampForSave();
-    std::string lastSaveStamp_;
-    bool batchFolderSwept_ = false;  // the frame batch has swept its save folder
     std::string saveFolder_;
     std::string lastSaved_;
     std::string lastExportFolder_;
+    void settingsNotSaved(const WriteError& error, const std::string& style);
+    void settingsSaved() { settingsFailureShown_.clear(); }
     void noteFileWritten(const std::string& file, bool exported);
 
-    // ---- recipes' private members ----
+    // ---- StudioRun.cpp ----
+    std::function<void()> runEnded_;
+    int runThreads_ = 0;
+    long mappingFailures_ = 0;  // reset by the outermost guarded(): shown once per click
+    int guardDepth_ = 0;        // handlers running inside guarded(), nested by event passes
+    void ClearLabelSaveImage();
+    void MakeBitmap();
+    void SetupProgressBar(int maximum);
+
+    // ---- StudioPaths.cpp ----
+    int lastStrokeX_ = -10;
+    int lastStrokeY_ = -10;
+    bool strokeMoved_ = false;
+    std::optional<std::pair<int, int>> pinnedPointer_;
+
+    // ---- StudioSave.cpp ----
+    std::string lastSaveStamp_;
+    bool batchFolderSwept_ = false;  // the frame batch has swept its save folder
+    // The stamp of a save; a frame of the batch never repeats the stamp of the save before it.
+    std::string stampForSave();
+
+    // ---- StudioFrames.cpp ----
+    FrameDrawnHook frameDrawn_;
+    // One frame of the batch: its values, then run, save and clear unless "Stop" is ticked.
+    void makeFrame(int frame, int frames);
+    void finishFrameBatch();
+
+    // ---- StudioRecipe.cpp ----
     friend class RunWatch;
     std::optional<Recipe> lastRun_;  // the recipe of the last run, as its run state left it
     long pictureEdits_ = 0;          // changes to the picture outside runs
     long lastRunEdits_ = 0;          // pictureEdits_ when the last run ended
     long pathSetups_ = 0;            // SetUpBezier calls, to see a path changed during a run
-    std::optional<std::pair<int, int>> pinnedPointer_;
     void applySettingsText(const std::string& settings, const std::string& style,
                            const std::vector<RecipeRange>& ranges = {});
     std::string keepStoredSection(const std::string& style, const std::string& why);

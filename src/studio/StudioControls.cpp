@@ -7,24 +7,24 @@ namespace quill {
 namespace {
 
 struct AfterChange {
-    const char* control;
+    AnyControlName control;
     void (Studio::*handler)();
 };
 
 // The window's handlers that run when the user (not the program) changes these controls.
 constexpr AfterChange kAfterUserChange[] = {
-    {"TabControl1", &Studio::TabControl1Change},
-    {"comboStyleSelector", &Studio::comboStyleSelectorChange},
-    {"comboPathSelecter", &Studio::comboPathSelecterChange},
-    {"cbTransparent", &Studio::cbTransparentClick},
-    {"cbWhite", &Studio::cbWhiteClick},
+    {TabControl1, &Studio::TabControl1Change},
+    {comboStyleSelector, &Studio::comboStyleSelectorChange},
+    {comboPathSelecter, &Studio::comboPathSelecterChange},
+    {cbTransparent, &Studio::cbTransparentClick},
+    {cbWhite, &Studio::cbWhiteClick},
 };
 
 }  // namespace
 
 void Studio::afterUserChange(const Control& c) {
     for (const AfterChange& a : kAfterUserChange)
-        if (c.name() == a.control) (this->*a.handler)();
+        if (c.name() == a.control.view()) (this->*a.handler)();
 }
 
 Control& Studio::setControlFromText(std::string_view name, std::string_view value) {

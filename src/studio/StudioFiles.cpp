@@ -1,4 +1,5 @@
-// Where the Studio's files live, and settings that cannot be written.
+// Where the Studio's files live: the settings file (and settings that cannot be written),
+// the folder "Save" writes into, and the folders the file dialogs start in.
 #include <cstring>
 #include <filesystem>
 
@@ -85,6 +86,24 @@ std::string Studio::settingsFileForWriting() {
     return file;
 }
 
+void Studio::setSaveFolder(const std::string& folder, bool remember) {
+    saveFolder_ = folder;
+    if (!remember) return;
+    // A settings file that cannot be written keeps the choice for this session only.
+    try {
+        WriteIniSaveFolder(settingsFileForWriting(), folder);
+        settingsSaved();
+        panel_.label(StatusBar1).setCaption("Save writes into " + folder + " from now on");
+    } catch (const WriteError& e) {
+        settingsFailureShown_.clear();
+        settingsNotSaved(e, "");
+        Label& status = panel_.label(StatusBar1);
+        std::string why = status.caption();
+        if (!why.empty()) why[0] = 's';  // "Settings could not be saved ..." within the sentence
+        status.setCaption("Save writes into " + folder + " until the window closes; " + why);
+    }
+}
+
 void Studio::saveCurrentSettings() {
     try {
         WriteIniFile(panel_, settingsFileForWriting(), currentStyle_);
@@ -107,7 +126,7 @@ void Studio::settingsNotSaved(const WriteError& error, const std::string& style)
     // Once: a run that cannot save at every start says it at the first, until a write works.
     if (text == settingsFailureShown_) return;
     settingsFailureShown_ = text;
-    panel_.label("StatusBar1").setCaption(text);
+    panel_.label(StatusBar1).setCaption(text);
 }
 
 }  // namespace quill

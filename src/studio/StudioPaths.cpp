@@ -1,5 +1,6 @@
 // The path handlers of the window: the smoothers' rebuild, the generators, the path file
-// dialog, and the right-button editing of the path and of the endpoints on the image.
+// dialog, the pointer the runs read, and the right-button editing of the path and of the
+// endpoints on the image.
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -23,19 +24,18 @@ namespace quill {
 namespace {
 
 struct FamilyControls {
-    const char* panel;
-    std::vector<const char*> fields;
+    PanelName panel;
+    std::vector<EditName> fields;
 };
 
 const FamilyControls& controlsOf(PathFamily family) {
     static const FamilyControls kControls[] = {
-        {"panelPathHypotrochoid",
-         {"editPathHypotrochoidA", "editPathHypotrochoidB", "editPathHypotrochoidH"}},
-        {"panelPathCircle", {"editPathCircleRadius", "editPathCircleBumps", "editPathCircleAmplitude"}},
-        {"panelPathLissajous",
-         {"editPathLissajousRadius1", "editPathLissajousOmega1", "editPathLissajousDelta1",
-          "editPathLissajousRadius2", "editPathLissajousOmega2", "editPathLissajousDelta2"}},
-        {"panelPathEpitrochoid", {"editPathEpitrochoidA", "editPathEpitrochoidB", "editPathEpitrochoidH"}},
+        {panelPathHypotrochoid, {editPathHypotrochoidA, editPathHypotrochoidB, editPathHypotrochoidH}},
+        {panelPathCircle, {editPathCircleRadius, editPathCircleBumps, editPathCircleAmplitude}},
+        {panelPathLissajous,
+         {editPathLissajousRadius1, editPathLissajousOmega1, editPathLissajousDelta1,
+          editPathLissajousRadius2, editPathLissajousOmega2, editPathLissajousDelta2}},
+        {panelPathEpitrochoid, {editPathEpitrochoidA, editPathEpitrochoidB, editPathEpitrochoidH}},
     };
     return kControls[static_cast<int>(family)];
 }
@@ -44,13 +44,13 @@ constexpr PathFamily kFamilies[] = {PathFamily::Hypotrochoid, PathFamily::Circle
                                     PathFamily::Epitrochoid};
 
 void setStatus(Studio& studio, std::string_view text) {
-    studio.panel().label("StatusBar1").setCaption(std::string(text));
+    studio.panel().label(StatusBar1).setCaption(std::string(text));
 }
 
 // Rebuilds the path from the family's fields, or says why not; see generatePath.
 void makePath(Studio& studio, PathFamily family) {
     std::vector<std::string> fields;
-    for (const char* name : controlsOf(family).fields) fields.push_back(studio.panel().edit(name).text());
+    for (EditName name : controlsOf(family).fields) fields.push_back(studio.panel().edit(name).text());
     const GeneratedPath made = generatePath(family, fields, studio.host().decimalSeparator());
     const PathFamilyTexts& texts = pathFamilyTexts(family);
     if (made.outcome == PathOutcome::BadField || made.outcome == PathOutcome::Overflow) {
@@ -76,7 +76,7 @@ void markPointer(Studio& studio) {
     int bx = 0;
     int by = 0;
     if (!canvas.viewToBitmap(vx, vy, bx, by)) return;
-    if (studio.panel().checkBox("cbWhite").checked())
+    if (studio.panel().checkBox(cbWhite).checked())
         canvas.setBitmapPixel(bx, by, 0, 0, 255);
     else
         canvas.setBitmapPixel(bx, by, 255, 255, 0);
@@ -85,27 +85,27 @@ void markPointer(Studio& studio) {
 }
 
 bool strokeMayRun(Studio& studio, MouseButtons held) {
-    return held.right && !studio.runState().running && studio.panel().radio("rbSetBezier").checked();
+    return held.right && !studio.runState().running && studio.panel().radio(rbSetBezier).checked();
 }
 
 kCoord ConvertMouseToCoord(Studio& studio, int x, int y) {
-    const int scale = studio.panel().trackBar("tbStartScale").position();
+    const int scale = studio.panel().trackBar(tbStartScale).position();
     return kCoord(ConvertXtoXCoord(x, scale), ConvertYtoYCoord(y, scale));
 }
 
 // The endpoint a right click sets: the fields of A or B, then the other becomes selected.
 struct EndpointControls {
-    const char* startButton;
-    const char* endButton;
-    const char* startX;
-    const char* startY;
-    const char* endX;
-    const char* endY;
+    RadioButtonName startButton;
+    RadioButtonName endButton;
+    EditName startX;
+    EditName startY;
+    EditName endX;
+    EditName endY;
 };
 
-constexpr EndpointControls kPathEnds = {"rbPathStart", "rbPathEnd", "eXstart", "eYstart", "eXend", "eYend"};
-constexpr EndpointControls kRotateEnds = {"rbRotateStart",    "rbRotateEnd",    "editRotateXStart",
-                                          "editRotateYStart", "editRotateXEnd", "editRotateYEnd"};
+constexpr EndpointControls kPathEnds = {rbPathStart, rbPathEnd, eXstart, eYstart, eXend, eYend};
+constexpr EndpointControls kRotateEnds = {rbRotateStart,    rbRotateEnd,    editRotateXStart,
+                                          editRotateYStart, editRotateXEnd, editRotateYEnd};
 
 void setEndpoint(ControlPanel& panel, const EndpointControls& c, const std::string& x, const std::string& y) {
     RadioButton& start = panel.radio(c.startButton);
@@ -119,21 +119,29 @@ void setEndpoint(ControlPanel& panel, const EndpointControls& c, const std::stri
 }
 
 void resetFields(ControlPanel& panel, const EndpointControls& c) {
-    for (const char* name : {c.startX, c.startY, c.endX, c.endY}) panel.edit(name).setText("0");
+    for (EditName name : {c.startX, c.startY, c.endX, c.endY}) panel.edit(name).setText("0");
 }
 
 }  // namespace
 
+// The image pixel under the pointer, read when asked, never from an event's coordinates.
+int Studio::getXMouse() {
+    return pinnedPointer_ ? pinnedPointer_->first : host_.pointerInView().first;
+}
+int Studio::getYMouse() {
+    return pinnedPointer_ ? pinnedPointer_->second : host_.pointerInView().second;
+}
+
 void Studio::SetUpBezier() {
     plain_ = buildSmoother(*path_, false);
     variable_ = buildSmoother(*path_, true);
-    StrokeMoved = false;
+    strokeMoved_ = false;
     ++pathSetups_;
 }
 
 void Studio::comboPathSelecterChange() {
     for (PathFamily family : kFamilies) panel_.label(controlsOf(family).panel).setVisible(false);
-    const int index = panel_.list("comboPathSelecter").itemIndex();
+    const int index = panel_.list(comboPathSelecter).itemIndex();
     if (index < 0 || index >= static_cast<int>(std::size(kFamilies))) {
         host_.showMessage("Error with path selection.");
         return;
@@ -157,7 +165,7 @@ void Studio::btnMakePathEpitrochoidClick() {
 // The dot goes where a deposit at (x, y) would colour: store row py is bitmap row H-1-py.
 // Only a placed dot is shown; a point off the picture changes nothing to show.
 void Studio::displayPathCreation(double x, double y) {
-    if (!panel_.checkBox("cbShowPathDots").checked()) return;
+    if (!panel_.checkBox(cbShowPathDots).checked()) return;
     try {
         // One report per point, as for the vertices of a run.
         bool failX = false, failY = false;
@@ -194,8 +202,8 @@ void Studio::Image1MouseDown(MouseButtons held) {
     // The right button edits at the real pointer, never at a recipe's.
     if (held.right) pinnedPointer_.reset();
     if (!strokeMayRun(*this, held)) return;
-    LastStrokeX = -10;
-    LastStrokeY = -10;
+    lastStrokeX_ = -10;
+    lastStrokeY_ = -10;
     path_->Empty();
 }
 
@@ -205,29 +213,29 @@ void Studio::Image1MouseMove(MouseButtons held) {
     if (!strokeMayRun(*this, held)) return;
     const int x = getXMouse();
     const int y = getYMouse();
-    StrokeMoved = true;
+    strokeMoved_ = true;
     // Exact for every pair of 32-bit pixels, where int squares could overflow.
-    const long double dx = static_cast<long double>(x) - LastStrokeX;
-    const long double dy = static_cast<long double>(y) - LastStrokeY;
+    const long double dx = static_cast<long double>(x) - lastStrokeX_;
+    const long double dy = static_cast<long double>(y) - lastStrokeY_;
     const long double dist = std::sqrt(dy * dy + dx * dx);
-    if (dist > panel_.trackBar("tbBezierMouse").position()) {
+    if (dist > panel_.trackBar(tbBezierMouse).position()) {
         path_->AppendCoord(ConvertMouseToCoord(*this, x, y));
-        LastStrokeX = x;
-        LastStrokeY = y;
+        lastStrokeX_ = x;
+        lastStrokeY_ = y;
     }
     markPointer(*this);
 }
 
 void Studio::Image1MouseUp() {
-    if (StrokeMoved) SetUpBezier();
+    if (strokeMoved_) SetUpBezier();
 }
 
 void Studio::Image1ContextPopup() {
-    if (panel_.radio("rbSetBezier").checked()) return;
-    const long double s = panel_.trackBar("tbStartScale").position() / 100.0L;
+    if (panel_.radio(rbSetBezier).checked()) return;
+    const long double s = panel_.trackBar(tbStartScale).position() / 100.0L;
     const double x = static_cast<double>(getXMouse() * (2 * s / 600) - s);
     const double y = static_cast<double>(s - getYMouse() * (2 * s / 600));
-    const EndpointControls& ends = panel_.radio("rbSetPath").checked() ? kPathEnds : kRotateEnds;
+    const EndpointControls& ends = panel_.radio(rbSetPath).checked() ? kPathEnds : kRotateEnds;
     setEndpoint(panel_, ends, formatFixed(x, 3), formatFixed(y, 3));
     markPointer(*this);
 }

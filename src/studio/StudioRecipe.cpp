@@ -76,11 +76,12 @@ std::vector<RecipeRange> knownRanges(const std::vector<RecipeRange>& recorded) {
     std::vector<RecipeRange> known;
     for (const RecipeRange& r : recorded) {
         const auto controls = styleRangedControls();
-        if (std::find(controls.begin(), controls.end(), r.control) == controls.end())
+        if (std::none_of(controls.begin(), controls.end(),
+                         [&](TrackBarName bar) { return bar.view() == r.control; }))
             continue;  // a later version's
         const auto ranges = styleRanges();
         if (std::none_of(ranges.begin(), ranges.end(), [&](const StyleRange& g) {
-                return g.control == r.control && g.min == r.min && g.max == r.max;
+                return g.control.view() == r.control && g.min == r.min && g.max == r.max;
             }))
             throw FileError("The recipe gives " + r.control + " the range " + std::to_string(r.min) + ".." +
                             std::to_string(r.max) + ", which this QuIlLora never gives it");
@@ -145,13 +146,13 @@ void RunWatch::finish() {
 Recipe Studio::currentRecipe() {
     Recipe r;
     r.run = RecipeRun::None;
-    r.cb31 = panel_.checkBox("cb31").checked();
-    r.grainEnd = panel_.trackBar("tbGrainEnd").position();
+    r.cb31 = panel_.checkBox(cb31).checked();
+    r.grainEnd = panel_.trackBar(tbGrainEnd).position();
     r.pointerX = getXMouse();
     r.pointerY = getYMouse();
-    for (const char* name : styleRangedControls()) {
+    for (TrackBarName name : styleRangedControls()) {
         const TrackBar& bar = panel_.trackBar(name);
-        r.ranges.push_back({name, bar.min(), bar.max()});
+        r.ranges.push_back({name.c_str(), bar.min(), bar.max()});
     }
     r.path = path_->Points;
     r.settings = settingsText(panel_, currentStyle_);
@@ -191,7 +192,7 @@ void Studio::freshPicture() {
 
 void Studio::applySettingsText(const std::string& settings, const std::string& style,
                                const std::vector<RecipeRange>& ranges) {
-    panel_.list("comboStyleSelector").setItemIndex(styleIndex(style));
+    panel_.list(comboStyleSelector).setItemIndex(styleIndex(style));
     comboStyleSelectorChange();
     // The ranges the picture was drawn with, before the values, which they would clamp.
     for (const RecipeRange& r : ranges) giveRange(panel_.trackBar(r.control), r.min, r.max);
@@ -209,8 +210,8 @@ std::string Studio::applyRecipe(const Recipe& recipe) {
     saveCurrentSettings();
     const std::string keptIn = keepStoredSection(style, "recipe");
     applySettingsText(recipe.settings, style, ranges);
-    panel_.checkBox("cb31").setChecked(recipe.cb31);
-    panel_.trackBar("tbGrainEnd").setPosition(recipe.grainEnd);
+    panel_.checkBox(cb31).setChecked(recipe.cb31);
+    panel_.trackBar(tbGrainEnd).setPosition(recipe.grainEnd);
     path_->Points = recipe.path;
     SetUpBezier();
     // The follow options read the pointer; it stays where the recipe's run had it until the
@@ -226,7 +227,7 @@ void Studio::openFile(const std::string& path) {
     std::string bytes;
     int err = 0;
     if (readRegularFile(full, bytes, err) != ReadOutcome::Read) throw FileError(ioErrorText(full, err));
-    Label& status = panel_.label("StatusBar1");
+    Label& status = panel_.label(StatusBar1);
 
     if (looksLikePng(bytes)) {
         const std::optional<std::string> text = readPngRecipe(full);
@@ -283,7 +284,7 @@ void Studio::exportPng(const std::string& path) {
     const Recipe recipe = pictureRecipe();
     writePng(canvas_->bitmap, full, recipeText(recipe));
     noteFileWritten(full, true);
-    panel_.label("StatusBar1").setCaption("Exported " + full + runNote(recipe.run));
+    panel_.label(StatusBar1).setCaption("Exported " + full + runNote(recipe.run));
 }
 
 void Studio::exportSvg(const std::string& path) {
@@ -294,7 +295,7 @@ void Studio::exportSvg(const std::string& path) {
     if (extensionOf(base) == ".svg") base.resize(base.size() - 4);
     svg_->WriteToFile(base, svgWriteOptions());
     noteFileWritten(base + ".svg", true);
-    panel_.label("StatusBar1").setCaption("Exported " + base + ".svg");
+    panel_.label(StatusBar1).setCaption("Exported " + base + ".svg");
 }
 
 }  // namespace quill

@@ -1,3 +1,5 @@
+// Runs and the picture: Draw and Stop, one run through the engine, the picture's size, Clear
+// and the white background.
 #include <string>
 
 #include "base/Constants.h"
@@ -43,22 +45,22 @@ public:
     LiveSettings liveSettings() override {
         ControlPanel& p = s_.panel();
         LiveSettings l;
-        l.variableSpeedBezier = p.checkBox("cbUseBrokenBezier").checked();
-        l.use31 = p.checkBox("cb31").checked();
-        l.wobbleRotation = p.checkBox("cbWobbleRotation").checked();
-        l.ellipseWidth = p.list("comboEllipseWidth").itemIndex();
-        l.ellipseHeight = p.list("comboEllipseHeight").itemIndex();
-        l.lissaDelta = p.trackBar("tbLissaDelta").position();
-        l.rocks = p.trackBar("tbRocks").position();
-        l.rockerStart = p.trackBar("tbRockerAmountStart").position();
-        l.rockerEnd = p.trackBar("tbRockerAmountEnd").position();
-        l.followPath = p.radio("rbFollow").checked();
-        l.bezierPath = p.radio("rbUseBezier").checked();
-        l.followRotate = p.radio("rbFollowRotate").checked();
-        l.bezierRotate = p.radio("rbUseBezierRotate").checked();
+        l.variableSpeedBezier = p.checkBox(cbUseBrokenBezier).checked();
+        l.use31 = p.checkBox(cb31).checked();
+        l.wobbleRotation = p.checkBox(cbWobbleRotation).checked();
+        l.ellipseWidth = p.list(comboEllipseWidth).itemIndex();
+        l.ellipseHeight = p.list(comboEllipseHeight).itemIndex();
+        l.lissaDelta = p.trackBar(tbLissaDelta).position();
+        l.rocks = p.trackBar(tbRocks).position();
+        l.rockerStart = p.trackBar(tbRockerAmountStart).position();
+        l.rockerEnd = p.trackBar(tbRockerAmountEnd).position();
+        l.followPath = p.radio(rbFollow).checked();
+        l.bezierPath = p.radio(rbUseBezier).checked();
+        l.followRotate = p.radio(rbFollowRotate).checked();
+        l.bezierRotate = p.radio(rbUseBezierRotate).checked();
         l.mouseX = s_.getXMouse();
         l.mouseY = s_.getYMouse();
-        l.startScalePosition = p.trackBar("tbStartScale").position();
+        l.startScalePosition = p.trackBar(tbStartScale).position();
         l.stepColorMultiplier = p.stepColorMultiplier;
         l.thetaColorMultiplier = p.thetaColorMultiplier;
         watch_.stepReads(l);
@@ -71,11 +73,11 @@ public:
     }
     VertexRecorder* recorder() override { return &s_.svg(); }
     void advanceProgress() override {
-        ProgressBar& bar = s_.panel().progressBar("pbSteps");
+        ProgressBar& bar = s_.panel().progressBar(pbSteps);
         bar.setPosition(bar.position() + 1);
     }
-    void resetProgress() override { s_.panel().progressBar("pbSteps").setPosition(0); }
-    bool drawEachStep() override { return s_.panel().checkBox("cbDrawEachStep").checked(); }
+    void resetProgress() override { s_.panel().progressBar(pbSteps).setPosition(0); }
+    bool drawEachStep() override { return s_.panel().checkBox(cbDrawEachStep).checked(); }
     void showPicture() override {
         Canvas& canvas = s_.canvas();
         const auto [first, last] = canvas.drawArrayOnImage();
@@ -106,15 +108,15 @@ void readEndpoints(Studio& s, DrawParameters& p) {
         return;
     }
     const char separator = s.host().decimalSeparator();
-    auto field = [&](const char* name) { return readNumberField(s.panel(), name, separator); };
-    p.pathAx = field("eXstart");
-    p.pathAy = field("eYstart");
-    p.pathBx = field("eXend");
-    p.pathBy = field("eYend");
-    p.rotateAx = field("editRotateXStart");
-    p.rotateAy = field("editRotateYStart");
-    p.rotateBx = field("editRotateXEnd");
-    p.rotateBy = field("editRotateYEnd");
+    auto field = [&](EditName name) { return readNumberField(s.panel(), name, separator); };
+    p.pathAx = field(eXstart);
+    p.pathAy = field(eYstart);
+    p.pathBx = field(eXend);
+    p.pathBy = field(eYend);
+    p.rotateAx = field(editRotateXStart);
+    p.rotateAy = field(editRotateYStart);
+    p.rotateBx = field(editRotateXEnd);
+    p.rotateBy = field(editRotateYEnd);
 }
 
 // Iota, radius, bumps and smooth: the track bars, or the frame batch's substitutes.
@@ -128,26 +130,26 @@ void readSwungValues(Studio& s, DrawParameters& p) {
         p.smoothStart = f.smoothStart, p.smoothEnd = f.smoothEnd;
         return;
     }
-    p.iotaStart = degreesToRadians(c.trackBar("tbStartIota").position());
-    p.iotaEnd = degreesToRadians(c.trackBar("tbEndIota").position());
-    p.radiusStart = hundredths(c.trackBar("tbStartRadius").position());
-    p.radiusEnd = hundredths(c.trackBar("tbEndRadius").position());
-    p.bumpsStart = c.trackBar("tbStartBumps").position();
-    p.bumpsEnd = c.trackBar("tbEndBumps").position();
-    p.smoothStart = c.trackBar("tbStartDepth").position();
-    p.smoothEnd = c.trackBar("tbEndDepth").position();
+    p.iotaStart = degreesToRadians(c.trackBar(tbStartIota).position());
+    p.iotaEnd = degreesToRadians(c.trackBar(tbEndIota).position());
+    p.radiusStart = hundredths(c.trackBar(tbStartRadius).position());
+    p.radiusEnd = hundredths(c.trackBar(tbEndRadius).position());
+    p.bumpsStart = c.trackBar(tbStartBumps).position();
+    p.bumpsEnd = c.trackBar(tbEndBumps).position();
+    p.smoothStart = c.trackBar(tbStartDepth).position();
+    p.smoothEnd = c.trackBar(tbEndDepth).position();
 }
 
 void readColours(const ControlPanel& c, DrawParameters& p) {
-    const char* const starts[] = {"tbStartMaxRed", "tbStartMaxGreen", "tbStartMaxBlue"};
-    const char* const ends[] = {"tbEndMaxRed", "tbEndMaxGreen", "tbEndMaxBlue"};
+    const TrackBarName starts[] = {tbStartMaxRed, tbStartMaxGreen, tbStartMaxBlue};
+    const TrackBarName ends[] = {tbEndMaxRed, tbEndMaxGreen, tbEndMaxBlue};
     for (int k = 0; k < 3; ++k) {
         p.colourStart[k] = c.trackBar(starts[k]).position();
         p.colourEnd[k] = c.trackBar(ends[k]).position();
     }
-    p.amountStart = hundredths(c.trackBar("tbAmountStart").position());
-    p.amountEnd = hundredths(c.trackBar("tbAmountEnd").position());
-    p.alternateColouring = c.checkBox("cbNewColor").checked();
+    p.amountStart = hundredths(c.trackBar(tbAmountStart).position());
+    p.amountEnd = hundredths(c.trackBar(tbAmountEnd).position());
+    p.alternateColouring = c.checkBox(cbNewColor).checked();
 }
 
 // The snapshot of a run. Throws ConversionError for an edit field that is not a number
@@ -155,23 +157,23 @@ void readColours(const ControlPanel& c, DrawParameters& p) {
 DrawParameters readDrawParameters(Studio& s) {
     const ControlPanel& c = s.panel();
     DrawParameters p;
-    p.style = styleAtListIndex(c.list("comboStyleSelector").itemIndex());
-    p.n = stepCount(c.trackBar("tbSteps").position());
-    p.stopIndex = stopIndexFor(p.n, c.trackBar("tbPercentToComplete").position());
+    p.style = styleAtListIndex(c.list(comboStyleSelector).itemIndex());
+    p.n = stepCount(c.trackBar(tbSteps).position());
+    p.stopIndex = stopIndexFor(p.n, c.trackBar(tbPercentToComplete).position());
     readEndpoints(s, p);
-    p.moveRotation = c.checkBox("cbMoveRotation").checked();
+    p.moveRotation = c.checkBox(cbMoveRotation).checked();
     readSwungValues(s, p);
-    p.scaleStart = hundredths(c.trackBar("tbStartScale").position());
-    p.scaleEnd = hundredths(c.trackBar("tbEndScale").position());
-    p.limitStart = c.trackBar("tbLimitStart").position();
-    p.limitEnd = c.trackBar("tbLimitEnd").position();
-    p.grainStart = c.trackBar("tbGrainStart").position();
-    p.grainEnd = c.trackBar("tbGrainEnd").position();
+    p.scaleStart = hundredths(c.trackBar(tbStartScale).position());
+    p.scaleEnd = hundredths(c.trackBar(tbEndScale).position());
+    p.limitStart = c.trackBar(tbLimitStart).position();
+    p.limitEnd = c.trackBar(tbLimitEnd).position();
+    p.grainStart = c.trackBar(tbGrainStart).position();
+    p.grainEnd = c.trackBar(tbGrainEnd).position();
     readColours(c, p);
-    p.ellipseA = static_cast<double>(c.list("comboEllipseWidth").itemIndex() * kPi);
-    p.ellipseB = static_cast<double>(c.list("comboEllipseHeight").itemIndex() * kPi);
+    p.ellipseA = static_cast<double>(c.list(comboEllipseWidth).itemIndex() * kPi);
+    p.ellipseB = static_cast<double>(c.list(comboEllipseHeight).itemIndex() * kPi);
     if (p.style == DrawingStyle::Lissajous) {
-        const int L = c.trackBar("tbLissaDelta").position();
+        const int L = c.trackBar(tbLissaDelta).position();
         if (L == 0) throw MathError("Floating point division by zero");
         p.lissaPhase = static_cast<double>(kPi / L);
     }
@@ -192,15 +194,15 @@ void Studio::DrawOrStop() {
     // While the frame batch renders, a click on the image or on "Draw" starts nothing: a
     // second run would replace the document the batch is filling.
     if (run_.frameBatch) return;
-    Button& draw = panel_.button("btnByParameters");
+    Button& draw = panel_.button(btnByParameters);
     if (run_.running) {
-        panel_.button("btnSecretButton").setEnabled(true);
+        panel_.button(btnSecretButton).setEnabled(true);
         run_.stopRequest = true;
         draw.setCaption("Draw");
         host_.repaint();
         return;
     }
-    panel_.button("btnSecretButton").setEnabled(false);
+    panel_.button(btnSecretButton).setEnabled(false);
     run_.stopRequest = false;
     draw.setCaption("Stop");
     host_.repaint();
@@ -223,7 +225,7 @@ void Studio::btnByParametersClick() {
         SetImageDimensions();
         ClearLabelSaveImage();
         saveCurrentSettings();
-        SetupProgressBar(stepCount(panel_.trackBar("tbSteps").position()));
+        SetupProgressBar(stepCount(panel_.trackBar(tbSteps).position()));
         if (!run_.frameBatch) clearFrameOffsets(frame_);
         const DrawParameters params = readDrawParameters(*this);
         RunWatch watch(*this);
@@ -235,12 +237,12 @@ void Studio::btnByParametersClick() {
     } catch (...) {
         // An abandoned run leaves no running flag behind; the handler's guard does the rest.
         run_.running = false;
-        if (onRunEnded) onRunEnded();
+        if (runEnded_) runEnded_();
         throw;
     }
-    if (onRunEnded) onRunEnded();
-    panel_.button("btnByParameters").setCaption("Draw");
-    panel_.button("btnSecretButton").setEnabled(true);
+    if (runEnded_) runEnded_();
+    panel_.button(btnByParameters).setCaption("Draw");
+    panel_.button(btnSecretButton).setEnabled(true);
 }
 
 void Studio::btnClearClick() {
@@ -256,7 +258,7 @@ void Studio::cbWhiteClick() {
 }
 
 void Studio::ClearLabelSaveImage() {
-    panel_.label("StatusBar1").setCaption("");
+    panel_.label(StatusBar1).setCaption("");
 }
 
 void Studio::SetImageDimensions() {
@@ -265,8 +267,8 @@ void Studio::SetImageDimensions() {
     canvas_->onMappingError = [this](const std::exception& e) {
         if (mappingFailures_++ == 0) host_.showMappingError(describeError(e));
     };
-    const int w = Canvas::widthForIndex(panel_.list("cbImageWidth").itemIndex());
-    const int h = Canvas::heightForIndex(panel_.list("cbImageHeight").itemIndex());
+    const int w = Canvas::widthForIndex(panel_.list(cbImageWidth).itemIndex());
+    const int h = Canvas::heightForIndex(panel_.list(cbImageHeight).itemIndex());
     canvas_->store.resize(w, h);
     MakeBitmap();
 }
@@ -284,7 +286,7 @@ void Studio::MakePictureBlack() {
 }
 
 void Studio::SetupProgressBar(int maximum) {
-    ProgressBar& bar = panel_.progressBar("pbSteps");
+    ProgressBar& bar = panel_.progressBar(pbSteps);
     bar.setMax(maximum);
     bar.setPosition(0);
 }

@@ -16,26 +16,12 @@ void Studio::comboStyleSelectorChange() {
     if (!failed) settingsSaved();
 }
 
-void Studio::StyleChanger(const std::string& name) {
-    bool failed = false;
-    quill::StyleChanger(panel_, settingsFileForWriting(), currentStyle_, name,
-                        [&](const std::string& style, const WriteError& e) {
-                            if (!failed) settingsNotSaved(e, style);
-                            failed = true;
-                        });
-    if (!failed) settingsSaved();
-}
-
 void Studio::setupFormStyle(const std::string& name) {
     quill::setupFormStyle(panel_, name);
 }
 
 void Studio::IsRockerVisible(int position) {
     quill::IsRockerVisible(panel_, position);
-}
-
-void Studio::procDisplayPathStuff() {
-    quill::procDisplayPathStuff(panel_);
 }
 
 }  // namespace quill

@@ -13,8 +13,9 @@ namespace {
 // Changes that no step takes back: the tab shown, the status line, the run's own captions
 // and counters.
 bool undoable(const Control& c) {
-    static constexpr std::string_view kSkipped[] = {"TabControl1", "StatusBar1", "panelAnimationNE"};
-    if (std::find(std::begin(kSkipped), std::end(kSkipped), c.name()) != std::end(kSkipped)) return false;
+    static constexpr AnyControlName kSkipped[] = {TabControl1, StatusBar1, panelAnimationNE};
+    for (AnyControlName skipped : kSkipped)
+        if (c.name() == skipped.view()) return false;
     return c.kind() != ControlKind::Button && c.kind() != ControlKind::ProgressBar;
 }
 
@@ -152,8 +153,8 @@ void UndoStack::apply(Studio& studio, const Side& side) {
     // What depends on the values, as loading a style refreshes it.
     panel.UpdateSwatch("start");
     panel.UpdateSwatch("End");
-    panel.stepColorMultiplier = panel.list("cbStepColorMultiplier").itemIndex();
-    panel.thetaColorMultiplier = panel.list("cbThetaColorMultiplier").itemIndex();
+    panel.stepColorMultiplier = panel.list(cbStepColorMultiplier).itemIndex();
+    panel.thetaColorMultiplier = panel.list(cbThetaColorMultiplier).itemIndex();
     studio.setCurrentStyle(side.style);
     if (side.path) {
         studio.CurrentPath().Points = *side.path;

@@ -36,7 +36,6 @@ public:
     // handler that runs others). end() records the step only when something changed.
     void begin(const Studio& studio);
     void end(const Studio& studio, const std::string& what);
-    bool inStep() const { return depth_ > 0; }
 
     bool canUndo() const { return !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }

@@ -1,6 +1,6 @@
-// The menu bar and the commands behind it: open, save, export, the view, help; and files
-// dropped on the window, which open as File > Open does.
-#include <QActionGroup>
+// The commands behind the menu (the actions are made in MainActions.cpp): open, examples,
+// save, export, reset, the picture's size and threads, the view, help; and files dropped on
+// the window, which open as File > Open does.
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -9,38 +9,37 @@
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPushButton>
 #include <QUrl>
 
 #include "base/Version.h"
 #include "output/SaveSet.h"
+#include "settings/WindowOptions.h"
+#include "studio/Examples.h"
 #include "studio/Studio.h"
-#include "window/ControlAids.h"
+#include "studio/StyleReset.h"
+#include "window/MainActions.h"
+#include "window/MessageBoxes.h"
+#include "window/PictureDialog.h"
 #include "window/QtHost.h"
 #include "window/TForm1.h"
+#include "window/UndoWiring.h"
 #include "window/VectorPreview.h"
+#include "window/WidgetBinding.h"
 
 namespace quill {
 namespace {
+
+constexpr const char* kThreadsKey = "threads";
 
 QString fromNative(const std::string& s) {
     return QFile::decodeName(QByteArray::fromStdString(s));
 }
 
-QAction* makeAction(QWidget* owner, const QString& text, const QKeySequence& key, const QString& tip) {
-    auto* action = new QAction(text, owner);
-    if (!key.isEmpty()) action->setShortcut(key);
-    action->setStatusTip(tip);
-    action->setToolTip(tip);
-    // The window owns it, so the shortcut works wherever the focus is.
-    owner->addAction(action);
-    return action;
-}
-
-// Clicks a button of the window, so that a command does exactly what the button does (and
-// nothing while the button is disabled).
-void clickButton(QWidget* root, const char* name) {
-    if (auto* b = root->findChild<QPushButton*>(QString::fromLatin1(name))) b->click();
+// The text with the file or folder name, byte for byte as the system gave it, in place of %1.
+std::string withName(const QString& text, const std::string& name) {
+    std::string s = text.toStdString();
+    const std::size_t at = s.find("%1");
+    return at == std::string::npos ? s + " " + name : s.replace(at, 2, name);
 }
 
 QString stampNow(QtHost& host) {
@@ -51,78 +50,65 @@ QString stampNow(QtHost& host) {
 
 }  // namespace
 
-void TForm1::buildMenus() {
-    menuBar_ = new QMenuBar(this);
-    menuBar_->setObjectName(QStringLiteral("menuBar"));
-    MenuActions& a = actions_;
+void TForm1::pressSave() {
+    binding_->press(studio_->panel().button(buttonSaveImage));
+}
 
-    a.open = makeAction(
-        this, tr("&Open..."), QKeySequence::Open,
-        tr("Open a PNG picture that carries a recipe, a path file (.curve) or a settings file (.ini)"));
-    a.save = makeAction(this, tr("&Save"), QKeySequence::Save,
-                        tr("Save the SVG drawing, the path and the settings under one time stamp"));
-    a.saveToFolder = makeAction(this, tr("Save &to folder..."), QKeySequence(),
-                                tr("Choose the folder that Save writes into from now on"));
-    a.showSaved = makeAction(this, tr("Show last saved in &folder"), QKeySequence(),
-                             tr("Open the folder of the last file saved or exported in the file manager"));
-    a.exportPng = makeAction(this, tr("&Export picture as PNG..."), QKeySequence(Qt::CTRL | Qt::Key_E),
-                             tr("Write the picture at its full size, with the recipe that draws it again"));
-    a.exportSvg = makeAction(this, tr("Export S&VG..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
-                             tr("Write the SVG drawing of the last run where you choose"));
-    a.quit = makeAction(this, tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), tr("Close the window"));
-    a.quit->setMenuRole(QAction::QuitRole);
-    a.draw = makeAction(this, tr("&Draw"), QKeySequence(Qt::Key_F5),
-                        tr("Start a run, or stop the one that is drawing"));
-    a.clear = makeAction(this, tr("&Clear"), QKeySequence(), tr("Make the picture white again"));
-    a.raster = makeAction(this, tr("&Raster"), QKeySequence(Qt::CTRL | Qt::Key_1),
-                          tr("Show the picture as it is drawn"));
-    a.vector = makeAction(this, tr("&Vector preview"), QKeySequence(Qt::CTRL | Qt::Key_2),
-                          tr("Show the SVG drawing of the last run as Save writes it"));
-    auto* views = new QActionGroup(this);
-    for (QAction* v : {a.raster, a.vector}) {
-        v->setCheckable(true);
-        views->addAction(v);
+void TForm1::pressDraw() {
+    binding_->press(studio_->panel().button(btnByParameters));
+}
+
+void TForm1::pressClear() {
+    binding_->press(studio_->panel().button(btnClear));
+}
+
+bool TForm1::askFirst(const QString& title, const QString& question) {
+    return confirm ? confirm(question) : askPlainQuestion(this, title, question);
+}
+
+void TForm1::resetStyle() {
+    const QString question = tr("Put every setting of the style \"%1\" back to its first-start value? The "
+                                "other styles stay as they are, and Undo brings these settings back.")
+                                 .arg(QString::fromStdString(studio_->currentStyle()));
+    if (!askFirst(tr("Reset style to defaults"), question)) return;
+    undo_->recordStep(tr("Reset style"), [this] { resetStyleToDefaults(*studio_); });
+}
+
+void TForm1::showPictureDialog() {
+    if (!pictureDialog_)
+        pictureDialog_ = new PictureDialog(
+            *studio_, *binding_, *undo_,
+            [this](const QString& title, const QString& question) { return askFirst(title, question); },
+            this);
+    pictureDialog_->syncFromPanel();
+    pictureDialog_->show();
+    pictureDialog_->raise();
+    pictureDialog_->activateWindow();
+}
+
+void TForm1::restoreRunThreads() {
+    // The studio holds the count within what a run takes.
+    studio_->setRunThreads(ReadIniWindowNumber(studio_->settingsPath(), kThreadsKey, 0));
+}
+
+void TForm1::setRunThreads(int threads) {
+    studio_->setRunThreads(threads);
+    threads = studio_->runThreadsSetting();
+    studio_->guarded([&] { WriteIniWindowNumber(studio_->settingsFileForWriting(), kThreadsKey, threads); });
+}
+
+bool TForm1::openExample(const QString& name) {
+    const std::string folder = exampleFolder(*studio_);
+    for (const ExampleRecipe& e : folder.empty() ? std::vector<ExampleRecipe>{} : listExamples(folder)) {
+        if (QString::fromStdString(e.name) != name) continue;
+        bool opened = false;
+        undo_->recordStep(tr("Open example %1").arg(name), [&] {
+            quill::openExample(*studio_, e);
+            opened = true;
+        });
+        return opened;
     }
-    a.raster->setChecked(true);
-    a.shortcuts = makeAction(this, tr("&Keyboard shortcuts"), QKeySequence::HelpContents,
-                             tr("List the keyboard shortcuts"));
-    a.about = makeAction(this, tr("&About QuIlLora"), QKeySequence(), tr("The version and the licence"));
-    a.about->setMenuRole(QAction::AboutRole);
-
-    menus_.file = menuBar_->addMenu(tr("&File"));
-    menus_.file->addActions({a.open, a.save, a.saveToFolder, a.showSaved});
-    menus_.file->addSeparator();
-    menus_.file->addActions({a.exportPng, a.exportSvg});
-    menus_.file->addSeparator();
-    menus_.file->addAction(a.quit);
-    menus_.picture = menuBar_->addMenu(tr("&Picture"));
-    menus_.picture->addActions({a.draw, a.clear});
-    menus_.view = menuBar_->addMenu(tr("&View"));
-    menus_.view->addActions({a.raster, a.vector});
-    menus_.help = menuBar_->addMenu(tr("&Help"));
-    menus_.help->addActions({a.shortcuts, a.about});
-
-    // The command reads as the button does: "Stop" while a run goes on.
-    connect(menus_.picture, &QMenu::aboutToShow, this, [this] {
-        if (auto* b = findChild<QPushButton*>(QStringLiteral("btnByParameters")))
-            actions_.draw->setText(b->text() == QStringLiteral("Stop") ? tr("&Stop") : tr("&Draw"));
-    });
-    connect(a.open, &QAction::triggered, this, &TForm1::openWithDialog);
-    connect(a.save, &QAction::triggered, this, [this] { clickButton(this, "buttonSaveImage"); });
-    connect(a.saveToFolder, &QAction::triggered, this, &TForm1::saveToFolderWithDialog);
-    connect(a.showSaved, &QAction::triggered, this, &TForm1::showLastSavedFolder);
-    // Offered once there is a folder to show.
-    connect(menus_.file, &QMenu::aboutToShow, this,
-            [this] { actions_.showSaved->setEnabled(!studio_->lastSavedFolder().empty()); });
-    connect(a.exportPng, &QAction::triggered, this, &TForm1::exportPngWithDialog);
-    connect(a.exportSvg, &QAction::triggered, this, &TForm1::exportSvgWithDialog);
-    connect(a.quit, &QAction::triggered, this, &QWidget::close);
-    connect(a.draw, &QAction::triggered, this, [this] { clickButton(this, "btnByParameters"); });
-    connect(a.clear, &QAction::triggered, this, [this] { clickButton(this, "btnClear"); });
-    connect(a.raster, &QAction::triggered, this, [this] { showVectorPreview(false); });
-    connect(a.vector, &QAction::triggered, this, [this] { showVectorPreview(true); });
-    connect(a.shortcuts, &QAction::triggered, this, &TForm1::showShortcuts);
-    connect(a.about, &QAction::triggered, this, &TForm1::showAbout);
+    return false;
 }
 
 QString TForm1::dialogFolder() const {
@@ -137,11 +123,11 @@ QString TForm1::exportFolder() {
 
 void TForm1::showLastSavedFolder() {
     const std::string folder = studio_->lastSavedFolder();
-    Label& status = studio_->panel().label("StatusBar1");
+    Label& status = studio_->panel().label(StatusBar1);
     if (folder.empty())
-        status.setCaption("Nothing saved yet, and the save folder does not exist yet");
+        status.setCaption(tr("Nothing saved yet, and the save folder does not exist yet").toStdString());
     else if (!host_.showFolder(fromNative(folder)))
-        status.setCaption("No file manager could open " + folder);
+        status.setCaption(withName(tr("No file manager could open %1"), folder));
 }
 
 void TForm1::openWithDialog() {
@@ -153,7 +139,7 @@ void TForm1::openWithDialog() {
 
 bool TForm1::openPath(const std::string& path) {
     // One undo step: Undo takes the opened recipe back whole.
-    return aids_->recordStep(tr("Open"), [&] { studio_->openFile(path); });
+    return undo_->recordStep(tr("Open"), [&] { studio_->openFile(path); });
 }
 
 void TForm1::saveToFolderWithDialog() {
@@ -202,7 +188,7 @@ void listMenu(const QMenu* menu, const QString& path, bool enabled, QStringList&
 
 QStringList TForm1::menuLines() const {
     QStringList lines;
-    for (const QAction* a : menuBar_->actions()) {
+    for (const QAction* a : menuBar()->actions()) {
         if (!a->menu()) continue;
         QString title = a->text();
         title.remove(QLatin1Char('&'));
@@ -245,8 +231,8 @@ void TForm1::showAbout() {
 
 void TForm1::showVectorPreview(bool on) {
     vectorShown_ = on;
-    actions_.vector->setChecked(on);
-    actions_.raster->setChecked(!on);
+    actions_->vector->setChecked(on);
+    actions_->raster->setChecked(!on);
     vector_->setVisible(on);
     if (on) {
         vector_->raise();

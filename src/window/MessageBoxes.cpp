@@ -1,10 +1,18 @@
 #include "window/MessageBoxes.h"
 
+#include <QCoreApplication>
+
 namespace quill {
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(quill::MessageBoxes)
+};
+
+}  // namespace
 
 std::unique_ptr<QMessageBox> plainMessageBox(QWidget* parent, const QString& text, QMessageBox::Icon icon) {
-    auto box =
-        std::make_unique<QMessageBox>(icon, QStringLiteral("QuIlLora"), QString(), QMessageBox::Ok, parent);
+    auto box = std::make_unique<QMessageBox>(icon, Text::tr("QuIlLora"), QString(), QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
     box->setText(text);
     return box;

@@ -5,7 +5,7 @@
 #include <QRadioButton>
 #include <QSlider>
 
-#include "window/Placing.h"
+#include "window/NamedWidgets.h"
 
 namespace quill {
 namespace {

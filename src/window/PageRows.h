@@ -1,11 +1,30 @@
 #pragma once
 // The rows the pages are made of: a captioned track bar with its value label, a check
-// box, a radio button, a captioned edit field.
+// box, a radio button, a captioned edit field; placed top to bottom by a RowCursor.
+#include <QRect>
 #include <QString>
 
-#include "window/FormLayout.h"
+class QWidget;
 
 namespace quill {
+
+// Places rows top to bottom inside a page of the control column.
+class RowCursor {
+public:
+    RowCursor(QWidget* page, int top = 4);
+    static constexpr int kMargin = 3;
+    // The next row of height h across the page (less the margins); then gap pixels.
+    QRect next(int h, int gap = 2);
+    void skip(int pixels) { y_ += pixels; }
+    int y() const { return y_; }
+    int width() const { return width_; }
+    QWidget* page() const { return page_; }
+
+private:
+    QWidget* page_;
+    int y_;
+    int width_;
+};
 
 constexpr int kCaptionHeight = 14;
 constexpr int kSliderHeight = 18;

@@ -27,7 +27,7 @@ const QColor kRotateEndColour(0, 150, 60);
 }  // namespace
 
 double PathOverlay::startScale() const {
-    return studio_.panel().trackBar("tbStartScale").position() / 100.0;
+    return studio_.panel().trackBar(tbStartScale).position() / 100.0;
 }
 
 PathOverlay::PathOverlay(Studio& studio, QWidget* view) : QWidget(view->parentWidget()), studio_(studio) {
@@ -52,7 +52,7 @@ void PathOverlay::setShowPath(bool on) {
 }
 
 void PathOverlay::strokePressed(bool right) {
-    stroking_ = right && !studio_.runState().running && studio_.panel().radio("rbSetBezier").checked();
+    stroking_ = right && !studio_.runState().running && studio_.panel().radio(rbSetBezier).checked();
     if (stroking_) smoothedClock_.invalidate();
     update();
 }
@@ -99,14 +99,14 @@ void PathOverlay::noteMappings() {
     }
     const Canvas& canvas = studio_.canvas();
     const std::string note =
-        overlayMappingNote(canvas.width(), canvas.height(),
-                           studio_.panel().trackBar("tbStartScale").position(), canvas.currentScale);
+        overlayMappingNote(canvas.width(), canvas.height(), studio_.panel().trackBar(tbStartScale).position(),
+                           canvas.currentScale);
     if (note == mappingNoted_) return;
     mappingNoted_ = note;
     if (note.empty()) return;
     // Not from inside a paint: the status line repaints itself at once.
     QMetaObject::invokeMethod(
-        this, [this, note] { studio_.panel().label("StatusBar1").setCaption(note); }, Qt::QueuedConnection);
+        this, [this, note] { studio_.panel().label(StatusBar1).setCaption(note); }, Qt::QueuedConnection);
 }
 
 std::vector<QRectF> PathOverlay::placeLabels(const std::vector<QPointF>& marks,
@@ -146,7 +146,7 @@ std::vector<QRectF> PathOverlay::placeLabels(const std::vector<QPointF>& marks,
     return placed;
 }
 
-bool PathOverlay::endpoint(const char* xField, const char* yField, QPointF& at) const {
+bool PathOverlay::endpoint(EditName xField, EditName yField, QPointF& at) const {
     const char sep = studio_.host().decimalSeparator();
     const auto x = parseNumber(studio_.panel().edit(xField).text(), sep);
     const auto y = parseNumber(studio_.panel().edit(yField).text(), sep);
@@ -221,16 +221,16 @@ void PathOverlay::paintEvent(QPaintEvent*) {
         paintPath(p, true);
     if (showPath_) {
         struct End {
-            const char* x;
-            const char* y;
+            EditName x;
+            EditName y;
             const char* label;
             bool path;
         };
         static constexpr End kEnds[] = {
-            {"editRotateXStart", "editRotateYStart", "Rotate A", false},
-            {"editRotateXEnd", "editRotateYEnd", "Rotate B", false},
-            {"eXstart", "eYstart", "Path A", true},
-            {"eXend", "eYend", "Path B", true},
+            {editRotateXStart, editRotateYStart, QT_TR_NOOP("Rotate A"), false},
+            {editRotateXEnd, editRotateYEnd, QT_TR_NOOP("Rotate B"), false},
+            {eXstart, eYstart, QT_TR_NOOP("Path A"), true},
+            {eXend, eYend, QT_TR_NOOP("Path B"), true},
         };
         // Marks on the same spot (all four start at the origin in many recipes) keep their
         // labels apart and readable.
@@ -243,11 +243,11 @@ void PathOverlay::paintEvent(QPaintEvent*) {
             if (!endpoint(e.x, e.y, at)) continue;
             shown.push_back(&e);
             marks.push_back(at);
-            sizes.emplace_back(metrics.horizontalAdvance(QString::fromLatin1(e.label)) + 3, metrics.height());
+            sizes.emplace_back(metrics.horizontalAdvance(tr(e.label)) + 3, metrics.height());
         }
         const std::vector<QRectF> boxes = placeLabels(marks, sizes, QRectF(rect()));
         for (std::size_t i = 0; i < shown.size(); ++i)
-            paintMark(p, marks[i], boxes[i], QString::fromLatin1(shown[i]->label),
+            paintMark(p, marks[i], boxes[i], tr(shown[i]->label),
                       shown[i]->path ? kPathEndColour : kRotateEndColour, shown[i]->path);
     }
     if (flashing()) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "panel/ControlNames.h"
+
 namespace quill {
 
 class Studio;
@@ -52,7 +54,7 @@ protected:
 
 private:
     double startScale() const;
-    bool endpoint(const char* xField, const char* yField, QPointF& at) const;
+    bool endpoint(EditName xField, EditName yField, QPointF& at) const;
     void paintPath(class QPainter& p, bool smoothed) const;
     void paintMark(class QPainter& p, QPointF at, const QRectF& labelBox, const QString& label, QColor colour,
                    bool round) const;

@@ -5,28 +5,23 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "engine/Canvas.h"
 #include "studio/Studio.h"
-#include "window/ControlAids.h"
-#include "window/Tooltips.h"
+#include "window/ControlTooltips.h"
+#include "window/UndoWiring.h"
+#include "window/WidgetBinding.h"
 
 namespace quill {
-namespace {
 
-QString text(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-}  // namespace
-
-PictureDialog::PictureDialog(Studio& studio, ControlAids& aids, QWidget* parent)
-    : QDialog(parent), studio_(studio), aids_(aids) {
+PictureDialog::PictureDialog(Studio& studio, WidgetBinding& binding, UndoWiring& undo, AskFirst askFirst,
+                             QWidget* parent)
+    : QDialog(parent), studio_(studio), binding_(binding), undo_(undo), askFirst_(std::move(askFirst)) {
     setObjectName(QStringLiteral("pictureDialog"));
-    setWindowTitle(QStringLiteral("Size, scale and limit"));
+    setWindowTitle(tr("Size, scale and limit"));
     ControlPanel& panel = studio_.panel();
     auto* grid = new QGridLayout;
     int row = 0;
@@ -34,29 +29,25 @@ PictureDialog::PictureDialog(Studio& studio, ControlAids& aids, QWidget* parent)
     // The sizes, in pixels; a new size starts a fresh white picture, as at start-up.
     struct SizeList {
         const char* control;
-        const char* caption;
+        QString caption;
     };
     for (const SizeList& s :
-         {SizeList{"cbImageWidth", "Width (pixels)"}, SizeList{"cbImageHeight", "Height (pixels)"}}) {
+         {SizeList{"cbImageWidth", tr("Width (pixels)")}, SizeList{"cbImageHeight", tr("Height (pixels)")}}) {
         ListControl* list = &panel.list(s.control);
         auto* combo = new QComboBox(this);
         combo->setObjectName(QStringLiteral("dlg_") + QLatin1String(s.control));
-        for (const std::string& item : list->items()) combo->addItem(text(item));
         combo->setToolTip(tooltipFor(QLatin1String(s.control)));
-        grid->addWidget(new QLabel(QLatin1String(s.caption), this), row, 0);
+        grid->addWidget(new QLabel(s.caption, this), row, 0);
         grid->addWidget(combo, row++, 1, 1, 2);
-        refreshers_.push_back([combo, list] {
-            const QSignalBlocker quiet(combo);
-            combo->setCurrentIndex(list->itemIndex());
-            combo->setPlaceholderText(text(list->text()));
-        });
+        binding_.addView(*list, combo);
+        shown_.push_back(list);
         connect(combo, &QComboBox::activated, this, [this, list](int i) {
             if (i == list->itemIndex()) return;
             if (!mayWipePicture(list, i)) {
                 syncFromPanel();
                 return;
             }
-            aids_.recordStep(QStringLiteral("Picture size"), [this, list, i] {
+            undo_.recordStep(tr("Picture size"), [this, list, i] {
                 list->choose(i);
                 studio_.btnClearClick();
             });
@@ -66,13 +57,15 @@ PictureDialog::PictureDialog(Studio& studio, ControlAids& aids, QWidget* parent)
 
     struct Bar {
         const char* control;
-        const char* caption;
+        QString caption;
         const char* label;
     };
     const Bar bars[] = {
-        {"tbStartScale", "Start Scale", "labelStartScale"}, {"tbEndScale", "End Scale", "labelEndScale"},
-        {"tbLimitStart", "Start Limit", "labelLimitStart"}, {"tbLimitEnd", "End Limit", "labelLimitEnd"},
-        {"tbGrainEnd", "End Grain", "labelGrainEnd"},
+        {"tbStartScale", tr("Start Scale"), "labelStartScale"},
+        {"tbEndScale", tr("End Scale"), "labelEndScale"},
+        {"tbLimitStart", tr("Start Limit"), "labelLimitStart"},
+        {"tbLimitEnd", tr("End Limit"), "labelLimitEnd"},
+        {"tbGrainEnd", tr("End Grain"), "labelGrainEnd"},
     };
     for (const Bar& b : bars) {
         TrackBar* bar = &panel.trackBar(b.control);
@@ -85,15 +78,12 @@ PictureDialog::PictureDialog(Studio& studio, ControlAids& aids, QWidget* parent)
         shown->setObjectName(QStringLiteral("dlg_") + QLatin1String(b.label));
         shown->setMinimumWidth(40);
         shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(new QLabel(QLatin1String(b.caption), this), row, 0);
+        grid->addWidget(new QLabel(b.caption, this), row, 0);
         grid->addWidget(slider, row, 1);
         grid->addWidget(shown, row++, 2);
-        refreshers_.push_back([slider, shown, bar, value] {
-            const QSignalBlocker quiet(slider);
-            slider->setRange(bar->min(), bar->max());
-            slider->setValue(bar->position());
-            shown->setText(text(value->caption()));
-        });
+        binding_.addView(*bar, slider);
+        binding_.addView(*value, shown);
+        shown_.insert(shown_.end(), {bar, value});
         // A drag is one undo step, as in the window's columns.
         connect(slider, &QSlider::valueChanged, this, [this, bar, slider](int v) {
             if (slider->isSliderDown()) {
@@ -101,31 +91,29 @@ PictureDialog::PictureDialog(Studio& studio, ControlAids& aids, QWidget* parent)
                 syncFromPanel();
                 return;
             }
-            aids_.recordStep(QLatin1String(bar->caption().c_str()), [bar, v] { bar->setPosition(v); });
+            undo_.recordStep(QLatin1String(bar->caption().c_str()), [bar, v] { bar->setPosition(v); });
             syncFromPanel();
         });
-        connect(slider, &QSlider::sliderPressed, this, [this] { aids_.undoStack().begin(studio_); });
+        connect(slider, &QSlider::sliderPressed, this, [this] { undo_.undoStack().begin(studio_); });
         connect(slider, &QSlider::sliderReleased, this, [this, bar] {
-            aids_.undoStack().end(studio_, bar->caption());
-            emit aids_.undoChanged();
+            undo_.undoStack().end(studio_, bar->caption());
+            emit undo_.undoChanged();
         });
     }
-    CheckBox* lock = &panel.checkBox("cbScale");
-    auto* lockBox = new QCheckBox(QStringLiteral("Lock start and end scale"), this);
+    CheckBox* lock = &panel.checkBox(cbScale);
+    auto* lockBox = new QCheckBox(tr("Lock start and end scale"), this);
     lockBox->setObjectName(QStringLiteral("dlg_cbScale"));
     lockBox->setToolTip(tooltipFor(QStringLiteral("cbScale")));
     grid->addWidget(lockBox, row++, 1, 1, 2);
-    refreshers_.push_back([lockBox, lock] {
-        const QSignalBlocker quiet(lockBox);
-        lockBox->setChecked(lock->checked());
-    });
+    binding_.addView(*lock, lockBox);
+    shown_.push_back(lock);
     connect(lockBox, &QCheckBox::clicked, this, [this, lock](bool on) {
-        aids_.recordStep(QStringLiteral("Lock scales"), [lock, on] { lock->setChecked(on); });
+        undo_.recordStep(tr("Lock scales"), [lock, on] { lock->setChecked(on); });
         syncFromPanel();
     });
 
-    auto* note = new QLabel(QStringLiteral("The scale is half the height of the picture in drawing units: "
-                                           "raise it to bring a shape that runs off the picture back in."),
+    auto* note = new QLabel(tr("The scale is half the height of the picture in drawing units: "
+                               "raise it to bring a shape that runs off the picture back in."),
                             this);
     note->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -134,28 +122,25 @@ PictureDialog::PictureDialog(Studio& studio, ControlAids& aids, QWidget* parent)
     layout->addLayout(grid);
     layout->addWidget(note);
     layout->addWidget(buttons);
-    connect(&aids_, &ControlAids::undoChanged, this, &PictureDialog::syncFromPanel);
-    syncFromPanel();
 }
 
 // A new size starts a fresh white picture: a drawn one is lost unless the user says so.
 bool PictureDialog::mayWipePicture(const ListControl* changed, int index) {
     if (studio_.canvas().store.holdsOnly(255.0)) return true;
     ControlPanel& panel = studio_.panel();
-    const bool width = changed == &panel.list("cbImageWidth");
-    const int w = Canvas::widthForIndex(width ? index : panel.list("cbImageWidth").itemIndex());
-    const int h = Canvas::heightForIndex(width ? panel.list("cbImageHeight").itemIndex() : index);
-    const QString question = QStringLiteral(
-                                 "Make the picture %1 \u00d7 %2? A new size starts a fresh white "
-                                 "picture: what is drawn now is lost (Undo brings back the size, "
-                                 "not the drawing).")
-                                 .arg(w)
-                                 .arg(h);
-    return aids_.askFirst(QStringLiteral("Picture size"), question);
+    const bool width = changed == &panel.list(cbImageWidth);
+    const int w = Canvas::widthForIndex(width ? index : panel.list(cbImageWidth).itemIndex());
+    const int h = Canvas::heightForIndex(width ? panel.list(cbImageHeight).itemIndex() : index);
+    const QString question =
+        tr("Make the picture %1 \u00d7 %2? A new size starts a fresh white picture: what "
+           "is drawn now is lost (Undo brings back the size, not the drawing).")
+            .arg(w)
+            .arg(h);
+    return askFirst_(tr("Picture size"), question);
 }
 
 void PictureDialog::syncFromPanel() {
-    for (const auto& refresh : refreshers_) refresh();
+    for (Control* c : shown_) binding_.refresh(*c);
 }
 
 }  // namespace quill

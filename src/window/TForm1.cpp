@@ -7,17 +7,26 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTimer>
 
 #include "studio/Studio.h"
-#include "window/ControlAids.h"
-#include "window/FormLayout.h"
+#include "window/ActionPanel.h"
+#include "window/ControlTooltips.h"
+#include "window/FieldMarks.h"
+#include "window/HiddenGroups.h"
 #include "window/ImageView.h"
-#include "window/Placing.h"
+#include "window/MainActions.h"
+#include "window/MultiRowTabs.h"
+#include "window/NamedWidgets.h"
+#include "window/OverlaySwitch.h"
+#include "window/PathOverlay.h"
 #include "window/QtHost.h"
-#include "window/TabRows.h"
+#include "window/SwatchDialogs.h"
+#include "window/TabPages.h"
+#include "window/UndoWiring.h"
 #include "window/VectorPreview.h"
 #include "window/WidgetBinding.h"
 #include "window/WindowKeys.h"
@@ -45,30 +54,35 @@ QFont windowFont() {
 }  // namespace
 
 TForm1::TForm1(QtHost& host, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       host_(host),
       studio_(std::make_unique<Studio>(host)) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("QuIlLora"));
+    setWindowTitle(tr("QuIlLora"));
     setFont(windowFont());
     setAcceptDrops(true);
-    // The menu bar sits above the client area, which keeps its size: the window grows by
-    // the bar's height.
-    buildMenus();
-    const int barHeight = menuBar_->sizeHint().height();
-    menuBar_->setGeometry(0, 0, kClientWidth, barHeight);
-    client_ = new QWidget(this);
-    client_->setObjectName(QStringLiteral("clientArea"));
-    client_->setGeometry(0, barHeight, kClientWidth, kClientHeight);
-    setFixedSize(kClientWidth, barHeight + kClientHeight);
-    buildBlocks();
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("clientArea"));
+    setCentralWidget(client);
+    buildBlocks(client);
     host.attach(this, image_);
     binding_ = std::make_unique<WidgetBinding>(*studio_, *this);
-    // Before the picture's handlers, so that an undo step opens before a press is handled.
-    aids_ = std::make_unique<ControlAids>(*studio_, *binding_, *this, image_);
-    aids_->addMenus(*menuBar_);
+    applyTooltips(*this);
+    fieldMarks_ = std::make_unique<FieldMarks>(*studio_, *binding_);
+    // Before the picture's handlers, so that an undo step opens and a stroke shows before
+    // the studio handles a press.
+    undo_ = std::make_unique<UndoWiring>(*studio_, *binding_, image_);
+    swatches_ = std::make_unique<SwatchDialogs>(*studio_, *undo_, *this);
+    overlay_ = std::make_unique<OverlaySwitch>(*studio_, *image_);
+    // A step done or taken back may have moved what the overlay marks.
+    connect(undo_.get(), &UndoWiring::undoChanged, overlay_->overlay(), qOverload<>(&QWidget::update));
+    restoreRunThreads();
+    actions_ = std::make_unique<MainActions>(*this);
+    // The menu bar sits above the client area, which keeps its size: the window grows by
+    // the bar's height.
+    setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
     connectPicture();
     binding_->syncAll();
     // Every menu's keys are in place now.
@@ -77,8 +91,8 @@ TForm1::TForm1(QtHost& host, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::buildBlocks() {
-    QWidget* panel1 = panelWidget(client_, "Panel1", QRect(0, 0, kClientWidth, kPictureSide));
+void TForm1::buildBlocks(QWidget* client) {
+    QWidget* panel1 = panelWidget(client, "Panel1", QRect(0, 0, kClientWidth, kPictureSide));
     // The hidden group lies under the picture and is never shown.
     QWidget* hidden = panelWidget(panel1, "hiddenGroup", QRect(0, 0, kPictureSide, kPictureSide));
     buildHiddenGroup(hidden);
@@ -92,7 +106,7 @@ void TForm1::buildBlocks() {
     buildColumn(
         panelWidget(panel1, "Panel3", QRect(kClientWidth - kColumnWidth, 0, kColumnWidth, kPictureSide)));
 
-    QWidget* panel2 = panelWidget(client_, "Panel2", QRect(0, kPictureSide, kClientWidth, kStripHeight));
+    QWidget* panel2 = panelWidget(client, "Panel2", QRect(0, kPictureSide, kClientWidth, kStripHeight));
     auto* progress = place<QProgressBar>(panel2, "pbSteps", QRect(1, 0, kClientWidth - 2, 19));
     progress->setTextVisible(false);
     auto* status = place<QStatusBar>(panel2, "StatusBar1", QRect(0, 19, kClientWidth, kStripHeight - 19));
@@ -100,10 +114,12 @@ void TForm1::buildBlocks() {
 }
 
 void TForm1::buildColumn(QWidget* panel3) {
-    tabs_ = place<TabRows>(panel3, "TabControl1", QRect(0, 0, kColumnWidth, kTabsHeight));
+    tabs_ = place<MultiRowTabs>(panel3, "TabControl1", QRect(0, 0, kColumnWidth, kTabsHeight));
     // The titles are known before the binding runs, so that the pages can be fitted.
-    tabs_->setTabs({QStringLiteral("Function"), QStringLiteral("Colors"), QStringLiteral("Values"),
-                    QStringLiteral("Points"), QStringLiteral("SVG"), QStringLiteral("Path")});
+    QStringList titles;
+    for (const std::string& title : studio_->panel().list(TabControl1).items())
+        titles << QString::fromStdString(title);
+    tabs_->setTabs(titles);
     const QRect client = tabs_->clientRect();
     buildFunctionPage(panelWidget(tabs_, "panelFunction", client));
     buildColorsPage(panelWidget(tabs_, "panelColors", client));
@@ -125,7 +141,7 @@ void TForm1::connectPicture() {
             [s] { s->guarded([s] { s->Image1ContextPopup(); }); });
     connect(image_, &ImageView::clicked, this, [s] { s->guarded([s] { s->DrawOrStop(); }); });
     connect(vector_, &VectorView::clicked, this, [s] { s->guarded([s] { s->DrawOrStop(); }); });
-    s->onRunEnded = [this] { refreshVectorPreview(); };
+    s->setRunEndedHook([this] { refreshVectorPreview(); });
     // A change on the SVG tab changes what the preview shows; a short pause gathers a drag.
     auto* pause = new QTimer(this);
     pause->setSingleShot(true);
@@ -142,8 +158,15 @@ void TForm1::create() {
     binding_->syncAll();
     // Only now is it known where the program's data lies (installed or beside the program)
     // and where it saves.
-    aids_->fillExamples();
-    actions_.showSaved->setEnabled(!studio_->lastSavedFolder().empty());
+    actions_->fillExamples();
+    // The window's own options are in the settings file found just now: an installed copy's
+    // is not the one beside the program that the constructor read.
+    restoreRunThreads();
+    actions_->fillThreads();
+    overlay_->restoreShowPath();
+    const QSignalBlocker quiet(actions_->showPath);
+    actions_->showPath->setChecked(overlay_->showPath());
+    actions_->showSaved->setEnabled(!studio_->lastSavedFolder().empty());
 }
 
 // Closing ends the program. A run in progress holds the event loop inside its click
@@ -152,8 +175,8 @@ void TForm1::create() {
 void TForm1::closeEvent(QCloseEvent* event) {
     RunState& run = studio_->runState();
     if (run.running || run.frameBatch) run.stopRequest = true;
-    if (run.frameBatch) studio_->panel().checkBox("cbStopMakingFrames").setCheckedQuietly(true);
-    QWidget::closeEvent(event);
+    if (run.frameBatch) studio_->panel().checkBox(cbStopMakingFrames).setCheckedQuietly(true);
+    QMainWindow::closeEvent(event);
 }
 
 void TForm1::centreOnScreen() {

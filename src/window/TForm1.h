@@ -1,29 +1,32 @@
 #pragma once
-// The program's one window: the menu bar, and under it the client area of 790 x 636 with
-// the picture, the control column with its tabs and the action panel, the progress bar and
-// the status line. It owns the Studio, builds a widget for every control of the panel
-// (named after it) and binds the two.
+// The program's one window: the menu bar, and under it the client area of 790 x 636 (the
+// central widget) with the picture, the control column with its tabs and the action panel,
+// the progress bar and the status line. It owns the Studio, builds a widget for every
+// control of the panel (named after it), binds the two, and owns what helps on top of them:
+// tooltips, field marks, swatch dialogs, undo wiring, the overlay and the actions.
+#include <QMainWindow>
 #include <QStringList>
-#include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "window/MenuActions.h"
-
-class QMenuBar;
-
 namespace quill {
 
-class ControlAids;
+class FieldMarks;
 class ImageView;
-class VectorView;
+class MainActions;
+class MultiRowTabs;
+class OverlaySwitch;
+class PictureDialog;
 class QtHost;
 class Studio;
-class TabRows;
+class SwatchDialogs;
+class UndoWiring;
+class VectorView;
 class WidgetBinding;
 class WindowKeys;
 
-class TForm1 : public QWidget {
+class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 790;
@@ -40,37 +43,53 @@ public:
     Studio& studio() { return *studio_; }
     ImageView* image() const { return image_; }
     WidgetBinding& binding() { return *binding_; }
-    // Tooltips, swatch dialogs, field marks, the picture overlay and undo/redo.
-    ControlAids& aids() { return *aids_; }
+    UndoWiring& undoWiring() { return *undo_; }
+    OverlaySwitch& overlaySwitch() { return *overlay_; }
+    // Every action of the window and the menus made from them.
+    const MainActions& mainActions() const { return *actions_; }
     // Places the window at the centre of its screen.
     void centreOnScreen();
-
-    // The menu bar, its menus and their actions, for the commands that join them later.
-    QMenuBar* menuBar() const { return menuBar_; }
-    const MainMenus& menus() const { return menus_; }
-    const MenuActions& menuActions() const { return actions_; }
-    // Every command of the menu bar, one line each ("File > Open example > sine-bloom"),
-    // with " (disabled)" after one that is greyed out.
-    QStringList menuLines() const;
     // Everything under the menu bar: always 790 x 636.
-    QWidget* clientArea() const { return client_; }
+    QWidget* clientArea() const { return centralWidget(); }
 
     // The commands behind the menu (MenuCommands.cpp); each reports through the Studio.
     void openWithDialog();
-    // Opens one file as File > Open does (a dropped file too). False when it was refused.
+    // Opens one file as File > Open does (a dropped file too); one undo step. False when it
+    // was refused.
     bool openPath(const std::string& path);
+    // File > Open example: opens one by name; one undo step. False when it failed.
+    bool openExample(const QString& name);
+    // File > Save, Picture > Draw (or Stop) and Clear: what their buttons do, and nothing
+    // while the button is disabled.
+    void pressSave();
+    void pressDraw();
+    void pressClear();
     void saveToFolderWithDialog();
     // File > Show last saved in folder: the file manager on the folder of the last file saved
     // or exported, else on the save folder.
     void showLastSavedFolder();
     void exportPngWithDialog();
     void exportSvgWithDialog();
+    // Edit > Reset style to defaults: asks first; one undo step.
+    void resetStyle();
+    // Picture > Size, scale and limit...
+    void showPictureDialog();
+    // Picture > Threads: 0 for every core, else that many; remembered in the settings file.
+    void setRunThreads(int threads);
     void showShortcuts();
     void showAbout();
     // View > Raster / Vector preview.
     void showVectorPreview(bool on);
     bool vectorPreviewShown() const { return vectorShown_; }
     VectorView* vectorView() const { return vector_; }
+    // Every command of the menu bar, one line each ("File > Open example > sine-bloom"),
+    // with " (disabled)" after one that is greyed out.
+    QStringList menuLines() const;
+
+    // Asked before Reset and before a new size wipes a drawn picture (tests answer it); a
+    // Yes/No question box by default.
+    std::function<bool(const QString& question)> confirm;
+    bool askFirst(const QString& title, const QString& question);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -78,32 +97,34 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void buildMenus();
     // Where the open and folder dialogs start: the folder of the last file saved or exported,
     // else the save folder, else the home folder.
     QString dialogFolder() const;
     // Where the export dialogs start: the folder last exported to, else the save folder
     // (made when missing), else the home folder.
     QString exportFolder();
-    void buildBlocks();
+    void buildBlocks(QWidget* client);
     void buildColumn(QWidget* panel3);
     void connectPicture();
+    // The thread count of Picture > Threads as the settings file remembers it.
+    void restoreRunThreads();
+    void refreshVectorPreview();
 
     QtHost& host_;
     std::unique_ptr<Studio> studio_;
-    QMenuBar* menuBar_ = nullptr;
-    MainMenus menus_;
-    MenuActions actions_;
-    QWidget* client_ = nullptr;
     bool vectorShown_ = false;
     VectorView* vector_ = nullptr;
-    void refreshVectorPreview();
     ImageView* image_ = nullptr;
-    TabRows* tabs_ = nullptr;
+    MultiRowTabs* tabs_ = nullptr;
+    PictureDialog* pictureDialog_ = nullptr;  // made when first asked for
     std::unique_ptr<WidgetBinding> binding_;
-    // After the studio and the binding, so it goes before them: no signal reaches it once
+    // After the studio and the binding, so they go before them: no signal reaches them once
     // the studio is gone.
-    std::unique_ptr<ControlAids> aids_;
+    std::unique_ptr<FieldMarks> fieldMarks_;
+    std::unique_ptr<UndoWiring> undo_;
+    std::unique_ptr<SwatchDialogs> swatches_;
+    std::unique_ptr<OverlaySwitch> overlay_;
+    std::unique_ptr<MainActions> actions_;
     // Last, so it goes first: no key or focus change of a widget being taken down reaches it.
     std::unique_ptr<WindowKeys> keys_;
 };

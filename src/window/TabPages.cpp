@@ -1,7 +1,8 @@
-// The six pages of the tab control: "Function", "Colors", "Values", "Points", "SVG" and
-// "Path".
+#include "window/TabPages.h"
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,12 +10,16 @@
 #include <QRadioButton>
 #include <QSlider>
 
-#include "window/FormLayout.h"
+#include "window/NamedWidgets.h"
 #include "window/PageRows.h"
-#include "window/Placing.h"
 
 namespace quill {
 namespace {
+
+// The pages' own words; the controls' captions come from the panel.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(quill::TabPages)
+};
 
 constexpr int kLockRoom = 20;  // free width at the right of a locked pair for its box
 
@@ -68,7 +73,7 @@ void generatorPanel(QWidget* page, const char* name, QRect where, const char* co
                     const char* button, const QStringList& notes = {}) {
     QWidget* panel = panelWidget(page, name, where, true);
     RowCursor rows(panel, kCaptionHeight + 6);
-    for (int i = 0; i < count; ++i) editRow(rows, fields[i][0], QString::fromLatin1(fields[i][1]), 56);
+    for (int i = 0; i < count; ++i) editRow(rows, fields[i][0], Text::tr(fields[i][1]), 56);
     for (const QString& note : notes) caption(panel, note, rows.next(kCaptionHeight));
     rows.skip(2);
     const QRect line = rows.next(kButtonHeight);
@@ -122,22 +127,23 @@ void buildColorsPage(QWidget* page) {
     checkRow(rows, "cbWhite");
     checkRow(rows, "cbNewColor");
     rows.skip(6);
-    static const char* const multipliers[][2] = {{"Theta Color", "cbThetaColorMultiplier"},
-                                                 {"Step Color", "cbStepColorMultiplier"}};
+    static const char* const multipliers[][2] = {
+        {QT_TRANSLATE_NOOP("quill::TabPages", "Theta Color"), "cbThetaColorMultiplier"},
+        {QT_TRANSLATE_NOOP("quill::TabPages", "Step Color"), "cbStepColorMultiplier"}};
     for (const auto& pair : multipliers) {
         const QRect line = rows.next(kComboHeight, 4);
-        caption(page, QString::fromLatin1(pair[0]), QRect(line.x(), line.y(), 80, line.height()));
+        caption(page, Text::tr(pair[0]), QRect(line.x(), line.y(), 80, line.height()));
         combo(page, pair[1], QRect(line.x() + 84, line.y(), 60, line.height()));
     }
     rows.skip(6);
-    barRow(rows, "tbAmountStart", "labelAmountStart", QStringLiteral("Start Amount"));
-    barRow(rows, "tbAmountEnd", "labelAmountEnd", QStringLiteral("End Amount"));
+    barRow(rows, "tbAmountStart", "labelAmountStart", Text::tr("Start Amount"));
+    barRow(rows, "tbAmountEnd", "labelAmountEnd", Text::tr("End Amount"));
 }
 
 void buildValuesPage(QWidget* page) {
     RowCursor rows(page);
-    barRow(rows, "tbSteps", "labelSteps", QStringLiteral("Steps"), kLockRoom);
-    barRow(rows, "tbPercentToComplete", "labelPercentToComplete", QStringLiteral("Draw (%)"), kLockRoom);
+    barRow(rows, "tbSteps", "labelSteps", Text::tr("Steps"), kLockRoom);
+    barRow(rows, "tbPercentToComplete", "labelPercentToComplete", Text::tr("Draw (%)"), kLockRoom);
     separator(page, rows.next(4));
     static const char* const radius[5] = {"tbStartRadius", "labelStartRadius", "cbRadius", "tbEndRadius",
                                           "labelEndRadius"};
@@ -147,24 +153,24 @@ void buildValuesPage(QWidget* page) {
                                          "labelEndBumps"};
     static const char* const depth[5] = {"tbStartDepth", "labelStartDepth", "cbDepth", "tbEndDepth",
                                          "labelEndDepth"};
-    lockedPair(rows, radius, QStringLiteral("Start radius"), QStringLiteral("End radius"));
-    lockedPair(rows, iota, QStringLiteral("Start Angle"), QStringLiteral("End Angle"));
+    lockedPair(rows, radius, Text::tr("Start radius"), Text::tr("End radius"));
+    lockedPair(rows, iota, Text::tr("Start Angle"), Text::tr("End Angle"));
     separator(page, rows.next(4));
-    lockedPair(rows, bumps, QStringLiteral("Start Bumps"), QStringLiteral("End Bumps"));
+    lockedPair(rows, bumps, Text::tr("Start Bumps"), Text::tr("End Bumps"));
     separator(page, rows.next(4));
-    lockedPair(rows, depth, QStringLiteral("Start smooth"), QStringLiteral("End smooth"));
+    lockedPair(rows, depth, Text::tr("Start smooth"), Text::tr("End smooth"));
     separator(page, rows.next(4));
-    barRow(rows, "tbGrainStart", "labelGrainStart", QStringLiteral("Grain"), kLockRoom);
+    barRow(rows, "tbGrainStart", "labelGrainStart", Text::tr("Grain"), kLockRoom);
 }
 
 void buildPointsPage(QWidget* page) {
     RowCursor rows(page);
     for (const char* name : {"rbSetRotation", "rbSetPath", "rbSetBezier"}) radioRow(rows, name);
-    barRow(rows, "tbBezierMouse", "labelBezierMouse", QStringLiteral("Bezier smoothing"));
+    barRow(rows, "tbBezierMouse", "labelBezierMouse", Text::tr("Bezier smoothing"));
     checkRow(rows, "cbUseBrokenBezier");
     separator(page, rows.next(4));
-    pointRow(rows, "rbRotateStart", QStringLiteral("Rotate A"), "editRotateXStart", "editRotateYStart");
-    pointRow(rows, "rbRotateEnd", QStringLiteral("Rotate B"), "editRotateXEnd", "editRotateYEnd");
+    pointRow(rows, "rbRotateStart", Text::tr("Rotate A"), "editRotateXStart", "editRotateYStart");
+    pointRow(rows, "rbRotateEnd", Text::tr("Rotate B"), "editRotateXEnd", "editRotateYEnd");
     const QRect resetRow = rows.next(kButtonHeight, 0);
     place<QPushButton>(page, "btnResetRotate", QRect(resetRow.x(), resetRow.y(), 84, resetRow.height()));
     place<QCheckBox>(page, "cbMoveRotation", QRect(resetRow.x() + 90, resetRow.y() + 3, 86, kCheckHeight));
@@ -175,8 +181,8 @@ void buildPointsPage(QWidget* page) {
     QWidget* panel8 = panelWidget(
         page, "Panel8", QRect(0, panelTop, page->width(), 2 * (kEditHeight + 2) + kButtonHeight + 2));
     RowCursor inPanel(panel8, 0);
-    pointRow(inPanel, "rbPathStart", QStringLiteral("Path A"), "eXstart", "eYstart");
-    pointRow(inPanel, "rbPathEnd", QStringLiteral("Path B"), "eXend", "eYend");
+    pointRow(inPanel, "rbPathStart", Text::tr("Path A"), "eXstart", "eYstart");
+    pointRow(inPanel, "rbPathEnd", Text::tr("Path B"), "eXend", "eYend");
     const QRect reset = inPanel.next(kButtonHeight);
     place<QPushButton>(panel8, "btnResetPath", QRect(reset.x(), reset.y(), 84, reset.height()));
     rows.skip(panel8->height());
@@ -190,24 +196,24 @@ void buildSvgPage(QWidget* page) {
         const char* names[4];
     };
     static const Group groups[] = {
-        {"Fill Opacity",
+        {QT_TRANSLATE_NOOP("quill::TabPages", "Fill Opacity"),
          {"tbSVGfillOpacityStart", "labelSVGfillOpacityStart", "tbSVGfillOpacityEnd",
           "labelSVGfillOpacityEnd"}},
-        {"Stroke Opacity",
+        {QT_TRANSLATE_NOOP("quill::TabPages", "Stroke Opacity"),
          {"tbSVGstrokeOpacityStart", "labelSVGstrokeOpacityStart", "tbSVGstrokeOpacityEnd",
           "labelSVGstrokeOpacityEnd"}},
-        {"Stroke Width",
+        {QT_TRANSLATE_NOOP("quill::TabPages", "Stroke Width"),
          {"tbSVGstrokeWidthStart", "labelSVGstrokeWidthStart", "tbSVGstrokeWidthEnd",
           "labelSVGstrokeWidthEnd"}},
     };
     for (const Group& g : groups) {
-        QLabel* title = caption(page, QString::fromLatin1(g.title), rows.next(kCaptionHeight));
+        QLabel* title = caption(page, Text::tr(g.title), rows.next(kCaptionHeight));
         QFont bold = title->font();
         bold.setBold(true);
         title->setFont(bold);
         for (int end = 0; end < 2; ++end) {
             const QRect line = rows.next(kSliderHeight);
-            caption(page, end ? QStringLiteral("End") : QStringLiteral("Start"),
+            caption(page, end ? Text::tr("End") : Text::tr("Start"),
                     QRect(line.x(), line.y(), 32, line.height()));
             place<QSlider>(page, g.names[2 * end],
                            QRect(line.x() + 34, line.y(), line.width() - 34 - kValueWidth - 2, line.height()))
@@ -230,21 +236,29 @@ void buildPathsPage(QWidget* page) {
     rows.skip(4);
     const QRect area(0, rows.y(), page->width(), page->height() - rows.y());
     static const char* const hypotrochoid[][2] = {
-        {"editPathHypotrochoidA", "a"}, {"editPathHypotrochoidB", "b"}, {"editPathHypotrochoidH", "h"}};
-    static const char* const circle[][2] = {{"editPathCircleRadius", "Radius"},
-                                            {"editPathCircleBumps", "Bumps"},
-                                            {"editPathCircleAmplitude", "Amplitude"}};
+        {"editPathHypotrochoidA", QT_TRANSLATE_NOOP("quill::TabPages", "a")},
+        {"editPathHypotrochoidB", QT_TRANSLATE_NOOP("quill::TabPages", "b")},
+        {"editPathHypotrochoidH", QT_TRANSLATE_NOOP("quill::TabPages", "h")}};
+    static const char* const circle[][2] = {
+        {"editPathCircleRadius", QT_TRANSLATE_NOOP("quill::TabPages", "Radius")},
+        {"editPathCircleBumps", QT_TRANSLATE_NOOP("quill::TabPages", "Bumps")},
+        {"editPathCircleAmplitude", QT_TRANSLATE_NOOP("quill::TabPages", "Amplitude")}};
     static const char* const lissajous[][2] = {
-        {"editPathLissajousRadius1", "r1"},    {"editPathLissajousOmega1", "omega1"},
-        {"editPathLissajousDelta1", "delta1"}, {"editPathLissajousRadius2", "r2"},
-        {"editPathLissajousOmega2", "omega2"}, {"editPathLissajousDelta2", "delta2"}};
+        {"editPathLissajousRadius1", QT_TRANSLATE_NOOP("quill::TabPages", "r1")},
+        {"editPathLissajousOmega1", QT_TRANSLATE_NOOP("quill::TabPages", "omega1")},
+        {"editPathLissajousDelta1", QT_TRANSLATE_NOOP("quill::TabPages", "delta1")},
+        {"editPathLissajousRadius2", QT_TRANSLATE_NOOP("quill::TabPages", "r2")},
+        {"editPathLissajousOmega2", QT_TRANSLATE_NOOP("quill::TabPages", "omega2")},
+        {"editPathLissajousDelta2", QT_TRANSLATE_NOOP("quill::TabPages", "delta2")}};
     static const char* const epitrochoid[][2] = {
-        {"editPathEpitrochoidA", "a"}, {"editPathEpitrochoidB", "b"}, {"editPathEpitrochoidH", "h"}};
+        {"editPathEpitrochoidA", QT_TRANSLATE_NOOP("quill::TabPages", "a")},
+        {"editPathEpitrochoidB", QT_TRANSLATE_NOOP("quill::TabPages", "b")},
+        {"editPathEpitrochoidH", QT_TRANSLATE_NOOP("quill::TabPages", "h")}};
     generatorPanel(page, "panelPathHypotrochoid", area, hypotrochoid, 3, "btnPathMakeHypotrochoid");
     generatorPanel(page, "panelPathCircle", area, circle, 3, "btnPathMakeCircle");
-    generatorPanel(page, "panelPathLissajous", area, lissajous, 6, "btnPathMakeLissajous",
-                   {QStringLiteral("x(t) = r1 * sin(omega1*t + delta1)"),
-                    QStringLiteral("y(t) = r2 * sin(omega2*t + delta2)")});
+    generatorPanel(
+        page, "panelPathLissajous", area, lissajous, 6, "btnPathMakeLissajous",
+        {Text::tr("x(t) = r1 * sin(omega1*t + delta1)"), Text::tr("y(t) = r2 * sin(omega2*t + delta2)")});
     generatorPanel(page, "panelPathEpitrochoid", area, epitrochoid, 3, "btnMakePathEpitrochoid");
 }
 

@@ -14,35 +14,35 @@
 #include <iterator>
 
 #include "studio/Studio.h"
-#include "window/TabRows.h"
+#include "window/MultiRowTabs.h"
 
 namespace quill {
 namespace {
 
 using Handler = void (Studio::*)();
 struct NamedHandler {
-    const char* name;
+    ButtonName name;
     Handler handler;
 };
 
 constexpr NamedHandler kButtons[] = {
-    {"btnByParameters", &Studio::DrawOrStop},
-    {"btnClear", &Studio::btnClearClick},
-    {"buttonSaveImage", &Studio::buttonSaveImageClick},
-    {"btnSecretButton", &Studio::btnSecretButtonClick},
-    {"btnLoadPathFromFile", &Studio::btnLoadPathFromFileClick},
-    {"btnPathMakeHypotrochoid", &Studio::btnPathMakeHypotrochoidClick},
-    {"btnPathMakeCircle", &Studio::btnPathMakeCircleClick},
-    {"btnPathMakeLissajous", &Studio::btnPathMakeLissajousClick},
-    {"btnMakePathEpitrochoid", &Studio::btnMakePathEpitrochoidClick},
-    {"btnResetPath", &Studio::btnResetPathClick},
-    {"btnResetRotate", &Studio::btnResetRotateClick},
+    {btnByParameters, &Studio::DrawOrStop},
+    {btnClear, &Studio::btnClearClick},
+    {buttonSaveImage, &Studio::buttonSaveImageClick},
+    {btnSecretButton, &Studio::btnSecretButtonClick},
+    {btnLoadPathFromFile, &Studio::btnLoadPathFromFileClick},
+    {btnPathMakeHypotrochoid, &Studio::btnPathMakeHypotrochoidClick},
+    {btnPathMakeCircle, &Studio::btnPathMakeCircleClick},
+    {btnPathMakeLissajous, &Studio::btnPathMakeLissajousClick},
+    {btnMakePathEpitrochoid, &Studio::btnMakePathEpitrochoidClick},
+    {btnResetPath, &Studio::btnResetPathClick},
+    {btnResetRotate, &Studio::btnResetRotateClick},
 };
 
 template <std::size_t N>
 Handler handlerFor(const NamedHandler (&table)[N], const std::string& name) {
     const auto* it = std::find_if(std::begin(table), std::end(table),
-                                  [&](const NamedHandler& h) { return name == h.name; });
+                                  [&](const NamedHandler& h) { return name == h.name.view(); });
     return it == std::end(table) ? nullptr : it->handler;
 }
 
@@ -60,9 +60,12 @@ void refreshBar(const TrackBar& bar, QWidget* w) {
     }
 }
 
-void refreshCheck(const Control& c, bool checked, QWidget* w) {
+// Whether a refresh gives the widget the control's caption: a view keeps its own words.
+enum class Caption { Control, Own };
+
+void refreshCheck(const Control& c, bool checked, QWidget* w, Caption caption) {
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        b->setText(text(c.caption()));
+        if (caption == Caption::Control) b->setText(text(c.caption()));
         b->setChecked(checked);
     }
 }
@@ -77,7 +80,7 @@ void refreshItems(QComboBox* combo, const std::vector<std::string>& items) {
 }
 
 void refreshList(const ListControl& list, QWidget* w) {
-    if (auto* tabs = qobject_cast<TabRows*>(w)) {
+    if (auto* tabs = qobject_cast<MultiRowTabs*>(w)) {
         QStringList titles;
         for (const std::string& item : list.items()) titles << text(item);
         if (tabs->tabs() != titles) tabs->setTabs(titles);
@@ -140,16 +143,16 @@ void refreshProgress(const ProgressBar& bar, QWidget* w) {
     }
 }
 
-void refreshKind(Control& c, QWidget* w) {
+void refreshKind(Control& c, QWidget* w, Caption caption) {
     switch (c.kind()) {
         case ControlKind::TrackBar:
             refreshBar(static_cast<TrackBar&>(c), w);
             break;
         case ControlKind::CheckBox:
-            refreshCheck(c, static_cast<CheckBox&>(c).checked(), w);
+            refreshCheck(c, static_cast<CheckBox&>(c).checked(), w, caption);
             break;
         case ControlKind::RadioButton:
-            refreshCheck(c, static_cast<RadioButton&>(c).checked(), w);
+            refreshCheck(c, static_cast<RadioButton&>(c).checked(), w, caption);
             break;
         case ControlKind::List:
             refreshList(static_cast<ListControl&>(c), w);
@@ -162,7 +165,8 @@ void refreshKind(Control& c, QWidget* w) {
             refreshLabel(static_cast<Label&>(c), w);
             break;
         case ControlKind::Button:
-            if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text(c.caption()));
+            if (auto* b = qobject_cast<QAbstractButton*>(w); b && caption == Caption::Control)
+                b->setText(text(c.caption()));
             break;
         case ControlKind::ProgressBar:
             refreshProgress(static_cast<ProgressBar&>(c), w);
@@ -199,35 +203,58 @@ void WidgetBinding::syncAll() {
 }
 
 void WidgetBinding::refresh(Control& c) {
-    QWidget* w = widgetFor(c);
-    if (!w) return;
-    const QSignalBlocker quiet(w);
-    refreshKind(c, w);
-    w->setEnabled(c.enabled());
-    w->setVisible(c.visible());
-    if (afterRefresh) afterRefresh(c, w);
+    if (QWidget* w = widgetFor(c)) {
+        const QSignalBlocker quiet(w);
+        refreshKind(c, w, Caption::Control);
+        w->setEnabled(c.enabled());
+        w->setVisible(c.visible());
+        for (Listener* l : listeners_) l->afterRefresh(c, w);
+    }
+    const auto [first, last] = views_.equal_range(&c);
+    for (auto it = first; it != last; ++it) {
+        QWidget* view = it->second.data();
+        if (!view) continue;
+        const QSignalBlocker quiet(view);
+        refreshKind(c, view, Caption::Own);
+    }
+}
+
+void WidgetBinding::addView(Control& c, QWidget* view) {
+    views_.emplace(&c, view);
+    refresh(c);
+}
+
+void WidgetBinding::addListener(Listener& listener) {
+    listeners_.push_back(&listener);
+}
+
+void WidgetBinding::removeListener(Listener& listener) {
+    std::erase(listeners_, &listener);
 }
 
 void WidgetBinding::userChange(Control& c, const std::function<void()>& change) {
-    if (beforeUserChange) beforeUserChange(c);
+    for (Listener* l : listeners_) l->beforeUserChange(c);
     studio_.guarded([&] {
         change();
         studio_.afterUserChange(c);
     });
     refresh(c);
-    if (afterUserChange) afterUserChange(c);
+    for (Listener* l : listeners_) l->afterUserChange(c);
+}
+
+void WidgetBinding::press(Control& button) {
+    const Handler handler = handlerFor(kButtons, button.name());
+    if (!handler || !button.enabled()) return;
+    for (Listener* l : listeners_) l->beforeUserChange(button);
+    studio_.guarded([this, handler] { (studio_.*handler)(); });
+    for (Listener* l : listeners_) l->afterUserChange(button);
 }
 
 void WidgetBinding::connectButton(Control& c, QWidget* w) {
     auto* button = qobject_cast<QAbstractButton*>(w);
-    const Handler handler = handlerFor(kButtons, c.name());
-    if (!button || !handler) return;
+    if (!button || !handlerFor(kButtons, c.name())) return;
     Control* control = &c;
-    QObject::connect(button, &QAbstractButton::clicked, &context_, [this, handler, control] {
-        if (beforeUserChange) beforeUserChange(*control);
-        studio_.guarded([this, handler] { (studio_.*handler)(); });
-        if (afterUserChange) afterUserChange(*control);
-    });
+    QObject::connect(button, &QAbstractButton::clicked, &context_, [this, control] { press(*control); });
 }
 
 void WidgetBinding::connectUser(Control& c, QWidget* w) {
@@ -276,8 +303,8 @@ void WidgetBinding::connectUser(Control& c, QWidget* w) {
 
 void WidgetBinding::connectList(ListControl& list, QWidget* w) {
     ListControl* l = &list;
-    if (auto* tabs = qobject_cast<TabRows*>(w)) {
-        QObject::connect(tabs, &TabRows::currentChanged, &context_,
+    if (auto* tabs = qobject_cast<MultiRowTabs*>(w)) {
+        QObject::connect(tabs, &MultiRowTabs::currentChanged, &context_,
                          [this, l](int i) { userChange(*l, [l, i] { l->choose(i); }); });
         return;
     }

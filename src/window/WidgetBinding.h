@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 namespace quill {
 
@@ -17,6 +18,18 @@ class Studio;
 
 class WidgetBinding {
 public:
+    // Told around every change the user makes through a widget (buttons included), and
+    // after every refresh of a widget from its control; each listener in the order added.
+    class Listener {
+    public:
+        virtual void beforeUserChange(Control&) {}
+        virtual void afterUserChange(Control&) {}
+        virtual void afterRefresh(Control&, QWidget*) {}
+
+    protected:
+        ~Listener() = default;
+    };
+
     WidgetBinding(Studio& studio, QWidget& root);
     ~WidgetBinding();
     WidgetBinding(const WidgetBinding&) = delete;
@@ -26,14 +39,20 @@ public:
     QWidget* widgetFor(const Control& c) const;
     // Every widget from its control.
     void syncAll();
-    // One widget from its control.
+    // One widget from its control, and its views.
     void refresh(Control& c);
+    // Another widget that shows a control, as a dialog shows a setting the window's columns
+    // never show: it follows the control's value, range, items and text, and keeps its own
+    // caption, visibility and enabled state. What the user does to it is its owner's to handle.
+    void addView(Control& c, QWidget* view);
 
-    // Told around every change the user makes through a widget (buttons included), and
-    // after every refresh of a widget from its control.
-    std::function<void(Control&)> beforeUserChange;
-    std::function<void(Control&)> afterUserChange;
-    std::function<void(Control&, QWidget*)> afterRefresh;
+    // What a click on the button does, wherever it comes from (the button, a menu command):
+    // nothing while the button is disabled; otherwise its handler through Studio::guarded,
+    // with the listeners told around it.
+    void press(Control& button);
+
+    void addListener(Listener& listener);
+    void removeListener(Listener& listener);
 
 private:
     void connectUser(Control& c, QWidget* w);
@@ -43,6 +62,8 @@ private:
 
     Studio& studio_;
     std::unordered_map<const Control*, QPointer<QWidget>> widgets_;
+    std::unordered_multimap<const Control*, QPointer<QWidget>> views_;
+    std::vector<Listener*> listeners_;
     // The context of every connection: it goes first, so no widget signal reaches a
     // binding that is being taken down.
     QObject context_;

@@ -96,6 +96,30 @@ TEST(PixelMapping, UnconvertibleQuotientIsReportedAndOutside) {
     }
 }
 
+// The mapping's integer part, taken through a double, against the long double's own
+// conversion: near every integer from both sides, at zero, and far out.
+TEST(PixelMapping, IntegerPartIsTheLongDoublesOwn) {
+    std::uint64_t state = 99;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return state >> 11;
+    };
+    long long wrong = 0;
+    for (int k = 0; k < 2'000'000; ++k) {
+        const long double base = static_cast<long double>(static_cast<std::int64_t>(next() % 20001) - 10000) *
+                                 (k % 3 == 0 ? 1 : std::ldexp(1.0L, static_cast<int>(next() % 40)));
+        const long double nudge = static_cast<long double>(static_cast<std::int64_t>(next() % 9) - 4) *
+                                  std::ldexp(1.0L, -static_cast<int>(next() % 70));
+        const long double q = base + nudge;
+        if (!(q < 0x1p63L && q > -0x1p63L)) continue;
+        wrong += ::quill::PixelMapping::whole64(q) != static_cast<std::int64_t>(q);
+    }
+    EXPECT_EQ(wrong, 0);
+    for (const long double q : {0.0L, -0.0L, -0.6L, 0.9999999999999999999L, -0.9999999999999999999L, 0x1p52L,
+                                0x1p52L - 0.5L, -0x1p52L + 0.5L, 0x1p62L + 3})
+        EXPECT_EQ(::quill::PixelMapping::whole64(q), static_cast<std::int64_t>(q)) << static_cast<double>(q);
+}
+
 TEST(PixelMapping, ScaleChangesPixelsPerUnit) {
     Canvas canvas;
     canvas.setDimensions(600, 600);
@@ -294,6 +318,39 @@ TEST(PixelStore, LargeFillHoldsTheLevelAndWritesStayInTheirCell) {
     EXPECT_EQ(store.at(2, 5, 5), 9);
     EXPECT_EQ(store.at(0, 1099, 999), 255);
     EXPECT_EQ(store.at(1, 1100, 0), 0);
+}
+
+// A fill is written when the cells are first reached, or by a team: either way every cell
+// holds the level (its bits: -0 too), and a resize in between keeps it in the overlap.
+TEST(PixelStore, ATeamWritesAPendingFill) {
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    const std::pair<int, int> sizes[] = {{37, 23}, {1100, 1000}, {2300, 1000}};
+    for (const int threads : {1, 2, 3}) {
+        WorkerTeam team(threads);
+        for (const auto& [w, h] : sizes) {
+            PixelAccumulator store;
+            store.resize(w, h);
+            for (int p = 0; p < 3; ++p) store.plane(p)[static_cast<std::size_t>(w) * h - 1 - p] = 3.5;
+            for (const double level : {-0.0, 255.0}) {
+                store.fill(level);
+                store.writePendingFill(&team);
+                std::size_t wrong = 0;
+                for (int p = 0; p < 3; ++p) {
+                    const double* cell = store.plane(p);
+                    for (std::size_t i = 0; i < static_cast<std::size_t>(w) * h; ++i)
+                        wrong += bits(cell[i]) != bits(level);
+                }
+                EXPECT_EQ(wrong, 0u) << threads << " threads, " << w << " x " << h << ", level " << level;
+            }
+        }
+    }
+    PixelAccumulator store;
+    store.resize(40, 30);
+    store.fill(7.5);
+    store.resize(50, 20);
+    EXPECT_EQ(store.at(0, 39, 19), 7.5);
+    EXPECT_EQ(store.at(2, 40, 0), 0);
+    EXPECT_FALSE(store.holdsOnly(7.5));
 }
 
 // The bitmap a full conversion of the store gives.

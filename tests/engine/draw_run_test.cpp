@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/Constants.h"
+#include "base/WorkerTeam.h"
 #include "engine/Canvas.h"
 #include "engine/DrawRun.h"
 #include "engine/EngineFakes.h"
@@ -174,6 +175,40 @@ TEST_F(Run, ColourGoesFromStartToEnd) {
     // Amount 10, k = 2: white drops by 80 unless the floor stops it first.
     EXPECT_EQ(hooks.log.of(0).front().colour >> 16, 175u);
     EXPECT_EQ(hooks.log.of(147).front().colour >> 16, 255u);
+}
+
+// The run notes its threads for the work done after it (the picture's encoding); the
+// reference run takes one.
+TEST_F(Run, ARunNotesItsThreadsForTheWorkAfterIt) {
+    p.n = 4;
+    runDraw(canvas, p, frame, state, hooks, RunOptions{false, 3});
+    EXPECT_EQ(WorkerTeam::lastRunThreads(), 3);
+    runDraw(canvas, p, frame, state, hooks, RunOptions{true, 3});
+    EXPECT_EQ(WorkerTeam::lastRunThreads(), 1);
+}
+
+// "Clear" between steps: its fill is written (by the run's team) before the next step
+// deposits, so the picture is the one a fill written at once gives.
+TEST_F(Run, AClearBetweenStepsIsWrittenBeforeTheNextStep) {
+    p.grainStart = p.grainEnd = 80;
+    p.radiusEnd = 1.5;
+    std::vector<double> stores[2];
+    for (const bool atOnce : {false, true}) {
+        canvas.store.fill(255);
+        hooks = CountingHooks{};
+        hooks.onEvents = [&](int step) {
+            if (step % 50 != 20) return;
+            canvas.store.fill(255);
+            if (atOnce) canvas.store.writePendingFill();
+        };
+        state.running = true;
+        runDraw(canvas, p, frame, state, hooks, RunOptions{false, 2, 1});
+        for (int plane = 0; plane < 3; ++plane)
+            stores[atOnce].insert(stores[atOnce].end(), canvas.store.plane(plane),
+                                  canvas.store.plane(plane) + 600 * 600);
+    }
+    EXPECT_TRUE(stores[0] == stores[1]);
+    EXPECT_FALSE(canvas.store.holdsOnly(255));
 }
 
 TEST_F(Run, FailureLeavesNoRunningFlag) {

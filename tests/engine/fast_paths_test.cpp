@@ -11,6 +11,7 @@
 #include "engine/DrawRun.h"
 #include "engine/EngineFakes.h"
 #include "engine/StepTables.h"
+#include "support/RunReference.h"
 
 namespace quill {
 namespace {
@@ -102,7 +103,10 @@ struct Outcome {
     std::vector<test::RecordedVertex> vertices;
 };
 
-Outcome runWith(const RunCase& s, int side, const RunOptions& options) {
+using Runner = void (*)(Canvas&, const DrawParameters&, const FrameValues&, RunState&, RunHooks&,
+                        const RunOptions&);
+
+Outcome runWith(const RunCase& s, int side, const RunOptions& options, Runner run = runDraw) {
     Canvas canvas;
     canvas.setDimensions(side, side);
     canvas.store.fill(255);
@@ -110,7 +114,7 @@ Outcome runWith(const RunCase& s, int side, const RunOptions& options) {
     hooks.live = s.live;
     RunState state;
     state.running = true;
-    runDraw(canvas, s.p, s.frame, state, hooks, options);
+    run(canvas, s.p, s.frame, state, hooks, options);
     Outcome o;
     for (int plane = 0; plane < 3; ++plane)
         o.store.insert(o.store.end(), canvas.store.plane(plane),
@@ -139,6 +143,33 @@ TEST(FastPaths, RandomRunsGiveTheReferenceBytes) {
     for (int c = 0; c < 300; ++c) {
         const RunCase s = randomSetup(r);
         expectSame(runWith(s, 120, RunOptions{true}), runWith(s, 120, RunOptions{}), c);
+    }
+}
+
+// The white-cell shortcut, the prefetch and the paired sine against the run without them
+// (kept in support/RunReference.h), on one thread and shared: the frame phase is +0 in most
+// cases, -0 or another angle in the rest, so both forms of the weights are taken.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr int kKeptRunCases = 40;  // the sanitized builds run far slower
+#else
+constexpr int kKeptRunCases = 120;
+#endif
+
+TEST(FastPaths, RandomRunsGiveTheKeptRunsBytes) {
+    Rng r(5150);
+    for (int c = 0; c < kKeptRunCases; ++c) {
+        RunCase s = randomSetup(r);
+        if (c % 8 == 0) s.frame.phase = -0.0;
+        if (c % 2 == 0) {
+            s.p.grainStart = 40 + r.below(120);  // outlines long enough to share
+            s.p.grainEnd = r.below(2) ? s.p.grainStart : 40 + r.below(120);
+        }
+        const int side = c % 3 == 0 ? 40 : 130;
+        const Outcome kept = runWith(s, side, RunOptions{}, reference::runDraw);
+        expectSame(kept, runWith(s, side, RunOptions{}), c);
+        const int threads = 2 + c % 2;
+        expectSame(runWith(s, side, RunOptions{false, threads}, reference::runDraw),
+                   runWith(s, side, RunOptions{false, threads, c % 4 == 0 ? 1 : 128}), c);
     }
 }
 

@@ -78,6 +78,14 @@ TEST(ConvertPixels, MatchesThePlainConversion) {
         wrong += bgr[3 * x + 2] != levelByte(red[x]);
     }
     EXPECT_EQ(wrong, 0);
+    // One pixel at a time (the changed pixels a canvas shows), the same bytes.
+    int wrongOne = 0;
+    for (int x = 0; x < count; ++x) {
+        std::uint8_t one[3];
+        convertPixel(red.data() + x, green.data() + x, blue.data() + x, one);
+        wrongOne += one[0] != bgr[3 * x] || one[1] != bgr[3 * x + 1] || one[2] != bgr[3 * x + 2];
+    }
+    EXPECT_EQ(wrongOne, 0);
 }
 
 }  // namespace

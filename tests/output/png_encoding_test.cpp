@@ -1,5 +1,6 @@
 // The PNG encoder's quick filter choice against libpng choosing every row itself.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/WorkerTeam.h"
 #include "output/PngFile.h"
 
 namespace quill {
@@ -23,7 +25,7 @@ Bitmap mixedPicture(std::mt19937& rng, int w, int h) {
     const std::size_t bytes = static_cast<std::size_t>(w) * 3;
     for (int r = 0; r < h; ++r) {
         std::uint8_t* row = b.row(r);
-        switch (rng() % 7) {
+        switch (rng() % 8) {
             case 0:
             case 1:
                 if (r > 0) std::memcpy(row, b.row(r - 1), bytes);
@@ -40,11 +42,41 @@ Bitmap mixedPicture(std::mt19937& rng, int w, int h) {
             case 5:
                 for (std::size_t i = 0; i < bytes; ++i) row[i] = static_cast<std::uint8_t>(rng());
                 break;
+            case 6: {
+                // Smooth shading with a little grain, where Sub, Average or Paeth wins.
+                const unsigned slope = rng() % 5, lift = rng() % 3, grain = rng() % 4;
+                for (std::size_t i = 0; i < bytes; ++i)
+                    row[i] = static_cast<std::uint8_t>(i / 3 * slope + static_cast<unsigned>(r) * lift +
+                                                       (grain ? rng() % grain : 0) + 40 * (i % 3));
+                break;
+            }
             default:
                 break;  // white
         }
     }
     return b;
+}
+
+// The filter type of every row of an encoded picture, read back from its pixel data.
+std::vector<int> rowFilters(const std::string& png, int width, int height) {
+    std::string data;
+    for (std::size_t pos = 8; pos + 12 <= png.size();) {
+        const auto* p = reinterpret_cast<const unsigned char*>(png.data() + pos);
+        const std::size_t length = (std::size_t{p[0]} << 24) | (std::size_t{p[1]} << 16) |
+                                   (std::size_t{p[2]} << 8) | std::size_t{p[3]};
+        if (std::memcmp(p + 4, "IDAT", 4) == 0) data.append(png, pos + 8, length);
+        pos += 12 + length;
+    }
+    const std::size_t stride = static_cast<std::size_t>(width) * 3 + 1;
+    std::vector<unsigned char> raw(stride * static_cast<std::size_t>(height));
+    uLongf size = static_cast<uLongf>(raw.size());
+    if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(data.data()),
+                   static_cast<uLong>(data.size())) != Z_OK ||
+        size != raw.size())
+        return {};
+    std::vector<int> filters;
+    for (int r = 0; r < height; ++r) filters.push_back(raw[static_cast<std::size_t>(r) * stride]);
+    return filters;
 }
 
 TEST(PngEncoding, QuickFilterChoiceGivesThePlainEncodersBytes) {
@@ -67,6 +99,38 @@ TEST(PngEncoding, QuickFilterChoiceGivesThePlainEncodersBytes) {
         EXPECT_EQ(encodePng(b), encodePngPlain(b)) << level;
     }
     EXPECT_EQ(pictures, 84);
+}
+
+// The filters worked out on several threads, ahead of the writing: the plain encoder's bytes
+// on pictures whose rows take every one of the five filters.
+TEST(PngEncoding, FiltersChosenOnThreadsGiveThePlainEncodersBytes) {
+    std::mt19937 rng(4177);
+    const std::pair<int, int> sizes[] = {{1, 70}, {70, 1}, {2, 3}, {33, 65}, {200, 150}, {601, 97}};
+    int used[5] = {};
+    for (const auto& [w, h] : sizes)
+        for (int i = 0; i < 6; ++i) {
+            const Bitmap b = mixedPicture(rng, w, h);
+            const std::string recipe = i % 2 == 0 ? std::string() : "recipe";
+            const std::string plain = encodePngPlain(b, recipe);
+            for (const int threads : {1, 2, 3})
+                ASSERT_EQ(encodePng(b, recipe, threads), plain)
+                    << w << " x " << h << " #" << i << ", " << threads;
+            for (const int filter : rowFilters(plain, w, h))
+                if (filter >= 0 && filter < 5) ++used[filter];
+        }
+    for (int filter = 0; filter < 5; ++filter) EXPECT_GT(used[filter], 0) << "filter type " << filter;
+}
+
+// writePng's own choice of threads: a large picture takes as many as the last run, and its
+// file keeps the plain encoder's bytes whatever that was.
+TEST(PngEncoding, ALargePictureTakesTheLastRunsThreadsAndKeepsItsBytes) {
+    std::mt19937 rng(90210);
+    const Bitmap b = mixedPicture(rng, 1300, 1100);  // 4.3 MB
+    const std::string plain = encodePngPlain(b, "recipe");
+    for (const int threads : {3, 1}) {
+        WorkerTeam::noteRunThreads(threads);
+        EXPECT_EQ(encodePng(b, "recipe"), plain) << threads;
+    }
 }
 
 // A picture as the renderer leaves it: white, a thin figure, most rows repeats.

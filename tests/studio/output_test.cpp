@@ -282,14 +282,14 @@ class FrameBatchTest : public OutputTest {
 protected:
     FrameBatchTest() {
         // Each frame's save gets its own stamp, as the clock moves on between frames.
-        studio.onFrameDrawn = [this](int f) {
+        studio.setFrameDrawnHook([this](int f) {
             const FrameValues& v = studio.frameValues();
             seen.push_back({f, v.phase, v.pathPhaseOffset, panel().label("panelAnimationNE").caption(),
                             panel().progressBar("pbAnimationFrames").position()});
             EXPECT_TRUE(studio.runState().frameBatch);
             EXPECT_EQ(panel().label("panelAnimationNE").background(), (Rgb{0, 128, 128}));
             host.clock.millisecond = f;
-        };
+        });
         // "Draw" and "Make Frames" stay disabled while the frames' runs let events through.
         host.onEvents = [this] {
             for (const char* name : {"btnByParameters", "btnSecretButton"}) {
@@ -382,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(Batches, MakeFrames,
 TEST_F(FrameBatchTest, TheFourPhasesSwingTheRadius) {
     panel().edit("editAnimationStartChangeRadius").setText("0.5");
     std::vector<double> radii;
-    studio.onFrameDrawn = [&](int) { radii.push_back(studio.frameValues().radiusStart); };
+    studio.setFrameDrawnHook([&](int) { radii.push_back(studio.frameValues().radiusStart); });
     ASSERT_TRUE(makeFrames(4));
     const double r = panel().trackBar("tbStartRadius").position() / 100.0;
     ASSERT_EQ(radii.size(), 4u);
@@ -442,10 +442,10 @@ TEST_P(FailedFrame, EndsTheBatchAndReturnsToIdle) {
     if (c.unusableFolder) {
         { std::ofstream(dir.file("plain")) << "plain"; }
         // The folder fails once the first frame is drawn, so that its save is what fails.
-        studio.onFrameDrawn = [this, drawn = studio.onFrameDrawn](int f) {
+        studio.setFrameDrawnHook([this, drawn = studio.frameDrawnHook()](int f) {
             drawn(f);
             host.program = dir.file("plain") + "/draw.exe";
-        };
+        });
     }
     const auto before = written();
     EXPECT_FALSE(makeFrames(3));

@@ -101,7 +101,7 @@ TEST_F(PathsTest, StrokeNeedsTheRightButtonTheModeAndNoRun) {
         host.pointer = {200, 200};
         studio.Image1MouseMove(r.held);
         EXPECT_EQ(studio.CurrentPath().GetLength(), 1) << r.name;
-        EXPECT_FALSE(studio.StrokeMoved) << r.name;
+        EXPECT_FALSE(studio.StrokeMoved()) << r.name;
     }
 }
 
@@ -109,10 +109,10 @@ TEST_F(PathsTest, ReleaseAfterAStrokeRebuildsTheSmoothers) {
     panel().radio("rbSetBezier").setChecked(true);
     studio.Image1MouseDown(kRight);
     for (int i = 0; i < 5; ++i) moveTo(100 + 40 * i, 300);
-    EXPECT_TRUE(studio.StrokeMoved);
+    EXPECT_TRUE(studio.StrokeMoved());
     EXPECT_FALSE(studio.PlainSmoother().IsReady());
     studio.Image1MouseUp();
-    EXPECT_FALSE(studio.StrokeMoved);
+    EXPECT_FALSE(studio.StrokeMoved());
     EXPECT_TRUE(studio.PlainSmoother().IsReady());
     EXPECT_TRUE(studio.VariableSpeedSmoother().IsReady());
     EXPECT_DOUBLE_EQ(studio.PlainSmoother().XAt(1), -2 + 260 * (4.0 / 600));

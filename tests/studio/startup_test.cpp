@@ -69,8 +69,8 @@ TEST_F(StartUp, FirstStartWithoutFiles) {
     EXPECT_FALSE(studio.PlainSmoother().IsReady());
     ASSERT_EQ(studio.svg().polygons.size(), 1u);
     EXPECT_EQ(studio.svg().polygons.front().GetCount(), 1);
-    EXPECT_EQ(studio.LastStrokeX, -10);
-    EXPECT_EQ(studio.LastStrokeY, -10);
+    EXPECT_EQ(studio.LastStrokeX(), -10);
+    EXPECT_EQ(studio.LastStrokeY(), -10);
     EXPECT_EQ(studio.canvas().currentScale, 2.0);
     EXPECT_FALSE(studio.runState().running);
 

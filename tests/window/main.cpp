@@ -3,7 +3,7 @@
 #include <QStyleFactory>
 #include <QTest>
 
-#include "window/TestRegistry.h"
+#include "window/test_registry.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",

@@ -7,7 +7,7 @@
 
 #include "window/MessageBoxes.h"
 #include "window/QtHost.h"
-#include "window/TestRegistry.h"
+#include "window/test_registry.h"
 
 namespace quill::test {
 

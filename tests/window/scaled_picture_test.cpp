@@ -5,7 +5,7 @@
 
 #include "engine/Canvas.h"
 #include "window/ScaledPicture.h"
-#include "window/TestRegistry.h"
+#include "window/test_registry.h"
 
 namespace quill::test {
 namespace {

@@ -8,10 +8,11 @@
 
 #include "output/Svg.h"
 #include "window/ImageView.h"
-#include "window/TestRegistry.h"
-#include "window/TestWindow.h"
+#include "window/MainActions.h"
 #include "window/VectorPreview.h"
 #include "window/WidgetBinding.h"
+#include "window/test_registry.h"
+#include "window/test_window.h"
 
 namespace quill::test {
 namespace {
@@ -119,7 +120,7 @@ private slots:
         QTest::keyClick(&w.form, Qt::Key_1, Qt::ControlModifier);
         QVERIFY(!view->isVisible());
         QVERIFY(w.form.image()->isVisible());
-        QVERIFY(w.form.menuActions().raster->isChecked());
+        QVERIFY(w.form.mainActions().raster->isChecked());
     }
 };
 

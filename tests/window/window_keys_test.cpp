@@ -7,9 +7,10 @@
 #include <QSlider>
 #include <QTest>
 
-#include "window/ControlAids.h"
-#include "window/TestRegistry.h"
-#include "window/TestWindow.h"
+#include "window/MainActions.h"
+#include "window/UndoWiring.h"
+#include "window/test_registry.h"
+#include "window/test_window.h"
 
 namespace quill::test {
 namespace {
@@ -91,9 +92,9 @@ private slots:
         QAction* action = actionFor(w, keys);
         QVERIFY(action);
         // Undo and Redo need a step to take back or do again.
-        const auto& aids = w.form.aids().actions();
-        if (action == aids.undo || action == aids.redo) w.widget<QSlider>("tbGrainStart")->setValue(77);
-        if (action == aids.redo) w.form.aids().undo();
+        const MainActions& actions = w.form.mainActions();
+        if (action == actions.undo || action == actions.redo) w.widget<QSlider>("tbGrainStart")->setValue(77);
+        if (action == actions.redo) w.form.undoWiring().undo();
         QVERIFY(action->isEnabled());
         showTab(w, kFocus[focus].tab);
         auto* target = w.widget<QWidget>(kFocus[focus].name);
@@ -122,8 +123,8 @@ private slots:
         field->selectAll();
         QTest::keyClicks(field, QStringLiteral("1.25"));
         QCOMPARE(field->text(), QStringLiteral("1.25"));
-        QSignalSpy undone(w.form.aids().actions().undo, &QAction::triggered);
-        QSignalSpy redone(w.form.aids().actions().redo, &QAction::triggered);
+        QSignalSpy undone(w.form.mainActions().undo, &QAction::triggered);
+        QSignalSpy redone(w.form.mainActions().redo, &QAction::triggered);
         const QKeySequence undo(Qt::CTRL | Qt::Key_Z);
         const QKeySequence redo(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
         for (int i = 0; i < 10 && field->isUndoAvailable(); ++i) press(field, undo);

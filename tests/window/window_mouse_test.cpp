@@ -9,8 +9,8 @@
 
 #include "geometry/Curve.h"
 #include "window/ImageView.h"
-#include "window/TestRegistry.h"
-#include "window/TestWindow.h"
+#include "window/test_registry.h"
+#include "window/test_window.h"
 
 namespace quill::test {
 namespace {
@@ -87,7 +87,7 @@ private slots:
             QCOMPARE(path.GetLength(), m.points);
         }
         mouse(view, QEvent::MouseButtonRelease, {131, 161}, Qt::RightButton, Qt::NoButton);
-        QVERIFY(!w.form.studio().StrokeMoved);
+        QVERIFY(!w.form.studio().StrokeMoved());
         QCOMPARE(path.GetLength(), 3);
         QVERIFY(w.host.messages.empty());
     }

@@ -12,8 +12,8 @@
 
 #include "engine/Canvas.h"
 #include "window/ImageView.h"
-#include "window/TestRegistry.h"
-#include "window/TestWindow.h"
+#include "window/test_registry.h"
+#include "window/test_window.h"
 
 namespace quill::test {
 namespace {

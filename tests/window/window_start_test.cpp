@@ -10,16 +10,16 @@
 #include <QTest>
 
 #include "window/ImageView.h"
-#include "window/TabRows.h"
-#include "window/TestRegistry.h"
-#include "window/TestWindow.h"
+#include "window/MultiRowTabs.h"
 #include "window/WidgetBinding.h"
+#include "window/test_registry.h"
+#include "window/test_window.h"
 
 namespace quill::test {
 namespace {
 
 const char* widgetClassFor(const Control& c) {
-    if (c.name() == "TabControl1") return "quill::TabRows";
+    if (c.name() == "TabControl1") return "quill::MultiRowTabs";
     if (c.name() == "StatusBar1") return "QStatusBar";
     switch (c.kind()) {
         case ControlKind::TrackBar:
@@ -138,7 +138,7 @@ private slots:
               "panelAnimationNE", "cbTransparent", "tbOpacity"}) {
             QVERIFY2(!w.widget<QWidget>(name)->isVisible(), name);
         }
-        auto* tabs = w.widget<TabRows>("TabControl1");
+        auto* tabs = w.widget<MultiRowTabs>("TabControl1");
         for (int i = 0; i < tabs->count(); ++i) {
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
             QVERIFY(!w.widget<QWidget>("panelAnimation")->isVisible());
@@ -149,7 +149,7 @@ private slots:
     // no two widgets of a page overlap.
     void captionsReadInFull() {
         TestWindow w;
-        auto* tabs = w.widget<TabRows>("TabControl1");
+        auto* tabs = w.widget<MultiRowTabs>("TabControl1");
         QWidget* column = w.widget<QWidget>("Panel3");
         for (int i = 0; i < tabs->count(); ++i) {
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());

@@ -7,9 +7,9 @@
 #include <QSlider>
 #include <QTest>
 
-#include "window/TabRows.h"
-#include "window/TestRegistry.h"
-#include "window/TestWindow.h"
+#include "window/MultiRowTabs.h"
+#include "window/test_registry.h"
+#include "window/test_window.h"
 
 namespace quill::test {
 namespace {
@@ -34,7 +34,7 @@ private slots:
     void tabShowsItsPage() {
         QFETCH(int, tab);
         TestWindow w;
-        auto* tabs = w.widget<TabRows>("TabControl1");
+        auto* tabs = w.widget<MultiRowTabs>("TabControl1");
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
         QCOMPARE(w.panel().list("TabControl1").itemIndex(), tab);
         QCOMPARE(tabs->currentIndex(), tab);

@@ -8,10 +8,10 @@
 
 namespace quill {
 
-class TabRows : public QWidget {
+class MultiRowTabs : public QWidget {
     Q_OBJECT
 public:
-    explicit TabRows(QWidget* parent = nullptr);
+    explicit MultiRowTabs(QWidget* parent = nullptr);
 
     void setTabs(const QStringList& titles);
     QStringList tabs() const { return titles_; }

@@ -1,29 +1,27 @@
-// What helps the user on top of the controls: tooltips, the swatches' colour dialog, the
-// red frame on a number field, the overlay over the picture and undo/redo.
-#include <QAbstractButton>
-#include <QAbstractSlider>
+// The overlay over the picture: never in the picture, marks where the run draws, readable
+// labels, the stroke and the endpoint flash, and its switch remembered.
+#include <QAction>
 #include <QApplication>
-#include <QColorDialog>
-#include <QComboBox>
 #include <QCursor>
-#include <QLabel>
-#include <QLineEdit>
+#include <QDir>
+#include <QFile>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QSlider>
 #include <QStatusBar>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Canvas.h"
 #include "geometry/Curve.h"
-#include "window/ControlAids.h"
+#include "settings/WindowOptions.h"
 #include "window/ImageView.h"
+#include "window/MainActions.h"
+#include "window/OverlaySwitch.h"
 #include "window/PathOverlay.h"
-#include "window/TestRegistry.h"
-#include "window/TestWindow.h"
+#include "window/UndoWiring.h"
+#include "window/test_registry.h"
+#include "window/test_window.h"
 
 namespace quill::test {
 namespace {
@@ -46,92 +44,23 @@ void showTab(TestWindow& w, int tab) {
 
 }  // namespace
 
-class WindowAidsTest : public QObject {
+class WindowOverlayTest : public QObject {
     Q_OBJECT
 private slots:
-    void everyControlHasATooltip() {
+    void showPathIsRemembered() {
         TestWindow w;
-        // The controls without a caption first.
-        for (const char* name :
-             {"comboEllipseWidth", "comboEllipseHeight", "tbLissaDelta", "cbRadius", "cbIota", "cbBumps",
-              "cbDepth", "tbStartMaxRed", "tbEndMaxBlue", "labelStartColorSwatch", "labelEndColorSwatch",
-              "rbPathStart", "rbRotateEnd"}) {
-            auto* widget = w.form.findChild<QWidget*>(QString::fromLatin1(name));
-            QVERIFY2(widget && !widget->toolTip().isEmpty(), name);
-        }
-        auto* column = w.form.findChild<QWidget*>(QStringLiteral("Panel3"));
-        int checked = 0;
-        for (QWidget* c : column->findChildren<QWidget*>()) {
-            const bool control = qobject_cast<QAbstractSlider*>(c) || qobject_cast<QAbstractButton*>(c) ||
-                                 qobject_cast<QComboBox*>(c) || qobject_cast<QLineEdit*>(c);
-            if (!control || c->objectName().isEmpty() || c->objectName().startsWith(QLatin1String("qt_")) ||
-                c->objectName() == QLatin1String("TabControl1"))
-                continue;
-            QVERIFY2(!c->toolTip().isEmpty(), qPrintable(c->objectName()));
-            ++checked;
-        }
-        QVERIFY(checked > 80);
-    }
-
-    void swatchClickSetsTheThreeBars() {
-        TestWindow w;
-        showTab(w, 1);
-        auto* swatch = w.widget<QLabel>("labelEndColorSwatch");
-        QVERIFY(swatch->isVisible());
-        const int red0 = w.panel().trackBar("tbEndMaxRed").position();
-        const int green0 = w.panel().trackBar("tbEndMaxGreen").position();
-        bool opened = false;
-        QTimer::singleShot(50, [&] {
-            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-            opened = dialog && dialog->objectName() == QLatin1String("swatchColorDialog");
-            if (!dialog) return;
-            dialog->setCurrentColor(QColor(10, 200, 30));
-            dialog->accept();
-        });
-        QTest::mouseClick(swatch, Qt::LeftButton);
-        QVERIFY(opened);
-        QCOMPARE(w.panel().trackBar("tbEndMaxRed").position(), 10);
-        QCOMPARE(w.panel().trackBar("tbEndMaxGreen").position(), 200);
-        QCOMPARE(w.panel().trackBar("tbEndMaxBlue").position(), 30);
-        QCOMPARE(w.widget<QLabel>("labelEndMaxGreen")->text(), QStringLiteral("200"));
-        QCOMPARE(w.widget<QSlider>("tbEndMaxBlue")->value(), 30);
-        QCOMPARE(swatch->palette().color(QPalette::Window), QColor(10, 200, 30));
-        // One step for the three bars.
-        w.form.aids().undo();
-        QCOMPARE(w.panel().trackBar("tbEndMaxRed").position(), red0);
-        QCOMPARE(w.panel().trackBar("tbEndMaxGreen").position(), green0);
-    }
-
-    void badNumberIsMarkedAsTyped() {
-        TestWindow w;
-        showTab(w, 3);
-        auto* field = w.widget<QLineEdit>("eXstart");
-        QVERIFY(field->property(ControlAids::invalidProperty()).toString().isEmpty());
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, QStringLiteral("1,5"));
-        const QString why = field->property(ControlAids::invalidProperty()).toString();
-        QVERIFY(why.contains(QLatin1String("decimal point")));
-        QVERIFY(field->toolTip().startsWith(why));
-        QVERIFY(field->styleSheet().contains(QLatin1String("border")));
-        // The run still refuses with the rules' own message, and the field's tab comes up.
-        showTab(w, 0);
-        QTest::mouseClick(w.widget<QAbstractButton>("btnByParameters"), Qt::LeftButton);
-        QCOMPARE(w.host.messages.size(), std::size_t(1));
-        QVERIFY(w.host.messages[0].find("'1,5'") != std::string::npos);
-        QCOMPARE(w.panel().list("TabControl1").itemIndex(), 3);
-        QVERIFY(field->isVisible());
-
-        field->selectAll();
-        QTest::keyClicks(field, QStringLiteral("1.5"));
-        QVERIFY(field->property(ControlAids::invalidProperty()).toString().isEmpty());
-        QVERIFY(field->styleSheet().isEmpty());
-        // A text set by the program (a loaded recipe) is marked too.
-        w.panel().edit("editPathCircleRadius").setText("one");
-        QVERIFY(!w.widget<QLineEdit>("editPathCircleRadius")
-                     ->property(ControlAids::invalidProperty())
-                     .toString()
-                     .isEmpty());
+        const MainActions& m = w.form.mainActions();
+        QVERIFY(!m.showPath->isChecked());
+        m.showPath->trigger();
+        QVERIFY(w.form.overlaySwitch().overlay()->showPath());
+        const std::string ini = w.form.studio().settingsPath();
+        QVERIFY(ReadIniWindowOption(ini, "showPathOverlay", false));
+        // The next start in this folder opens with it on.
+        RecordingHost host(w.folder.path());
+        TForm1 again(host);
+        again.create();
+        QVERIFY(again.mainActions().showPath->isChecked());
+        QVERIFY(again.overlaySwitch().overlay()->showPath());
     }
 
     void overlayNeverTouchesThePicture() {
@@ -146,7 +75,7 @@ private slots:
         const QImage screenOff = w.form.grab(QRect(0, 0, 600, 600)).toImage();
         const QImage shownBefore = w.form.image()->shownImage().copy();
 
-        w.form.aids().overlay()->setShowPath(true);
+        w.form.overlaySwitch().overlay()->setShowPath(true);
         QApplication::processEvents();
         const QImage screenOn = w.form.grab(QRect(0, 0, 600, 600)).toImage();
         QVERIFY(screenOn != screenOff);               // the overlay shows on screen...
@@ -165,7 +94,7 @@ private slots:
             .choose(int(std::find(widths.begin(), widths.end(), "1200") - widths.begin()));
         QVERIFY(s.guarded([&] { s.btnClearClick(); }));
         QCOMPARE(s.canvas().width(), 1200);
-        PathOverlay* overlay = w.form.aids().overlay();
+        PathOverlay* overlay = w.form.overlaySwitch().overlay();
         // The visible plane, x from -4 to 4 and y from -2 to 2, is the picture's 600 x 300 in the view.
         const std::pair<QPointF, QPointF> corners[] = {
             {{-4, 2}, {0, 0}}, {{4, -2}, {600, 300}}, {{0, 0}, {300, 150}}, {{3, -1}, {525, 225}}};
@@ -179,7 +108,7 @@ private slots:
         for (const char* f : {"eYstart", "eYend", "editRotateYStart", "editRotateYEnd"})
             w.panel().edit(f).setText("-1");
         w.panel().label("StatusBar1").setCaption("before");
-        w.form.aids().setShowPath(true);
+        w.form.overlaySwitch().setShowPath(true);
         QApplication::processEvents();
         QApplication::processEvents();
         const QImage shot = w.form.grab(QRect(0, w.form.clientArea()->y(), 600, 600)).toImage();
@@ -221,7 +150,7 @@ private slots:
     void strokeShowsWhileDrawnAndEndpointsFlash() {
         TestWindow w;
         showTab(w, 3);
-        PathOverlay* overlay = w.form.aids().overlay();
+        PathOverlay* overlay = w.form.overlaySwitch().overlay();
         QVERIFY(!overlay->showPath());
         tick(w, "rbSetBezier");
         QWidget* view = w.form.image();
@@ -243,7 +172,7 @@ private slots:
             }
         QVERIFY(orange);
         // One undo step gives back the path before the stroke (none).
-        w.form.aids().undo();
+        w.form.undoWiring().undo();
         QCOMPARE(w.form.studio().CurrentPath().GetLength(), 0);
 
         tick(w, "rbSetPath");
@@ -252,59 +181,34 @@ private slots:
         QApplication::processEvents();
         QVERIFY(overlay->flashing());
         QCOMPARE(w.panel().edit("eXstart").text(), std::string("1.000"));
-        w.form.aids().undo();
+        w.form.undoWiring().undo();
         QCOMPARE(w.panel().edit("eXstart").text(), std::string("-2"));
     }
 
-    void undoRedoOverWidgets() {
+    // A shipped example drawn with the overlay on: the picture is the renderer's, and the
+    // overlay is only on screen. With QUILL_SCREENSHOT set, the window is saved there.
+    void overlayOverAShippedExample() {
         TestWindow w;
-        showTab(w, 2);
-        auto* start = w.widget<QSlider>("tbStartRadius");
-        auto* end = w.widget<QSlider>("tbEndRadius");
-        const int start0 = start->value(), end0 = end->value();
-        // A drag is one step.
-        start->setSliderDown(true);
-        for (int v : {60, 70, 90}) start->setValue(v);
-        start->setSliderDown(false);
-        QCOMPARE(w.widget<QLabel>("labelStartRadius")->text(), QStringLiteral("0.90"));
-        // The lock box copies start onto end; then the pair moves together.
-        auto* lock = w.widget<QAbstractButton>("cbRadius");
-        QTest::mouseClick(lock, Qt::LeftButton, {}, QPoint(lock->width() / 2, lock->height() / 2));
-        QCOMPARE(end->value(), 90);
-        start->setValue(120);
-        QCOMPARE(end->value(), 120);
-        // A list choice.
-        showTab(w, 1);
-        auto* step = w.widget<QComboBox>("cbStepColorMultiplier");
-        step->setCurrentIndex(9);
-        emit step->activated(9);
-        QCOMPARE(w.panel().stepColorMultiplier, 9);
-
-        ControlAids& aids = w.form.aids();
-        aids.undo();
-        QCOMPARE(w.panel().stepColorMultiplier, 1);
-        QCOMPARE(step->currentIndex(), 1);
-        aids.undo();
-        QCOMPARE(start->value(), 90);
-        QCOMPARE(end->value(), 90);
-        aids.undo();
-        QVERIFY(!w.widget<QAbstractButton>("cbRadius")->isChecked());
-        QCOMPARE(end->value(), end0);
-        aids.undo();
-        QCOMPARE(start->value(), start0);
-        QCOMPARE(w.widget<QLabel>("labelStartRadius")->text(), QStringLiteral("0.50"));
-        QVERIFY(!aids.undoStack().canUndo());
-
-        aids.redo();
-        aids.redo();
-        QCOMPARE(start->value(), 90);
-        QCOMPARE(end->value(), 90);
-        QVERIFY(w.widget<QAbstractButton>("cbRadius")->isChecked());
+        QDir(w.folder.path()).mkdir(QStringLiteral("examples"));
+        const QString source = QStringLiteral(QUILL_SOURCE_DIR "/examples/trefoil-path");
+        for (const char* ext : {".ini", ".curve"})
+            QVERIFY(QFile::copy(source + QLatin1String(ext),
+                                w.file(QStringLiteral("examples/trefoil-path") + QLatin1String(ext))));
+        QVERIFY(w.form.openExample(QStringLiteral("trefoil-path")));
+        Studio& s = w.form.studio();
+        s.guarded([&] { s.DrawOrStop(); });
+        const std::vector<std::uint8_t> drawn = s.canvas().bitmap.pixels;
+        w.form.overlaySwitch().setShowPath(true);
+        QApplication::processEvents();
+        QVERIFY(s.canvas().bitmap.pixels == drawn);
+        const QImage shot = w.form.grab().toImage();
+        if (const QByteArray path = qgetenv("QUILL_SCREENSHOT"); !path.isEmpty())
+            QVERIFY(shot.save(QString::fromLocal8Bit(path)));
     }
 };
 
-static RegisterTest<WindowAidsTest> registered;
+static RegisterTest<WindowOverlayTest> registered;
 
 }  // namespace quill::test
 
-#include "window_aids_test.moc"
+#include "window_overlay_test.moc"

@@ -1,4 +1,4 @@
-#include "window/Placing.h"
+#include "window/NamedWidgets.h"
 
 #include <QFrame>
 

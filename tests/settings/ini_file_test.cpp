@@ -1,10 +1,10 @@
-#include "settings/IniFile.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <random>
 #include <string>
+
+#include "settings/IniFile.h"
 
 namespace quill {
 namespace {

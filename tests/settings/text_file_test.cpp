@@ -1,5 +1,3 @@
-#include "settings/TextFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,6 +7,7 @@
 #include <fstream>
 
 #include "base/Errors.h"
+#include "settings/TextFile.h"
 #include "support/FakeHost.h"
 
 namespace quill {

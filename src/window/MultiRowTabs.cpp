@@ -1,4 +1,4 @@
-#include "window/TabRows.h"
+#include "window/MultiRowTabs.h"
 
 #include <QMouseEvent>
 #include <QStyleOptionTab>
@@ -6,40 +6,40 @@
 #include <QStylePainter>
 
 namespace quill {
-TabRows::TabRows(QWidget* parent) : QWidget(parent) {
+MultiRowTabs::MultiRowTabs(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TabRows::setTabs(const QStringList& titles) {
+void MultiRowTabs::setTabs(const QStringList& titles) {
     titles_ = titles;
     if (current_ >= count()) current_ = count() - 1;
     layoutTabs();
 }
 
-void TabRows::setCurrentIndex(int index) {
+void MultiRowTabs::setCurrentIndex(int index) {
     if (index < -1 || index >= count()) index = -1;
     if (index == current_) return;
     current_ = index;
     update();
 }
 
-QRect TabRows::tabRect(int index) const {
+QRect MultiRowTabs::tabRect(int index) const {
     return index >= 0 && index < rects_.size() ? rects_[index] : QRect();
 }
 
-int TabRows::rowsHeight() const {
+int MultiRowTabs::rowsHeight() const {
     int bottom = 0;
     for (const QRect& r : rects_) bottom = std::max(bottom, r.bottom() + 1);
     return bottom;
 }
 
-QRect TabRows::clientRect() const {
+QRect MultiRowTabs::clientRect() const {
     constexpr int kFrame = 1;
     return QRect(kFrame, rowsHeight() + kFrame, width() - 2 * kFrame, height() - rowsHeight() - 2 * kFrame);
 }
 
 // A tab's natural size, measured as the style measures the tabs of a QTabBar.
-QSize TabRows::tabSizeHint(int index) const {
+QSize MultiRowTabs::tabSizeHint(int index) const {
     QStyleOptionTab opt;
     opt.initFrom(this);
     opt.text = titles_[index];
@@ -53,7 +53,7 @@ QSize TabRows::tabSizeHint(int index) const {
 
 // Tabs fill a row left to right until the next one would not fit, then a new row starts;
 // the tabs of each row share the row's spare width so that the rows end flush.
-void TabRows::layoutTabs() {
+void MultiRowTabs::layoutTabs() {
     rects_.clear();
     QVector<QVector<int>> rows(1);
     int used = 0;
@@ -86,13 +86,13 @@ void TabRows::layoutTabs() {
     update();
 }
 
-int TabRows::tabAt(const QPoint& pos) const {
+int MultiRowTabs::tabAt(const QPoint& pos) const {
     for (int i = 0; i < rects_.size(); ++i)
         if (rects_[i].contains(pos)) return i;
     return -1;
 }
 
-void TabRows::paintEvent(QPaintEvent*) {
+void MultiRowTabs::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionTabWidgetFrame frame;
     frame.initFrom(this);
@@ -115,7 +115,7 @@ void TabRows::paintEvent(QPaintEvent*) {
     }
 }
 
-void TabRows::mousePressEvent(QMouseEvent* event) {
+void MultiRowTabs::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const int i = tabAt(event->position().toPoint());
     if (i < 0 || i == current_) return;
@@ -124,11 +124,11 @@ void TabRows::mousePressEvent(QMouseEvent* event) {
     emit currentChanged(i);
 }
 
-void TabRows::resizeEvent(QResizeEvent*) {
+void MultiRowTabs::resizeEvent(QResizeEvent*) {
     layoutTabs();
 }
 
-void TabRows::changeEvent(QEvent* event) {
+void MultiRowTabs::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) layoutTabs();
     QWidget::changeEvent(event);
 }

@@ -1,23 +1,27 @@
-// The menu bar, its shortcuts and the commands behind them: export, open (also by a drop),
-// the save folder, help.
+// Files through the window: export, open (also by a drop), the save folder and what the
+// status line says of a save, an example or a recipe opened as one undo step.
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMimeData>
-#include <QPushButton>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTest>
 #include <QUrl>
 
 #include "engine/Canvas.h"
+#include "geometry/Curve.h"
 #include "output/PngFile.h"
 #include "output/Recipe.h"
-#include "window/TestRegistry.h"
-#include "window/TestWindow.h"
+#include "window/MainActions.h"
+#include "window/UndoWiring.h"
 #include "window/WidgetBinding.h"
+#include "window/test_registry.h"
+#include "window/test_window.h"
 
 namespace quill::test {
 namespace {
@@ -50,32 +54,9 @@ void drop(TestWindow& w, const QString& file) {
 
 }  // namespace
 
-class WindowMenuTest : public QObject {
+class WindowFilesTest : public QObject {
     Q_OBJECT
 private slots:
-    void menusAndShortcuts() {
-        TestWindow w;
-        QStringList titles;
-        for (QAction* a : w.form.menuBar()->actions()) titles << a->text();
-        // Later commands add menus of their own (Edit) between these.
-        QStringList ours;
-        for (const QString& t : titles)
-            if (QStringList{"&File", "&Picture", "&View", "&Help"}.contains(t)) ours << t;
-        QCOMPARE(ours, (QStringList{"&File", "&Picture", "&View", "&Help"}));
-        const MenuActions& a = w.form.menuActions();
-        const std::pair<QAction*, QKeySequence> keys[] = {
-            {a.save, QKeySequence(Qt::CTRL | Qt::Key_S)},   {a.exportPng, QKeySequence(Qt::CTRL | Qt::Key_E)},
-            {a.quit, QKeySequence(Qt::CTRL | Qt::Key_Q)},   {a.draw, QKeySequence(Qt::Key_F5)},
-            {a.raster, QKeySequence(Qt::CTRL | Qt::Key_1)}, {a.vector, QKeySequence(Qt::CTRL | Qt::Key_2)},
-            {a.open, QKeySequence(Qt::CTRL | Qt::Key_O)},
-        };
-        for (const auto& [action, key] : keys) QCOMPARE(action->shortcut(), key);
-        for (QMenu* menu :
-             {w.form.menus().file, w.form.menus().picture, w.form.menus().view, w.form.menus().help})
-            for (QAction* item : menu->actions())
-                QVERIFY2(item->isSeparator() || !item->statusTip().isEmpty(), qPrintable(item->text()));
-    }
-
     // Ctrl+E asks where to write, then writes the canvas at full size with its recipe; a
     // fresh window that opens the file (dropped on it) and draws gets the same bytes.
     void exportThenOpenDrawsTheSameBytes() {
@@ -135,7 +116,7 @@ private slots:
         QDir(w.folder.path()).mkdir(QStringLiteral("art"));
         const QString art = w.file(QStringLiteral("art"));
         w.host.folderAnswer = art.toStdString();
-        w.form.menuActions().saveToFolder->trigger();
+        w.form.mainActions().saveToFolder->trigger();
         QCOMPARE(said(w), "Save writes into " + art + " from now on");
         press(w, Qt::Key_S, Qt::ControlModifier);
         QVERIFY2(said(w).startsWith("Saved " + art + "/quillora20240305_14_07_09__042.ini"),
@@ -172,15 +153,15 @@ private slots:
     void showLastSavedInFolder() {
         InstalledWindow w;
         w.start();
-        QAction* show = w.form->menuActions().showSaved;
+        QAction* show = w.form->mainActions().showSaved;
         QVERIFY(show && !show->statusTip().isEmpty());
-        emit w.form->menus().file->aboutToShow();
+        emit w.form->mainActions().fileMenu->aboutToShow();
         QVERIFY(!show->isEnabled());  // nothing saved, no pictures folder yet
         show->trigger();
         QVERIFY(w.host->shownFolders.isEmpty());
         const QString pictures = w.home + QStringLiteral("/Pictures/QuIlLora");
-        w.form->menuActions().save->trigger();
-        emit w.form->menus().file->aboutToShow();
+        w.form->mainActions().save->trigger();
+        emit w.form->mainActions().fileMenu->aboutToShow();
         QVERIFY(show->isEnabled());
         show->trigger();
         QCOMPARE(w.host->shownFolders, QStringList{pictures});
@@ -218,19 +199,53 @@ private slots:
         QVERIFY(w.host->lastSave.suggested.endsWith(QStringLiteral(".svg")));
     }
 
-    void helpTellsTheVersionLicenceAndShortcuts() {
+    void openExampleLoadsItAsOneStep() {
         TestWindow w;
-        w.form.menuActions().about->trigger();
-        QVERIFY(w.host.information.back().contains(QStringLiteral("QuIlLora 1.")));
-        QVERIFY(w.host.information.back().contains(QStringLiteral("MIT licence")));
-        w.form.menuActions().shortcuts->trigger();
-        for (const char* key : {"Ctrl+E", "Ctrl+S", "F5", "Ctrl+2"})
-            QVERIFY2(w.host.information.back().contains(QLatin1String(key)), key);
+        QDir(w.folder.path()).mkdir(QStringLiteral("examples"));
+        QFile ini(w.file(QStringLiteral("examples/knot.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(
+            "[start]\nstyle=lissajous\n[lissajous]\nsteps=120\ngrainStart=150\npathBezier=1\npathStraight="
+            "0\n");
+        ini.close();
+        QFile curve(w.file(QStringLiteral("examples/knot.curve")));
+        QVERIFY(curve.open(QIODevice::WriteOnly));
+        curve.write("0\n0\n1\n1\n-1\n0.5\n");
+        curve.close();
+
+        QVERIFY(w.form.openExample(QStringLiteral("knot")));
+        QCOMPARE(w.form.studio().currentStyle(), std::string("lissajous"));
+        QCOMPARE(w.widget<QSlider>("tbSteps")->value(), 120);
+        QCOMPARE(w.form.studio().CurrentPath().GetLength(), 3);
+        // The user's lissajous settings, kept in the snapshot folder and named in the status line.
+        const QStringList kept =
+            QDir(w.file(QStringLiteral("quillora_before")))
+                .entryList({QStringLiteral("*_lissajous_example_knot.ini")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(w.panel().label("StatusBar1").caption().find("quillora_before/" + kept[0].toStdString()) !=
+                std::string::npos);
+        w.form.undoWiring().undo();
+        QCOMPARE(w.form.studio().currentStyle(), std::string("sine"));
+        QCOMPARE(w.form.studio().CurrentPath().GetLength(), 0);
+        QVERIFY(!w.form.openExample(QStringLiteral("nothing")));
+    }
+
+    void openedRecipeIsOneStep() {
+        TestWindow w;
+        Studio& s = w.form.studio();
+        w.panel().trackBar("tbSteps").setPosition(5);
+        const std::string png = w.file(QStringLiteral("recipe.png")).toStdString();
+        QVERIFY(s.guarded([&] { s.exportPng(png); }));
+        w.panel().trackBar("tbSteps").setPosition(9);
+        QVERIFY(w.form.openPath(png));
+        QCOMPARE(w.panel().trackBar("tbSteps").position(), 5);
+        w.form.mainActions().undo->trigger();
+        QCOMPARE(w.panel().trackBar("tbSteps").position(), 9);
     }
 };
 
-static RegisterTest<WindowMenuTest> registered;
+static RegisterTest<WindowFilesTest> registered;
 
 }  // namespace quill::test
 
-#include "window_menu_test.moc"
+#include "window_files_test.moc"

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{"tbOpacity", 99, '.', "labelOpacity", "99"},
                       LabelCase{"tbFrames", 12, '.', "labelFrames", "12"}));
 
-TEST(Handlers, FramesAlsoSetTheProgressMaximum) {
+TEST(ControlWiring, FramesAlsoSetTheProgressMaximum) {
     ControlPanel panel;
     panel.trackBar("tbFrames").setPosition(42);
     EXPECT_EQ(panel.progressBar("pbAnimationFrames").max(), 42);
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<const char*>{"cbDepth", "tbStartDepth", "tbEndDepth"},
                       std::vector<const char*>{"cbScale", "tbStartScale", "tbEndScale"}));
 
-TEST(Handlers, LockedRadiusLabelsFollowBothBars) {
+TEST(ControlWiring, LockedRadiusLabelsFollowBothBars) {
     ControlPanel panel;
     panel.trackBar("tbStartRadius").setPosition(40);
     panel.trackBar("tbEndRadius").setPosition(90);
@@ -109,7 +109,7 @@ TEST(Handlers, LockedRadiusLabelsFollowBothBars) {
     EXPECT_EQ(panel.label("labelStartRadius").caption(), "1.20");
 }
 
-TEST(Handlers, SameValueRunsNothing) {
+TEST(ControlWiring, SameValueRunsNothing) {
     ControlPanel panel;
     panel.checkBox("cbRadius").setChecked(true);
     panel.label("labelStartRadius").setCaption("untouched");
@@ -117,7 +117,7 @@ TEST(Handlers, SameValueRunsNothing) {
     EXPECT_EQ(panel.label("labelStartRadius").caption(), "untouched");
 }
 
-TEST(Handlers, GrainStartAlwaysCarriesTheEndGrain) {
+TEST(ControlWiring, GrainStartAlwaysCarriesTheEndGrain) {
     ControlPanel panel;
     panel.trackBar("tbGrainStart").setPosition(30);
     EXPECT_EQ(panel.trackBar("tbGrainEnd").position(), 30);
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Colours, Swatch,
                                            // (2 + 2 + 3) / 3 = 2.33 rounds to 2
                                            SwatchCase{"End", 2, 2, 3, {253, 253, 253}}));
 
-TEST(Handlers, UpdateSwatchTakesStartOnlyForTheExactWord) {
+TEST(ControlWiring, UpdateSwatchTakesStartOnlyForTheExactWord) {
     ControlPanel panel;
     panel.trackBar("tbEndMaxRed").setPosition(0);
     panel.UpdateSwatch("Start");
@@ -167,7 +167,7 @@ TEST(Handlers, UpdateSwatchTakesStartOnlyForTheExactWord) {
     EXPECT_FALSE(panel.label("labelStartColorSwatch").hasBackground());
 }
 
-TEST(Handlers, MultiplierListsSetTheirMultiplierWhenChosen) {
+TEST(ControlWiring, MultiplierListsSetTheirMultiplierWhenChosen) {
     ControlPanel panel;
     panel.list("cbStepColorMultiplier").choose(5);
     panel.list("cbThetaColorMultiplier").choose(20);
@@ -179,7 +179,7 @@ TEST(Handlers, MultiplierListsSetTheirMultiplierWhenChosen) {
     EXPECT_EQ(panel.stepColorMultiplier, -1);
 }
 
-TEST(Handlers, SetTrackBarsRefreshesLabelsInOrder) {
+TEST(ControlWiring, SetTrackBarsRefreshesLabelsInOrder) {
     ControlPanel panel;
     panel.trackBar("tbGrainEnd").setPosition(90);
     panel.SetTrackBars();
@@ -199,7 +199,7 @@ TEST(Handlers, SetTrackBarsRefreshesLabelsInOrder) {
     EXPECT_EQ(panel.label("labelRocks").caption(), "2");
 }
 
-TEST(Handlers, UnTickStartEndCheckBoxesClearsLocksAndUseBoth) {
+TEST(ControlWiring, UnTickStartEndCheckBoxesClearsLocksAndUseBoth) {
     ControlPanel panel;
     for (const char* name : {"cbRadius", "cbIota", "cbBumps", "cbDepth", "cbScale"})
         panel.checkBox(name).setChecked(true);

@@ -1,5 +1,3 @@
-#include "settings/SettingsFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,6 +9,7 @@
 #include "panel/ControlPanel.h"
 #include "settings/IniFile.h"
 #include "settings/KeyTable.h"
+#include "settings/SettingsFile.h"
 #include "settings/Styles.h"
 #include "settings/TextFile.h"
 #include "support/FakeHost.h"

@@ -1,11 +1,10 @@
-#include "settings/SettingNames.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "panel/ControlPanel.h"
+#include "settings/SettingNames.h"
 
 namespace quill {
 namespace {

@@ -1,11 +1,10 @@
 // The window's own choices live beside the settings without disturbing them.
-#include "settings/WindowOptions.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "settings/TextFile.h"
+#include "settings/WindowOptions.h"
 #include "support/FakeHost.h"
 
 namespace quill {

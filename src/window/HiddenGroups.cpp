@@ -1,5 +1,5 @@
-// The action panel under the tabs, and the two groups that carry settings but are never
-// shown: the hidden group on Panel1 and the frame batch's panel.
+#include "window/HiddenGroups.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -8,14 +8,13 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "window/FormLayout.h"
-#include "window/PageRows.h"
-#include "window/Placing.h"
+#include "window/NamedWidgets.h"
 
 namespace quill {
 namespace {
 
-// Lays the never-shown groups out as a plain grid of cells, left to right.
+// Lays the never-shown groups out as a plain grid of cells, left to right. Their captions
+// are never seen, so they are not offered for translation.
 class Grid {
 public:
     explicit Grid(int columns) : columns_(columns) {}
@@ -38,24 +37,6 @@ private:
 };
 
 }  // namespace
-
-void buildActionPanel(QWidget* panel) {
-    const int half = (panel->width() - 3 * RowCursor::kMargin) / 2;
-    const int right = 2 * RowCursor::kMargin + half;
-    place<QPushButton>(panel, "btnByParameters", QRect(RowCursor::kMargin, 6, half, 28));
-    place<QPushButton>(panel, "btnClear", QRect(right, 6, half, 28));
-    place<QPushButton>(panel, "buttonSaveImage", QRect(RowCursor::kMargin, 38, half, 28));
-    RowCursor rows(panel, 72);
-    checkRow(rows, "cbDrawEachStep");
-    checkRow(rows, "cbTransparent");
-    const QRect line = rows.next(kSliderHeight);
-    plainLabel(panel, "labelOpacityLabel", QRect(line.x(), line.y(), 46, line.height()));
-    trackBarWidget(panel, "tbOpacity",
-                   QRect(line.x() + 48, line.y(), line.width() - 48 - kValueWidth, line.height()));
-    plainLabel(panel, "labelOpacity",
-               QRect(line.right() + 1 - kValueWidth, line.y(), kValueWidth, line.height()))
-        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-}
 
 void buildHiddenGroup(QWidget* group) {
     Grid grid(6);
