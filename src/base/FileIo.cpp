@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -131,17 +132,28 @@ ReadOutcome readPieces(int fd, std::vector<char>& buffer, const std::function<vo
 
 }  // namespace
 
-ReadOutcome readRegularFile(const std::string& path, std::string& out, int& err) {
+ReadOutcome readRegularFile(const std::string& path, std::string& out, int& err, std::size_t maxBytes) {
     int raw = -1;
     std::size_t fileBytes = 0;
     const ReadOutcome opened = openRegularFile(path, raw, fileBytes, err);
     const Descriptor fd(raw);
     if (opened != ReadOutcome::Read) return opened;
+    if (fileBytes > maxBytes) {
+        err = EFBIG;
+        return ReadOutcome::Unreadable;
+    }
     out.clear();
     out.reserve(fileBytes);
     std::vector<char> buffer(1 << 16);
-    return readPieces(
+    const ReadOutcome read = readPieces(
         fd.get(), buffer, [&out](std::string_view piece) { out.append(piece); }, err);
+    // A file that grew while it was read is held to the same bound.
+    if (read == ReadOutcome::Read && out.size() > maxBytes) {
+        out.clear();
+        err = EFBIG;
+        return ReadOutcome::Unreadable;
+    }
+    return read;
 }
 
 ReadOutcome readRegularFileInPieces(const std::string& path, std::size_t pieceBytes,
@@ -266,6 +278,52 @@ void tieEntry(TemporaryEntry* entry, const std::atomic<bool>* placing) noexcept 
 
 }  // namespace detail
 
+namespace {
+
+// A stop must not meet a file name coming into being: the handler could look at an entry just
+// armed, find no file yet, and the process end with the file made just after. So a name is
+// made inside a section that the handler waits for, with the stop signals held back in the
+// making thread (so that the handler never waits for its own thread); once a stop has begun,
+// no section opens again.
+std::atomic<bool> g_stopping{false};
+std::atomic<int> g_making{0};
+
+class MakingName {
+public:
+    MakingName() {
+        sigset_t stops;
+        sigemptyset(&stops);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, sig);
+        ::pthread_sigmask(SIG_BLOCK, &stops, &old_);
+        g_making.fetch_add(1);
+        open_ = !g_stopping.load();
+        if (!open_) g_making.fetch_sub(1);
+    }
+    ~MakingName() {
+        if (open_) g_making.fetch_sub(1);
+        ::pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+    MakingName(const MakingName&) = delete;
+    MakingName& operator=(const MakingName&) = delete;
+    // False once a stop has begun: no name may be made any more.
+    bool open() const { return open_; }
+
+private:
+    sigset_t old_{};
+    bool open_ = false;
+};
+
+}  // namespace
+
+void stopMakingFilesNow() noexcept {
+    g_stopping.store(true);
+    // Names being made in other threads are known to the handler once their sections end.
+    while (g_making.load() != 0) {
+        const struct timespec pause { 0, 100000 };
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
 void removeTemporaryFilesNow() noexcept {
     using detail::TemporaryEntry;
     for (TemporaryEntry* e = detail::g_entries.load(); e; e = e->next.load()) {
@@ -284,6 +342,7 @@ void removeTemporaryFilesNow() noexcept {
 namespace {
 
 extern "C" void removeTemporariesAndStop(int sig) {
+    stopMakingFilesNow();
     removeTemporaryFilesNow();
     ::signal(sig, SIG_DFL);
     ::raise(sig);
@@ -313,6 +372,7 @@ void removeTemporaryFilesOnSignals() {
     struct sigaction action {};
     action.sa_handler = removeTemporariesAndStop;
     sigemptyset(&action.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, sig);
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &action, nullptr);
 }
 
@@ -401,14 +461,22 @@ int AtomicFile::create(mode_t mode) {
             release();
             return ENAMETOOLONG;
         }
-        // Known to the signal handler before it exists: a stop between the create and a
-        // later registration would leave the file behind.
-        detail::armEntry(entry);
-        // O_EXCL: the name is ours alone; O_NOFOLLOW: a link planted at it is never followed.
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        int fd = -1;
+        int err = EINTR;
+        {
+            const MakingName making;
+            if (making.open()) {
+                // Known to the signal handler before it exists: a stop between the create and
+                // a later registration would leave the file behind.
+                detail::armEntry(entry);
+                // O_EXCL: the name is ours alone; O_NOFOLLOW: a link planted at it is never
+                // followed.
+                fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                err = errno;
+                if (fd < 0) detail::disarmEntry(entry);
+            }
+        }
         if (fd < 0) {
-            const int err = errno;
-            detail::disarmEntry(entry);
             if (err == EEXIST) continue;
             release();
             return err;
@@ -503,11 +571,14 @@ std::string keepAside(const std::string& target, detail::TemporaryEntry* entry) 
     for (int attempt = 0; attempt < 10; ++attempt) {
         const std::string aside = temporaryNameFor(target);
         if (!detail::nameEntry(entry, aside.c_str(), nullptr)) return "";
+        const MakingName making;
+        if (!making.open()) return "";
         // Known to the handler first: a stopped set is completed, and this name then goes.
         detail::armEntry(entry);
         if (::link(target.c_str(), aside.c_str()) == 0) return aside;
+        const int err = errno;
         detail::disarmEntry(entry);
-        if (errno != EEXIST) return "";
+        if (err != EEXIST) return "";
     }
     return "";
 }

@@ -17,8 +17,10 @@ namespace quill {
 enum class ReadOutcome { Missing, Unreadable, Read };
 
 // Reads a regular file whole. It never blocks: a pipe or a device where a file belongs is
-// Unreadable, like a folder. err holds the errno of an Unreadable outcome.
-ReadOutcome readRegularFile(const std::string& path, std::string& out, int& err);
+// Unreadable, like a folder. err holds the errno of an Unreadable outcome; a file larger
+// than maxBytes is Unreadable with EFBIG, found before it is read.
+ReadOutcome readRegularFile(const std::string& path, std::string& out, int& err,
+                            std::size_t maxBytes = static_cast<std::size_t>(-1));
 
 // The same, handing the bytes to take in order, in pieces of at most pieceBytes, so that a
 // large file is never held whole. fileBytes is the file's size when opened, set before the
@@ -145,6 +147,12 @@ int writeFileAtomically(const std::string& path, std::string_view content,
 // renames have begun. Safe inside a signal handler, so that a run stopped by SIGINT or
 // SIGTERM leaves no temporary file and no part of a set behind.
 void removeTemporaryFilesNow() noexcept;
+
+// The start of a stop, for a signal handler before removeTemporaryFilesNow(): waits for the
+// file names other threads are making at this moment to be known to it, and makes every later
+// attempt to make one fail (EINTR), so that no temporary file can appear after the handler
+// has looked. Async-signal-safe; the process is expected to end.
+void stopMakingFilesNow() noexcept;
 
 // SIGINT, SIGTERM and SIGHUP remove the temporary files of writes in progress, then end the
 // process as the signal would have.

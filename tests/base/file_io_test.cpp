@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -134,6 +135,26 @@ TEST_F(AtomicWrite, TemporaryFilesCanBeRemovedAtOnce) {
     ASSERT_EQ(file.write("part"), 0);
     removeTemporaryFilesNow();
     EXPECT_EQ(entries(), 0);
+}
+
+// Once a stop has begun, no temporary file can come into being after the handler has looked:
+// a write that starts then fails, and a set keeps no second name of an old file.
+TEST_F(AtomicWrite, NoTemporaryFileAppearsOnceAStopHasBegun) {
+    put(target, "old");
+    // The stop is for good, so it is tried in a child process.
+    EXPECT_EXIT(
+        {
+            stopMakingFilesNow();
+            AtomicFile file(target);
+            const int opened = file.open();
+            FileSet set;
+            AtomicFile& member = set.add(target, NameOrigin::Program);
+            const int added = member.open();
+            std::_Exit(opened == EINTR && added == EINTR && entries() == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(contents(target), "old");
+    EXPECT_EQ(entries(), 1);
 }
 
 // What a killed writer left is removed; a live writer's file and other names are not.
