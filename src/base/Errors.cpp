@@ -10,6 +10,11 @@ ConversionError::ConversionError(const std::string& text)
 ConversionError::ConversionError(const std::string& text, const std::string& field)
     : QuillError("'" + text + "' is not a valid floating point value\nField: " + field) {}
 
+ConversionError ConversionError::atLine(const std::string& text, const std::string& file, std::size_t line) {
+    return ConversionError(Whole{}, "'" + text + "' is not a valid floating point value\nFile: " + file +
+                                        ", line " + std::to_string(line));
+}
+
 WriteError::WriteError(const std::string& path, int error)
     : QuillError("Unable to write to " + path + (error ? " (" + errorText(error) + ")" : "")),
       path_(path),

@@ -1,6 +1,7 @@
 #pragma once
 // The failures the core reports. what() is the exact text the user sees; kind() is the
 // error's class name, used where a message reads "An error of type <kind> occurred ...".
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -19,7 +20,13 @@ class ConversionError : public QuillError {
 public:
     explicit ConversionError(const std::string& text);
     ConversionError(const std::string& text, const std::string& field);
+    // Read from a line of a file: "File: <file>, line <n>" follows on a line of its own.
+    static ConversionError atLine(const std::string& text, const std::string& file, std::size_t line);
     const char* kind() const noexcept override { return "EConvertError"; }
+
+private:
+    struct Whole {};
+    ConversionError(Whole, const std::string& message) : QuillError(message) {}
 };
 
 // A settings file that cannot be written: "Unable to write to <path>", followed by the

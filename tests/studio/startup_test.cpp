@@ -171,7 +171,8 @@ TEST_F(StartUp, BadPathFileIsReportedAndStartUpGoesOn) {
     put("quillora.curve", "-1\r\n0\r\nx\r\n1\r\n");
     put("quillora.ini", "[sine]\nsteps=7\n");
     studio.FormCreate();
-    EXPECT_EQ(host.messages, std::vector<std::string>{"'x' is not a valid floating point value"});
+    EXPECT_EQ(host.messages, std::vector<std::string>{"'x' is not a valid floating point value\nFile: " +
+                                                      dir.file("quillora.curve") + ", line 3"});
     EXPECT_EQ(studio.CurrentPath().GetLength(), 1);
     EXPECT_FALSE(studio.PlainSmoother().IsReady());
     EXPECT_EQ(panel().trackBar("tbSteps").position(), 7);
