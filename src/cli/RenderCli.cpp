@@ -34,6 +34,7 @@
 #include "settings/SettingNames.h"
 #include "settings/SettingsFile.h"
 #include "settings/Styles.h"
+#include "settings/TextFile.h"
 #include "studio/Studio.h"
 
 namespace fs = std::filesystem;
@@ -165,7 +166,13 @@ Inputs findInputs(const Options& o, const std::string& exeDir) {
 // The run rewrites its settings file (style switches, every draw): it gets a writable copy
 // in a private folder, so the user's files are only read.
 void copyInputs(const Options& o, const Inputs& in, const WorkFolder& work) {
-    if (!in.recipe && fs::is_regular_file(in.settings)) work.copyIn(in.settings.string(), "quillora.ini");
+    if (!in.recipe && fs::is_regular_file(in.settings)) {
+        std::error_code ec;
+        if (fs::file_size(in.settings, ec) > kMaxSettingsBytes && !ec)
+            throw FileError("The settings file " + quotedInput(in.settings.string()) + " is larger than " +
+                            kMaxSettingsText + ", the most a settings file may be");
+        work.copyIn(in.settings.string(), "quillora.ini");
+    }
     const fs::path startPath = o.path ? fs::path(*o.path) : fs::path(in.files.pathFile);
     if (fs::is_regular_file(startPath)) work.copyIn(startPath.string(), "quillora.curve");
 }

@@ -30,8 +30,14 @@ std::string encodePngPlain(const Bitmap& bitmap, std::string_view recipe = {});
 // Throws FileError when the file cannot be read or is not such a PNG.
 Bitmap readPng(const std::string& path);
 
+// The largest recipe the program reads, packed or unpacked: far beyond the settings and path
+// of any picture, and a bound on the time and memory a picture can claim.
+constexpr std::size_t kMaxRecipeBytes = std::size_t{16} << 20;
+
 // The recipe text a PNG file carries; nullopt when it carries none (any kind of PNG).
-// Throws FileError when the file cannot be read or is not a PNG file at all.
+// Throws FileError when the file cannot be read or is not a PNG file at all, when its recipe
+// is damaged ("The recipe in <file> is damaged": a text chunk that fails its check sum or
+// cannot be unpacked) or larger than kMaxRecipeBytes (said at once, before it is unpacked).
 std::optional<std::string> readPngRecipe(const std::string& path);
 
 // True when the bytes begin with the PNG signature.
