@@ -4,11 +4,31 @@
 
 namespace quill {
 
+std::string textForMessage(std::string_view text) {
+    constexpr std::size_t kShown = 200;
+    std::size_t cut = text.size();
+    if (cut > kShown) {
+        cut = kShown;
+        // Not in the middle of a character: back off continuation bytes.
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    }
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : text.substr(0, cut)) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte == 0x7F)
+            out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+        else
+            out += ch;
+    }
+    return cut < text.size() ? out + "..." : out;
+}
+
 ConversionError::ConversionError(const std::string& text)
-    : QuillError("'" + text + "' is not a valid floating point value") {}
+    : QuillError("'" + textForMessage(text) + "' is not a valid floating point value") {}
 
 ConversionError::ConversionError(const std::string& text, const std::string& field)
-    : QuillError("'" + text + "' is not a valid floating point value\nField: " + field) {}
+    : QuillError("'" + textForMessage(text) + "' is not a valid floating point value\nField: " + field) {}
 
 ConversionError ConversionError::atLine(const std::string& text, const std::string& file, std::size_t line) {
     return ConversionError(Whole{}, "'" + text + "' is not a valid floating point value\nFile: " + file +

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace quill {
 
@@ -13,9 +14,13 @@ public:
     virtual const char* kind() const noexcept { return "Exception"; }
 };
 
-// A text that is not a number: "'<text>' is not a valid floating point value"; read from a
-// field, the field as the user sees it follows on a line of its own ("Field: Path A, x
-// (Points tab)").
+// A text from outside as a message quotes it: control characters written as \xNN (a NUL
+// would end the message) and cut after 200 bytes, at a character boundary, with "...".
+std::string textForMessage(std::string_view text);
+
+// A text that is not a number: "'<text>' is not a valid floating point value" (the text as
+// textForMessage gives it); read from a field, the field as the user sees it follows on a line of its own
+// ("Field: Path A, x (Points tab)").
 class ConversionError : public QuillError {
 public:
     explicit ConversionError(const std::string& text);

@@ -466,6 +466,11 @@ int runRenderCli(const std::vector<std::string>& args, const std::string& exeDir
     } catch (const UsageError& e) {
         err << "quillora-render: " << escapeControls(e.what()) << "\nTry 'quillora-render --help'.\n";
         return 2;
+    } catch (const fs::filesystem_error& e) {
+        // Its own text quotes the whole name, however long.
+        err << "quillora-render: " << escapeControls(e.code().message()) << ": "
+            << quotedInput(e.path1().string()) << "\n";
+        return 1;
     } catch (const std::exception& e) {
         if (*e.what()) err << "quillora-render: " << escapeMessage(e.what()) << "\n";
         return 1;
