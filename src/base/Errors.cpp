@@ -12,7 +12,7 @@ std::string textForMessage(std::string_view text) {
         // Not in the middle of a character: back off continuation bytes.
         while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
     }
-    static constexpr char kHex[] = "0123456789ABCDEF";
+    static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     for (const char ch : text.substr(0, cut)) {
         const auto byte = static_cast<unsigned char>(ch);

@@ -419,6 +419,9 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     WorkFolder work;
     copyInputs(o, in, work);
     Run run(o, work, err);
+    const fs::path startPath = o.path ? fs::path(*o.path) : fs::path(in.files.pathFile);
+    run.host.shownAs = {{work.file("quillora.curve"), startPath.string()}};
+    if (!in.recipe) run.host.shownAs.emplace_back(work.file("quillora.ini"), in.settings.string());
     startUp(run, o, in.recipe, err);
     switchStyle(run, o);
     applyOverrides(run, o.overrides);

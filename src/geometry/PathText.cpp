@@ -17,7 +17,7 @@ namespace {
 // control characters (a NUL would end the message) are written as \xNN.
 std::string lineForMessage(std::string_view line) {
     constexpr std::size_t kShown = 200;
-    static constexpr char kHex[] = "0123456789ABCDEF";
+    static constexpr char kHex[] = "0123456789abcdef";
     std::string shown;
     for (const char ch : line.substr(0, kShown)) {
         const auto byte = static_cast<unsigned char>(ch);

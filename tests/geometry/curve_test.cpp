@@ -134,7 +134,7 @@ TEST(CurveLoad, BadLinesAreQuotedEscapedAndCut) {
         std::string shown;
         int line;
     } rows[] = {
-        {std::string("1\n2\n3\na\0b\x1b\n", 11), "a\\x00b\\x1B", 4},
+        {std::string("1\n2\n3\na\0b\x1b\n", 11), "a\\x00b\\x1b", 4},
         {"1\n" + std::string(1 << 20, ' ') + "\n", std::string(200, ' ') + "...", 2},
     };
     for (const auto& row : rows) {

@@ -199,7 +199,8 @@ TEST_F(StartUp, AFailureDuringARunLeavesTheRunInCharge) {
     };
     EXPECT_TRUE(studio.guarded([&] { studio.DrawOrStop(); }));
     EXPECT_EQ(host.eventPasses, 5);
-    EXPECT_EQ(host.messages, std::vector<std::string>{"'x' is not a valid floating point value"});
+    EXPECT_EQ(host.messages, std::vector<std::string>{"'x' is not a valid floating point value\nFile: " +
+                                                      dir.file("bad.curve") + ", line 2"});
     EXPECT_FALSE(studio.runState().running);
     EXPECT_EQ(draw.caption(), "Draw");
 }
@@ -221,7 +222,8 @@ TEST_F(StartUp, AFailureDuringTheFrameBatchLeavesTheBatchInCharge) {
         EXPECT_FALSE(panel().button("btnSecretButton").enabled());
     };
     EXPECT_TRUE(studio.guarded([&] { studio.btnSecretButtonClick(); }));
-    EXPECT_EQ(host.messages, std::vector<std::string>{"'x' is not a valid floating point value"});
+    EXPECT_EQ(host.messages, std::vector<std::string>{"'x' is not a valid floating point value\nFile: " +
+                                                      dir.file("bad.curve") + ", line 2"});
     EXPECT_EQ(panel().label("StatusBar1").caption(), "");  // frame 2 ran, saved and cleared
     EXPECT_FALSE(studio.runState().frameBatch);
     EXPECT_TRUE(panel().button("btnByParameters").enabled());

@@ -38,7 +38,7 @@ inline LoadResult loadText(std::string_view text, char decimalSeparator) {
         for (const char ch : line.substr(0, std::min(line.size(), kShown))) {
             const auto byte = static_cast<unsigned char>(ch);
             if (byte < 0x20 || byte == 0x7F) {
-                static constexpr char kHex[] = "0123456789ABCDEF";
+                static constexpr char kHex[] = "0123456789abcdef";
                 shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
             } else {
                 shown += ch;
