@@ -50,6 +50,12 @@ bool sameBits(double a, double b) {
 
 // The text read in two pieces cut at the given place, against the old whole-text reader.
 void checkReader(std::string_view text, char separator, std::size_t cut) {
+    // A line past kLongestPathLine is refused by the reader and not by the old one.
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t lf = std::min(text.find('\n', start), text.size());
+        if (lf - start > quill::kLongestPathLine) return;
+        start = lf + 1;
+    }
     const quill::reference::LoadResult expected = quill::reference::loadText(text, separator);
     quill::PathTextReader reader(separator);
     cut = std::min(cut, text.size());
@@ -61,7 +67,9 @@ void checkReader(std::string_view text, char separator, std::size_t cut) {
     for (std::size_t i = 0; i < got.size(); ++i)
         if (!sameBits(got[i].X, expected.points[i].X) || !sameBits(got[i].Y, expected.points[i].Y))
             std::abort();
-    if (expected.badLine && reader.badLine() != *expected.badLine) std::abort();
+    if (expected.badLine &&
+        (reader.badLine() != *expected.badLine || reader.badLineNumber() != expected.line))
+        std::abort();
 }
 
 // Every double's text, the one the old formatter wrote.

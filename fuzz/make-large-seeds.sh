@@ -3,7 +3,8 @@
 # that the fuzzers start from inputs far past the usual few KB. Generated, not kept in git.
 set -euo pipefail
 out=$1
-mkdir -p "$out/ini" "$out/curve" "$out/studio_run" "$out/recipe"
+# No large seeds for the whole run: it is fuzzed on small inputs (scripts/fuzz.sh).
+mkdir -p "$out/ini" "$out/curve" "$out/recipe"
 python3 - "$out" <<'PY'
 import random, sys, os
 out = sys.argv[1]
@@ -24,9 +25,6 @@ open(os.path.join(out, 'ini', 'large.ini'), 'w', newline='').write(settings(300_
 open(os.path.join(out, 'ini', 'long_line.ini'), 'w', newline='').write('[start]\r\nstyle=' + 'y' * 200_000 + '\r\n')
 open(os.path.join(out, 'curve', 'large.curve'), 'w', newline='').write(path(15_000))
 open(os.path.join(out, 'curve', 'long_line.curve'), 'w', newline='').write('1' * 150_000 + '\r\n2\r\n')
-small = '[start]\r\nstyle=lissajous\r\n[lissajous]\r\nsteps=2\r\n'
-open(os.path.join(out, 'studio_run', 'large_path'), 'w', newline='').write(small + '\0' + path(12_000))
-open(os.path.join(out, 'studio_run', 'large_settings'), 'w', newline='').write(settings(200_000) + '\0' + path(50))
 # Recipes: a large one as text, and small and large ones inside PNG files.
 import struct, zlib
 def recipe(points, settings_text):

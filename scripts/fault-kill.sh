@@ -2,7 +2,8 @@
 # Kills the renderer at random moments while it writes (--save, --frames, --svg and --png
 # over existing files) and checks what a crash may leave: every file under a final name is
 # whole (byte for byte a complete run's, or the old file), a SIGTERM leaves no temporary
-# file and no work folder, and runs that end normally leave neither either. Then 40 SIGKILLs
+# file, no work folder and no part of a save's set, and runs that end normally leave neither
+# either. A sweep's runs and ffmpeg never outlive a killed renderer. Then 40 SIGKILLs
 # during --save into one folder, after which the next --save leaves no temporary file there.
 # Usage: fault-kill.sh [KILLS per mode, default 25] [SECONDS per mode, default 45] [RENDERER]
 set -euo pipefail
@@ -70,6 +71,7 @@ check_out() {  # mode out-folder
 }
 
 total_kills=0
+half_sets=0
 for mode in save frames svg png; do
   reference "$mode"
   window_ms=$((duration_ms + duration_ms / 5 + 20))
@@ -91,6 +93,14 @@ for mode in save frames svg png; do
     kill -s "$sig" "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     check_out "$mode" "$out"
+    # A save's set is whole or absent: as many path files and snapshots as SVG files (after a
+    # SIGKILL, except within the renames, which are counted rather than failed).
+    if [ "$mode" = save ]; then
+      sets=$(finals "$out" | { grep -v '^picture\.' || true; } | sed 's/\.[a-z]*$//' | sort | uniq -c | awk '$1 != 3' | wc -l)
+      if [ "$sets" -ne 0 ]; then
+        if [ "$sig" = TERM ]; then fail "save: SIGTERM left part of a set"; else half_sets=$((half_sets + 1)); fi
+      fi
+    fi
     if [ "$sig" = TERM ]; then
       [ "$(temps "$out")" -eq 0 ] || fail "$mode: SIGTERM left a temporary file"
       [ -z "$(ls -A "$TMPDIR")" ] || fail "$mode: SIGTERM left the work folder"
@@ -103,6 +113,54 @@ for mode in save frames svg png; do
   total_kills=$((total_kills + n))
   echo "fault-kill: $mode: $n kills (a run takes ${duration_ms} ms)"
   [ "$mode" = save ] && save_ms=$duration_ms
+done
+
+echo "fault-kill: save: $half_sets SIGKILLs left part of a set (only within the renames)"
+
+# Processes the renderer starts end with it: a sweep's runs and ffmpeg, after a SIGKILL or a
+# SIGTERM at any moment. ffmpeg is a stand-in that notes its process and waits.
+mkdir -p "$root/bin"
+printf '#!/bin/sh\necho $$ >>"%s/ffmpeg-pids"\nexec sleep 60\n' "$root" >"$root/bin/ffmpeg"
+chmod +x "$root/bin/ffmpeg"
+outlived() {  # what: the processes still there 3 s after the renderer ended
+  local left=0 _
+  for _ in $(seq 30); do
+    left=0
+    if [ "$1" = sweep ]; then
+      left=$(pgrep -f -- "$root/sweep/" | wc -l || true)
+    else
+      while read -r p; do kill -0 "$p" 2>/dev/null && left=$((left + 1)); done <"$root/ffmpeg-pids"
+    fi
+    [ "$left" -eq 0 ] && break
+    sleep 0.1
+  done
+  echo "$left"
+}
+for what in sweep video; do
+  for n in $(seq 6); do
+    if [ $((n % 2)) -eq 0 ]; then sig=KILL; else sig=TERM; fi
+    rm -rf "$root/sweep" "$root/video" && mkdir -p "$root/video" && : >"$root/ffmpeg-pids"
+    if [ "$what" = sweep ]; then
+      "$render" --settings "$settings" --sweep tbSteps=200:900:100 --jobs 2 --out "$root/sweep" >/dev/null 2>&1 &
+      pid=$!
+      sleep "$(awk -v r="$RANDOM" 'BEGIN { printf "%.3f", 0.2 + 1.5 * r / 32768 }')"
+    else
+      PATH="$root/bin:$PATH" "$render" --settings "$settings" --frames --video "$root/video/v.mp4" \
+        --out "$root/video" >/dev/null 2>&1 &
+      pid=$!
+      sleep "$(awk -v w="$save_ms" -v r="$RANDOM" 'BEGIN { printf "%.3f", (w * 1.5 + 500) * r / 32768 / 1000 }')"
+    fi
+    kill -s "$sig" "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    left=$(outlived "$what")
+    [ "$left" -eq 0 ] || fail "$what: $left processes outlived a SIG$sig to the renderer"
+    if [ "$sig" = TERM ]; then
+      [ "$(find "$root/sweep" "$root/video" -name '.*.tmp' 2>/dev/null | wc -l)" -eq 0 ] ||
+        fail "$what: SIGTERM left a temporary file"
+    fi
+    rm -rf "${TMPDIR:?}"/*
+  done
+  echo "fault-kill: $what: 6 kills, no process outlived the renderer"
 done
 
 # SIGKILLs during --save into one output folder leave temporary files there; the next save

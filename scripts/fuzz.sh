@@ -27,9 +27,13 @@ for target in build-fuzz/*_fuzz; do
     recipe) dict=fuzz/recipe.dict ;;
     *) [ -f "fuzz/$short.dict" ] && dict="fuzz/$short.dict" ;;
   esac
+  # A whole run starts the Studio, draws, saves (syncing each file) and draws frames: on
+  # large inputs it makes only a few runs a second, so it gets small ones and explores.
+  max_len=1048576
+  [ "$short" = studio_run ] && max_len=4096
   echo "fuzz: $name for ${seconds}s"
   (cd build-fuzz && mkdir -p "artifacts/$name") 
-  "$target" -max_total_time="$seconds" -max_len=1048576 -timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=512 \
+  "$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=512 \
     -artifact_prefix="build-fuzz/artifacts/$name/" -print_final_stats=1 \
     ${dict:+-dict="$dict"} "${dirs[@]}" 2>&1 | tail -n 5
 done

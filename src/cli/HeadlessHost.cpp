@@ -45,8 +45,13 @@ void HeadlessHost::finishProgress() {
 void HeadlessHost::showMessage(const std::string& text) {
     finishProgress();
     messages.push_back(text);
+    std::string shown = text;
+    for (const auto& [copy, original] : shownAs)
+        for (std::size_t at = shown.find(copy); at != std::string::npos;
+             at = shown.find(copy, at + original.size()))
+            shown.replace(at, copy.size(), original);
     // A message may quote a file's contents: control characters never reach the terminal.
-    std::fprintf(stderr, "quillora-render: %s\n", escapeMessage(text).c_str());
+    std::fprintf(stderr, "quillora-render: %s\n", escapeMessage(shown).c_str());
 }
 
 LocalTime HeadlessHost::localTime() {

@@ -3,6 +3,7 @@
 // --mouse puts it, events do nothing but draw a progress bar on a terminal.
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "studio/Host.h"
@@ -32,6 +33,9 @@ public:
 
     std::string program;
     std::string saveTo;  // where "Save" puts its files, when not beside the program
+    // The run's copies of the user's files and the names the user knows them by, which
+    // messages show in their place.
+    std::vector<std::pair<std::string, std::string>> shownAs;
     std::pair<int, int> pointer{300, 300};
     char separator = '.';
     const ControlPanel* panel = nullptr;  // for the progress bars

@@ -74,12 +74,16 @@ std::string escapeMessage(std::string_view text) {
     }
 }
 
-std::string quotedInput(std::string_view input) {
-    if (input.size() <= kQuotedLength) return "'" + escapeControls(input) + "'";
+std::string shortInput(std::string_view input) {
+    if (input.size() <= kQuotedLength) return escapeControls(input);
     std::size_t cut = kQuotedLength;
     // Not in the middle of a character: back off continuation bytes.
     while (cut > 0 && (static_cast<unsigned char>(input[cut]) & 0xC0) == 0x80) --cut;
-    return "'" + escapeControls(input.substr(0, cut)) + "...'";
+    return escapeControls(input.substr(0, cut)) + "...";
+}
+
+std::string quotedInput(std::string_view input) {
+    return "'" + shortInput(input) + "'";
 }
 
 }  // namespace quill

@@ -20,4 +20,7 @@ std::string escapeMessage(std::string_view text);
 constexpr std::size_t kQuotedLength = 200;
 std::string quotedInput(std::string_view input);
 
+// The same cut without the quotes, for an input that is part of an option as given.
+std::string shortInput(std::string_view input);
+
 }  // namespace quill

@@ -477,6 +477,11 @@ const OptionRow kRows[] = {
     {.name = "--progress-lines",
      .toSweepRuns = false,
      .read = [](Options& o, const std::string&) { o.progressLines = true; }},
+    // A sweep's own runs: the picture's name is the sweep's making, so a link planted there
+    // is replaced by the picture, never written through.
+    {.name = "--replace-links",
+     .toSweepRuns = false,
+     .read = [](Options& o, const std::string&) { o.replaceLinks = true; }},
     // Prints the bash completion, which the build installs.
     {.name = "--bash-completion",
      .task = Task::Answers,

@@ -40,6 +40,7 @@ struct Options {
     std::optional<std::string> plotSvg;
     bool plotStats = false, sweepPlot = false;
     std::vector<std::pair<std::string, std::string>> plotSettings;
+    bool replaceLinks = false;      // the output names are the program's own (a sweep's pictures)
     std::vector<std::string> args;  // as given, for the sweep's own runs
     bool dump = false, list = false, quiet = false, save = false, frames = false, help = false,
          version = false, where = false, bashCompletion = false;

@@ -30,7 +30,7 @@ Override parseSet(const std::string& text) {
     if (eq == std::string::npos || eq == 0)
         throw OverrideError("--set takes NAME=VALUE (for example --set tbSteps=20), not " +
                             quotedInput(text));
-    return {text.substr(0, eq), text.substr(eq + 1), "--set " + text, false};
+    return {text.substr(0, eq), text.substr(eq + 1), "--set " + shortInput(text), false};
 }
 
 std::vector<Override> parseSize(const std::string& text) {
@@ -38,7 +38,7 @@ std::vector<Override> parseSize(const std::string& text) {
     if (x == std::string::npos || x == 0 || x + 1 == text.size())
         throw OverrideError("--size takes WIDTHxHEIGHT in pixels (for example --size 800x600), not " +
                             quotedInput(text));
-    const std::string option = "--size " + text;
+    const std::string option = "--size " + shortInput(text);
     return {{"cbImageWidth", text.substr(0, x), option, true},
             {"cbImageHeight", text.substr(x + 1), option, true}};
 }

@@ -1,5 +1,6 @@
 #include "cli/RenderCli.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <optional>
 #include <ostream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "base/Errors.h"
 #include "base/FileIo.h"
@@ -26,6 +29,7 @@
 #include "engine/Canvas.h"
 #include "output/PngFile.h"
 #include "output/Recipe.h"
+#include "output/SaveSet.h"
 #include "output/Svg.h"
 #include "plot/Plot.h"
 #include "plot/PlotRecipe.h"
@@ -33,6 +37,7 @@
 #include "settings/SettingNames.h"
 #include "settings/SettingsFile.h"
 #include "settings/Styles.h"
+#include "settings/TextFile.h"
 #include "studio/Randomise.h"
 #include "studio/Studio.h"
 
@@ -62,6 +67,13 @@ bool isFramePngName(std::string_view file) {
         return false;
     const std::string_view digits = file.substr(kHead.size(), file.size() - kHead.size() - kTail.size());
     return std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+void makeFolder(const fs::path& folder, const std::string& what) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder))
+        throw UsageError("cannot use " + what + " " + quotedInput(folder.string()));
 }
 
 // The recipe of a PNG or a plot file given as the settings; nullopt for any other file.
@@ -179,7 +191,13 @@ Inputs findInputs(const Options& o, const std::string& exeDir) {
 // The run rewrites its settings file (style switches, every draw): it gets a writable copy
 // in a private folder, so the user's files are only read.
 void copyInputs(const Options& o, const Inputs& in, const WorkFolder& work) {
-    if (!in.recipe && fs::is_regular_file(in.settings)) work.copyIn(in.settings.string(), "quillora.ini");
+    if (!in.recipe && fs::is_regular_file(in.settings)) {
+        std::error_code ec;
+        if (fs::file_size(in.settings, ec) > kMaxSettingsBytes && !ec)
+            throw FileError("The settings file " + quotedInput(in.settings.string()) + " is larger than " +
+                            kMaxSettingsText + ", the most a settings file may be");
+        work.copyIn(in.settings.string(), "quillora.ini");
+    }
     const fs::path startPath = o.path ? fs::path(*o.path) : fs::path(in.files.pathFile);
     if (fs::is_regular_file(startPath)) work.copyIn(startPath.string(), "quillora.curve");
 }
@@ -277,23 +295,89 @@ void makePath(Run& run, const Options& o) {
     run.step([&] { (run.studio.*kMakers.at(*o.makePath))(); }, "path point", "path points");
 }
 
-// The output folder (made, when the run writes into it) and the frame pictures' folder.
-fs::path makeOutputFolders(const Options& o, const Inputs& in) {
-    const fs::path outDir = o.out ? fs::path(*o.out) : fs::path(in.files.saveFolder);
-    if (o.save || o.frames) {
-        std::error_code ec;
-        fs::create_directories(outDir, ec);
-        if (!fs::is_directory(outDir))
-            throw UsageError("cannot use the output folder " + quotedInput(outDir.string()));
+// The output folder.
+fs::path outputFolder(const Options& o, const Inputs& in) {
+    return o.out ? fs::path(*o.out) : fs::path(in.files.saveFolder);
+}
+
+// The output folders, made when the run writes into them.
+void makeOutputFolders(const Options& o, const fs::path& outDir) {
+    if (o.save || o.frames) makeFolder(outDir, "the output folder");
+    if (o.framesPng) makeFolder(*o.framesPng, "the frame picture folder");
+}
+
+// Whether writing at output would write over the input: the same file (device and inode,
+// through any link) or, where nothing stands at output yet, the same resolved path.
+bool writesOver(const fs::path& output, const fs::path& input) {
+    struct stat out {};
+    struct stat inp {};
+    if (::stat(output.c_str(), &out) == 0)
+        return ::stat(input.c_str(), &inp) == 0 && out.st_dev == inp.st_dev && out.st_ino == inp.st_ino;
+    std::error_code ec, ec2;
+    const fs::path a = fs::weakly_canonical(output, ec), b = fs::weakly_canonical(input, ec2);
+    return !ec && !ec2 && a == b;
+}
+
+// Whether the input's file lies in folder under a name the run makes up there (a link at such
+// a name is replaced, so only the file itself counts).
+bool namedInFolder(const fs::path& input, const fs::path& folder,
+                   const std::function<bool(std::string_view)>& ours) {
+    std::error_code ec, ec2;
+    const fs::path real = fs::canonical(input, ec), dir = fs::weakly_canonical(folder, ec2);
+    return !ec && !ec2 && real.parent_path() == dir && ours(real.filename().string());
+}
+
+// No output of the run may be one of its inputs: the settings file, the picture whose recipe
+// it draws, the path file. Refused before anything is drawn.
+void refuseOutputsOverInputs(const Options& o, const Inputs& in, const fs::path& outDir) {
+    std::vector<std::pair<std::string, fs::path>> inputs;
+    std::error_code ec;
+    if (fs::is_regular_file(in.settings, ec))
+        inputs.emplace_back(in.recipe ? "the picture" : "the settings file", in.settings);
+    const fs::path startPath = o.path ? fs::path(*o.path) : fs::path(in.files.pathFile);
+    if (fs::is_regular_file(startPath, ec)) inputs.emplace_back("the path file", startPath);
+    for (const auto& [what, input] : inputs) {
+        const auto refuse = [&](const std::string& option) {
+            throw UsageError(option + " would write over " + what + " " + quotedInput(input.string()) +
+                             ", which this run reads");
+        };
+        if (o.png && writesOver(*o.png, input)) refuse("--png");
+        if (o.svg && writesOver(svgBase(*o.svg) + ".svg", input)) refuse("--svg");
+        if (o.plotSvg && writesOver(*o.plotSvg, input)) refuse("--plot-svg");
+        if (o.video && writesOver(*o.video, input)) refuse("--video");
+        if ((o.save || o.frames) &&
+            namedInFolder(input, outDir, [](std::string_view f) { return isSaveFileName(f, "quillora"); }))
+            refuse(o.save ? "--save" : "--frames");
+        if (o.framesPng && namedInFolder(input, *o.framesPng, isFramePngName)) refuse("--frames-png");
+        if (!o.sweeps.empty() && namedInFolder(input, outDir, isSweepFileName)) refuse("--sweep");
     }
-    if (o.framesPng) {
+}
+
+// Every output name and folder is checked before anything is drawn, with the rules the
+// writers apply (root too honours write bits), so that a run that cannot write its files
+// says so at once.
+void checkOutputs(const Options& o, const fs::path& outDir) {
+    const auto file = [](const std::string& name, NameOrigin origin) {
+        if (const int err = checkWritable(name, origin)) throw FileError(ioErrorText(name, err));
+    };
+    // A folder not made yet needs a writable folder to be made in.
+    const auto folder = [](const fs::path& dir) {
         std::error_code ec;
-        fs::create_directories(*o.framesPng, ec);
-        if (!fs::is_directory(*o.framesPng))
-            throw UsageError("cannot use the frame picture folder " + quotedInput(*o.framesPng));
-        removeStaleTemporariesIn(*o.framesPng, isFramePngName);
-    }
-    return outDir;
+        fs::path existing = dir;
+        while (!fs::exists(existing, ec))
+            existing = existing.has_parent_path() && existing.parent_path() != existing
+                           ? existing.parent_path()
+                           : fs::path(".");
+        if (const int err = checkWritableFolder(existing.string()))
+            throw FileError(ioErrorText(dir.string(), err));
+    };
+    const NameOrigin named = o.replaceLinks ? NameOrigin::Program : NameOrigin::User;
+    if (o.png) file(*o.png, named);
+    if (o.svg) file(svgBase(*o.svg) + ".svg", named);
+    if (o.plotSvg) file(*o.plotSvg, named);
+    if (o.video) file(*o.video, NameOrigin::User);
+    if (o.save || o.frames || !o.sweeps.empty()) folder(outDir);
+    if (o.framesPng) folder(*o.framesPng);
 }
 
 // The frame batch, each frame's picture into --frames-png and the video.
@@ -307,15 +391,23 @@ void drawFrames(Run& run, const Options& o, const fs::path& outDir, const WorkFo
     // give it one of the style's own size, as a run would.
     studio.newSvgDocument();
     if (o.framesPng) {
-        studio.setFrameDrawnHook(
-            [&](int frame) { writePng(studio.canvas().bitmap, framePngName(*o.framesPng, frame)); });
+        // The frames' names are the program's own: a link planted at one is replaced.
+        for (int frame = 1; frame <= studio.panel().trackBar(tbFrames).position(); ++frame) {
+            const std::string name = framePngName(*o.framesPng, frame);
+            if (const int err = checkWritable(name, NameOrigin::Program))
+                throw FileError(ioErrorText(name, err));
+        }
+        removeStaleTemporariesIn(*o.framesPng, isFramePngName);
+        studio.setFrameDrawnHook([&](int frame) {
+            writePng(studio.canvas().bitmap, framePngName(*o.framesPng, frame), {}, NameOrigin::Program);
+        });
     }
     std::optional<FrameFolder> videoFrames;
     if (o.video) {
         videoFrames.emplace(work.file("video-frames"));
         studio.setFrameDrawnHook([&, framesPng = studio.frameDrawnHook()](int frame) {
             if (framesPng) framesPng(frame);
-            writePng(studio.canvas().bitmap, videoFrames->nextFrame());
+            writePng(studio.canvas().bitmap, videoFrames->nextFrame(), {}, NameOrigin::Program);
         });
     }
     run.step([&] { studio.btnSecretButtonClick(); });
@@ -333,7 +425,7 @@ void writePlotOutputs(Run& run, const Options& o, const std::optional<Recipe>& r
     if (!o.plotSvg && !o.plotStats) return;
     Studio& studio = run.studio;
     const PlotResult plot = studio.makePlot(plotOptionsFor(o, recipe));
-    if (o.plotSvg) writePlot(*o.plotSvg, plot);
+    if (o.plotSvg) writePlot(*o.plotSvg, plot, o.replaceLinks ? NameOrigin::Program : NameOrigin::User);
     if (o.plotStats) out << plotReportText(plot.report, plot.options);
 }
 
@@ -345,15 +437,16 @@ int drawPicture(Run& run, const Options& o, const Inputs& in, const fs::path& ou
     // What a renderer killed outright while writing these names left behind.
     if (o.png) removeStaleTemporaries(*o.png);
     if (o.svg) removeStaleTemporaries(svgBase(*o.svg) + ".svg");
+    const NameOrigin named = o.replaceLinks ? NameOrigin::Program : NameOrigin::User;
     if (o.plotSvg) removeStaleTemporaries(*o.plotSvg);
-    if (o.png) writePng(studio.canvas().bitmap, *o.png, recipeText(studio.pictureRecipe()));
+    if (o.png) writePng(studio.canvas().bitmap, *o.png, recipeText(studio.pictureRecipe()), named);
     if (o.svg) {
         if (studio.svg().polygons.size() < 2) {
             err << "quillora-render: the drawing has a single step, so there is no SVG document to write\n";
             return 1;
         }
         // The writer puts the document under its name only when it is complete.
-        studio.svg().WriteToFile(svgBase(*o.svg), studio.svgWriteOptions());
+        studio.svg().WriteToFile(svgBase(*o.svg), studio.svgWriteOptions(), named);
     }
     writePlotOutputs(run, o, in.recipe, out);
     if (o.save) {
@@ -367,10 +460,16 @@ int drawPicture(Run& run, const Options& o, const Inputs& in, const fs::path& ou
 int render(const Options& o, const std::string& exeDir, std::ostream& out, std::ostream& err) {
     const std::string ffmpeg = findVideoEncoder(o);
     const Inputs in = findInputs(o, exeDir);
+    const fs::path outDir = outputFolder(o, in);
+    refuseOutputsOverInputs(o, in, outDir);
+    checkOutputs(o, outDir);
     WorkFolder::removeStale();
     WorkFolder work;
     copyInputs(o, in, work);
     Run run(o, work, err);
+    const fs::path startPath = o.path ? fs::path(*o.path) : fs::path(in.files.pathFile);
+    run.host.shownAs = {{work.file("quillora.curve"), startPath.string()}};
+    if (!in.recipe) run.host.shownAs.emplace_back(work.file("quillora.ini"), in.settings.string());
     startUp(run, o, in.recipe, err);
     switchStyle(run, o);
     applyRandomise(run, o);
@@ -379,7 +478,7 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     if (!o.sweeps.empty()) return drawSweep(run, o, out, err);
     printSettings(run, o, out);
     makePath(run, o);
-    const fs::path outDir = makeOutputFolders(o, in);
+    makeOutputFolders(o, outDir);
     if (o.frames) {
         drawFrames(run, o, outDir, work, ffmpeg);
         return 0;
@@ -419,6 +518,11 @@ int runRenderCli(const std::vector<std::string>& args, const std::string& exeDir
     } catch (const UsageError& e) {
         err << "quillora-render: " << escapeControls(e.what()) << "\nTry 'quillora-render --help'.\n";
         return 2;
+    } catch (const fs::filesystem_error& e) {
+        // Its own text quotes the whole name, however long.
+        err << "quillora-render: " << escapeControls(e.code().message()) << ": "
+            << quotedInput(e.path1().string()) << "\n";
+        return 1;
     } catch (const std::exception& e) {
         if (*e.what()) err << "quillora-render: " << escapeMessage(e.what()) << "\n";
         return 1;

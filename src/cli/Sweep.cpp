@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -20,6 +20,7 @@
 #include "base/Errors.h"
 #include "base/FileIo.h"
 #include "base/NumberText.h"
+#include "cli/ChildProcess.h"
 #include "cli/MessageText.h"
 #include "cli/Overrides.h"
 #include "panel/ControlPanel.h"
@@ -27,8 +28,6 @@
 #include "settings/SettingNames.h"
 #include "studio/Randomise.h"
 #include "studio/Studio.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -182,7 +181,8 @@ std::vector<Variation> variations(const SweepRun& run) {
                 v.argv.insert(v.argv.end(), {"--set", set});
             v.caption += (k ? ", " : "") + set;
         }
-        v.argv.insert(v.argv.end(), {"--png", (fs::path(run.outDir) / v.file).string(), "--quiet"});
+        v.argv.insert(v.argv.end(),
+                      {"--png", (fs::path(run.outDir) / v.file).string(), "--replace-links", "--quiet"});
         if (run.plots)
             v.argv.insert(v.argv.end(),
                           {"--plot-svg", (fs::path(run.outDir) / sweepPlotName(v.file)).string()});
@@ -247,8 +247,10 @@ void writeContactSheet(const SweepRun& run, const std::vector<Variation>& vars) 
         page += "</table>\n";
     }
     page += "</body>\n</html>\n";
+    // The sheet's name is the program's own, like the pictures': a link there is replaced.
     const std::string file = (fs::path(run.outDir) / "index.html").string();
-    if (const int e = replaceWith(file, newFileMode(), page); e != 0) throw FileError(ioErrorText(file, e));
+    if (const int e = writeFileAtomically(file, page, NameOrigin::Program); e != 0)
+        throw FileError(ioErrorText(file, e));
 }
 
 // One running variation: its process and the read end of its standard error.
@@ -263,19 +265,15 @@ struct Child {
 bool spawnChild(Child& child, const std::vector<std::string>& argv, bool progress) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+    const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     std::vector<std::string> args = argv;
     if (progress) args.push_back("--progress-lines");
-    std::vector<char*> cargv;
-    for (std::string& a : args) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-    const int rc = posix_spawn(&child.pid, cargv[0], &actions, nullptr, cargv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    // A run of the renderer removes its own temporary files when it is stopped, so SIGTERM
+    // is what it gets should this one die first.
+    child.pid = startChild(args, nothing, -1, fds[1], SIGTERM);
+    if (nothing >= 0) ::close(nothing);
     ::close(fds[1]);
-    if (rc != 0) {
+    if (child.pid < 0) {
         ::close(fds[0]);
         return false;
     }
@@ -458,6 +456,15 @@ int runSweep(const SweepRun& run, std::ostream& out, std::ostream& err) {
     // What sweeps killed outright left there: pictures and a contact sheet half written.
     removeStaleTemporariesIn(run.outDir, isSweepFileName);
     std::vector<Variation> vars = variations(run);
+    // Every name is checked before the first picture is drawn.
+    auto check = [&](const std::string& name) {
+        const std::string file = (fs::path(run.outDir) / name).string();
+        if (const int e = checkWritable(file, NameOrigin::Program); e != 0)
+            throw FileError(ioErrorText(file, e));
+    };
+    check("index.html");
+    if (!run.commandsOnly)
+        for (const Variation& v : vars) check(v.file);
     if (run.commandsOnly) {
         for (const Variation& v : vars) out << commandLine(v.argv) << "\n";
         writeContactSheet(run, vars);
@@ -494,9 +501,7 @@ int runSweep(const SweepRun& run, std::ostream& out, std::ostream& err) {
             Child& c = running[i];
             if (readChild(c, vars[c.index], line, err)) continue;
             ::close(c.fd);
-            int status = 0;
-            while (::waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            const int status = waitChild(c.pid);
             const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
             vars[c.index].state = ok ? Variation::State::Done : Variation::State::Failed;
             failed += !ok;

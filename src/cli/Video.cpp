@@ -1,13 +1,13 @@
 #include "cli/Video.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,8 +15,7 @@
 
 #include "base/Errors.h"
 #include "base/FileIo.h"
-
-extern char** environ;
+#include "cli/ChildProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -29,24 +28,20 @@ std::string lowerExtension(const std::string& file) {
     return ext;
 }
 
-// Runs argv[0] with its arguments, standard input from /dev/null and standard error into
-// logFile; returns its exit status (127 when it could not be started).
+// Runs argv[0] with its arguments, standard input and output on /dev/null and standard error
+// into logFile; returns its exit status (127 when it could not be started). ffmpeg writes only
+// into the renderer's work folder, so should the renderer die first it is simply killed.
 int runProgram(const std::vector<std::string>& args, const std::string& logFile) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return 127;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    const int nothingIn = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int nothingOut = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const pid_t pid = nothingIn < 0 || nothingOut < 0 || log < 0
+                          ? -1
+                          : startChild(args, nothingIn, nothingOut, log, SIGKILL);
+    for (int fd : {nothingIn, nothingOut, log})
+        if (fd >= 0) ::close(fd);
+    if (pid < 0) return 127;
+    const int status = waitChild(pid);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

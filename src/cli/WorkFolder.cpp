@@ -17,6 +17,7 @@
 
 #include "base/Errors.h"
 #include "base/FileIo.h"
+#include "cli/ChildProcess.h"
 
 namespace quill {
 
@@ -68,6 +69,9 @@ void removeFolderNow() noexcept {
 
 extern "C" void onStopSignal(int sig) {
     const int saved = errno;
+    // The sweep's runs and ffmpeg stop with the renderer, and are gone before it is.
+    stopChildrenNow(sig);
+    stopMakingFilesNow();
     removeTemporaryFilesNow();
     if (g_active.exchange(false)) removeFolderNow();
     // Ended by the signal, as if the renderer had not caught it.
@@ -136,11 +140,20 @@ void WorkFolder::removeStale() {
 }
 
 void WorkFolder::copyIn(const std::string& from, const std::string& name) const {
-    std::string bytes;
+    AtomicFile copy(file(name), NameOrigin::Program);
+    if (const int werr = copy.open(0600)) throw FileError(ioErrorText(file(name), werr));
+    int werr = 0;
     int err = 0;
-    if (readRegularFile(from, bytes, err) != ReadOutcome::Read)
-        throw FileError(ioErrorText(from, err ? err : ENOENT));
-    if (const int werr = replaceWith(file(name), 0600, bytes)) throw FileError(ioErrorText(file(name), werr));
+    std::size_t bytes = 0;
+    const ReadOutcome read = readRegularFileInPieces(
+        from, std::size_t{1} << 16,
+        [&](std::string_view piece) {
+            if (!werr) werr = copy.write(piece);
+        },
+        bytes, err);
+    if (read != ReadOutcome::Read) throw FileError(ioErrorText(from, err ? err : ENOENT));
+    if (!werr) werr = copy.commit();
+    if (werr) throw FileError(ioErrorText(file(name), werr));
 }
 
 }  // namespace quill

@@ -24,7 +24,8 @@ public:
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
     // Copies the file into the folder under name, writable by the owner whatever the
-    // original's mode. Throws FileError when the original cannot be read.
+    // original's mode, a piece at a time (a large file is never held whole). Throws
+    // FileError when the original cannot be read.
     void copyIn(const std::string& from, const std::string& name) const;
 
 private:

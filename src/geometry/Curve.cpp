@@ -18,6 +18,7 @@ std::string fileNameOrDefault(const std::string& fileName) {
 
 constexpr std::size_t kPieceBytes = std::size_t{1} << 18;  // read a piece at a time
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;  // written a block at a time
+constexpr const char* kMaxPathPointsText = "1,000,000";    // kMaxPathPoints as a message shows it
 
 // Room for the points of the whole file, judged from its first piece with a margin, since
 // running out means copying every point read so far (room never touched costs nothing).
@@ -57,7 +58,7 @@ void kCurve::Load(const std::string& fileName, char decimalSeparator) {
     const ReadOutcome outcome = readRegularFileInPieces(
         name, kPieceBytes,
         [&](std::string_view piece) {
-            if (first) reader.reserve(expectedPoints(piece, fileBytes));
+            if (first) reader.reserve(std::min(expectedPoints(piece, fileBytes), kMaxPathPoints + 1));
             first = false;
             reader.feed(piece);
         },
@@ -71,20 +72,29 @@ void kCurve::Load(const std::string& fileName, char decimalSeparator) {
             break;
     }
     reader.finish();
+    // A file beyond the limit is refused whole: the path stays as it was.
+    if (reader.tooManyPoints())
+        throw FileError("The path file " + name + " has more than " + kMaxPathPointsText +
+                        " points, the most a path may have");
     Points = std::move(reader.points());
-    if (reader.failed()) throw ConversionError(reader.badLine());
+    if (reader.failed()) throw ConversionError::atLine(reader.badLine(), name, reader.badLineNumber());
 }
 
 void kCurve::Spam(const std::string& fileName, char decimalSeparator) const {
     if (Points.size() < 2) return;
-    const std::string name = fileNameOrDefault(fileName);
     // Written beside the name and renamed over it: a failed write never leaves half a path.
+    const std::string name = fileNameOrDefault(fileName);
     AtomicFile file(name);
+    WriteInto(file, decimalSeparator);
+    if (const int err = file.commit()) throw FileError(ioErrorText(name, err));
+}
+
+void kCurve::WriteInto(AtomicFile& file, char decimalSeparator) const {
+    const std::string name = file.target();
     int err = file.open();
     if (!err)
         err = writePathText(Points, decimalSeparator, kBlockBytes,
                             [&file](std::string_view block) { return file.write(block); });
-    if (!err) err = file.commit();
     if (err) throw FileError(ioErrorText(name, err));
 }
 

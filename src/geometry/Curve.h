@@ -7,6 +7,8 @@
 
 namespace quill {
 
+class AtomicFile;
+
 class kCurve {
 public:
     std::vector<kCoord> Points;
@@ -26,6 +28,9 @@ public:
     // Writes the path file (CR LF lines); fewer than two points writes nothing at all.
     // Failures throw FileError. An empty name means "test.txt".
     void Spam(const std::string& fileName, char decimalSeparator) const;
+    // Opens the file and writes the path file into it, for the caller to commit (with the
+    // other files of a save). Throws FileError naming the file.
+    void WriteInto(AtomicFile& file, char decimalSeparator) const;
 };
 
 }  // namespace quill

@@ -13,11 +13,24 @@ namespace quill {
 
 namespace {
 
-// A line too long to show whole is cut in the message, so that the message box stays usable.
+// A line too long to show whole is cut in the message, so that the message box stays usable;
+// control characters (a NUL would end the message) are written as \xNN.
 std::string lineForMessage(std::string_view line) {
     constexpr std::size_t kShown = 200;
-    if (line.size() <= kShown) return std::string(line);
-    return std::string(line.substr(0, kShown)) + "...";
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char ch : line.substr(0, kShown)) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte == 0x7F) {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 15];
+        } else {
+            shown += ch;
+        }
+    }
+    if (line.size() > kShown) shown += "...";
+    return shown;
 }
 
 // readPlainNumberLine stops at characters of the number syntax and at line ends; a separator
@@ -63,13 +76,35 @@ void PathTextReader::take(double v) {
 }
 
 bool PathTextReader::readLine(std::string_view line) {
-    const std::optional<double> value = parseNumber(line, separator_);
+    const std::optional<double> value =
+        line.size() > kLongestPathLine ? std::nullopt : parseNumber(line, separator_);
     if (!value) {
         failed_ = true;
         badLine_ = lineForMessage(line);
+        badLineNumber_ = points_.size() * 2 + (haveX_ ? 1 : 0) + 1;
         return false;
     }
     take(*value);
+    return true;
+}
+
+void PathTextReader::stopAtLongLine() {
+    // No number takes this many characters: the line is refused before it is held whole, so
+    // that the memory a file claims follows its points, not its longest line.
+    if (carry_.size() <= kLongestPathLine) return;
+    failed_ = true;
+    badLine_ = lineForMessage(carry_);
+    badLineNumber_ = points_.size() * 2 + (haveX_ ? 1 : 0) + 1;
+    carry_.clear();
+    carry_.shrink_to_fit();
+}
+
+bool PathTextReader::overLimit() {
+    if (points_.size() <= kMaxPathPoints) return false;
+    // The point past the limit is not kept: the reading stops at its first line.
+    points_.resize(kMaxPathPoints);
+    failed_ = tooMany_ = true;
+    badLineNumber_ = kMaxPathPoints * 2 + 1;
     return true;
 }
 
@@ -89,12 +124,13 @@ void PathTextReader::readLines(const char* p, const char* end) {
             }
             for (; i + 1 < count; i += 2) points_.emplace_back(values[i], values[i + 1]);
             if (i < count) take(values[i]);
+            if (overLimit()) return;
             if (count == kBatch || p == end) continue;
         }
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
         const std::string_view line(p, static_cast<std::size_t>(lf - p));
         p = lf + 1;
-        if (!readLine(withoutCarriageReturn(line))) return;
+        if (!readLine(withoutCarriageReturn(line)) || overLimit()) return;
     }
 }
 
@@ -106,6 +142,7 @@ void PathTextReader::feed(std::string_view piece) {
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', piece.size()));
         if (!lf) {
             carry_.append(p, end);
+            stopAtLongLine();
             return;
         }
         carry_.append(p, lf + 1);
@@ -117,6 +154,7 @@ void PathTextReader::feed(std::string_view piece) {
     const char* lastLf = static_cast<const char*>(::memrchr(p, '\n', static_cast<std::size_t>(end - p)));
     if (!lastLf) {
         carry_.assign(p, end);
+        stopAtLongLine();
         return;
     }
     readLines(p, lastLf + 1);
@@ -128,10 +166,10 @@ void PathTextReader::finish() {
     if (!carry_.empty()) {
         const std::string last = std::move(carry_);
         carry_.clear();
-        if (!readLine(withoutCarriageReturn(last))) return;
+        if (!readLine(withoutCarriageReturn(last)) || overLimit()) return;
     }
     // An x without its y: the y is read from the empty end of the text.
-    if (haveX_) readLine(std::string_view());
+    if (haveX_ && readLine(std::string_view())) overLimit();
 }
 
 int writePathText(const std::vector<kCoord>& points, char decimalSeparator, std::size_t blockBytes,

@@ -11,8 +11,15 @@
 
 namespace quill {
 
+// The most points a path file may hold: far beyond any path drawn or made by hand, and a
+// bound on the memory a file can claim (16 bytes a point).
+constexpr std::size_t kMaxPathPoints = 1000000;
+// A line longer than this is no number, and is refused without being held whole.
+constexpr std::size_t kLongestPathLine = std::size_t{1} << 16;
+
 // Reads the text as it arrives, in pieces cut anywhere. A line that is not a number stops the
-// reading, keeping the points before it; a last x without its y meets an empty line.
+// reading, keeping the points before it; a last x without its y meets an empty line. A point
+// beyond kMaxPathPoints stops it too (tooManyPoints()).
 class PathTextReader {
 public:
     explicit PathTextReader(char decimalSeparator);
@@ -23,13 +30,21 @@ public:
     void finish();
 
     bool failed() const { return failed_; }
-    // The line that is not a number, as a message shows it (cut after 200 characters).
+    bool tooManyPoints() const { return tooMany_; }
+    // The line that is not a number, as a message shows it (control characters escaped, cut
+    // after 200 bytes).
     const std::string& badLine() const { return badLine_; }
+    // The number of the line that stopped the reading, from 1.
+    std::size_t badLineNumber() const { return badLineNumber_; }
     std::vector<kCoord>& points() { return points_; }
 
 private:
     void readLines(const char* p, const char* end);
     bool readLine(std::string_view line);
+    // Stops the reading when the points have passed kMaxPathPoints.
+    bool overLimit();
+    // Stops the reading at a line too long to be a number.
+    void stopAtLongLine();
     void take(double v);
 
     char separator_;
@@ -39,7 +54,9 @@ private:
     double x_ = 0;
     bool haveX_ = false;
     bool failed_ = false;
+    bool tooMany_ = false;
     std::string badLine_;
+    std::size_t badLineNumber_ = 0;
 };
 
 // Hands the text of the points to put in blocks of about blockBytes (CR LF lines), and

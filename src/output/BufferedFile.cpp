@@ -9,10 +9,8 @@
 
 namespace quill {
 
-BufferedFile::BufferedFile(std::string path)
-    : path_(std::move(path)), file_(path_), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
-    if (const int err = file_.open()) fail(err);
-}
+BufferedFile::BufferedFile(AtomicFile& file, std::string path)
+    : path_(std::move(path)), file_(file), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
 char* BufferedFile::reserve(std::size_t n) {
     if (kBufferSize - used_ < n) flush();
@@ -37,7 +35,6 @@ void BufferedFile::flush() {
 
 void BufferedFile::close() {
     flush();
-    if (const int err = file_.commit()) fail(err);
 }
 
 void BufferedFile::fail(int err) {

@@ -1,7 +1,8 @@
 #pragma once
 // A file written through one large buffer, so that a long document goes out in a few big
-// writes. It is an AtomicFile underneath: the document appears under its name only when
-// close() succeeds. Failures throw FileError with the I/O error's text.
+// writes, into an AtomicFile that the caller opened and commits: the document appears under
+// its name only when that file is committed. Failures throw FileError with the I/O error's
+// text.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -15,10 +16,8 @@ class BufferedFile {
 public:
     static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 
-    // Starts the file; close() puts it in place of any file of that name.
-    explicit BufferedFile(std::string path);
-    // A file that was not closed successfully is incomplete: its temporary file is removed
-    // and a file of that name keeps its contents.
+    // Writes into the open file, naming it as path in messages.
+    BufferedFile(AtomicFile& file, std::string path);
     ~BufferedFile() = default;
     BufferedFile(const BufferedFile&) = delete;
     BufferedFile& operator=(const BufferedFile&) = delete;
@@ -28,7 +27,7 @@ public:
     char* reserve(std::size_t n);
     void commit(char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
     void write(std::string_view text);
-    // Writes what is buffered and puts the file in place.
+    // Writes what is still buffered.
     void close();
 
 private:
@@ -36,7 +35,7 @@ private:
     [[noreturn]] void fail(int err);
 
     std::string path_;
-    AtomicFile file_;
+    AtomicFile& file_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
 };

@@ -1,9 +1,11 @@
 #include "output/PngFile.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -267,16 +269,23 @@ void readBytes(png_structp png, png_bytep data, png_size_t length) {
 [[noreturn]] void quietError(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
 }
-void quietWarning(png_structp, png_const_charp) {}
+// A warning (a text chunk libpng drops) is only kept, where the caller asks for it.
+void quietWarning(png_structp png, png_const_charp message) {
+    if (auto* warnings = static_cast<std::string*>(png_get_error_ptr(png)))
+        *warnings += std::string(message) + "\n";
+}
 
 enum class Want { Pixels, Recipe };
 
 // Decodes the whole file (so that text chunks after the pixels are seen too). For Pixels
 // only an 8-bit RGB picture is accepted; for Recipe any PNG will do.
 bool decode(Source* src, Want want, Bitmap& bitmap, std::vector<png_byte>& scratch, std::string& recipe,
-            bool& found) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
+            bool& found, std::string* warnings = nullptr) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, warnings, quietError, quietWarning);
     if (!png) return false;
+    // A text chunk unpacks into at most this much (with room for the keyword and the iTXt
+    // fields); a larger one is dropped with a warning rather than claiming the memory.
+    if (want == Want::Recipe) png_set_chunk_malloc_max(png, kMaxRecipeBytes + 4096);
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -340,6 +349,44 @@ bool chunksFit(std::string_view bytes) {
         pos += 12 + static_cast<std::size_t>(length);
     }
     return true;
+}
+
+// What the file's text chunks say of a recipe, from their bytes alone: whether a chunk holds
+// the recipe's keyword, its stated length, and whether any text chunk (or any chunk of
+// unknown type: a damaged type) fails its check sum. chunksFit() must hold.
+struct RecipeChunks {
+    bool named = false;
+    std::size_t length = 0;
+    bool damaged = false;
+};
+
+RecipeChunks recipeChunks(std::string_view bytes) {
+    RecipeChunks out;
+    std::size_t pos = 8;
+    const std::string_view keyword(kRecipeKeyword);
+    while (bytes.size() - pos >= 12) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + pos);
+        const std::uint32_t length = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+                                     (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+        const std::string_view type(bytes.data() + pos + 4, 4);
+        const bool text = type == "tEXt" || type == "zTXt" || type == "iTXt";
+        const bool known = text || type == "IHDR" || type == "PLTE" || type == "IDAT" || type == "IEND" ||
+                           std::islower(static_cast<unsigned char>(type[0]));
+        if (text || !known) {
+            const auto* crcAt = p + 8 + length;
+            const std::uint32_t stored = (std::uint32_t{crcAt[0]} << 24) | (std::uint32_t{crcAt[1]} << 16) |
+                                         (std::uint32_t{crcAt[2]} << 8) | std::uint32_t{crcAt[3]};
+            if (::crc32(0, p + 4, length + 4) != stored) out.damaged = true;
+        }
+        if (text && length > keyword.size() &&
+            bytes.substr(pos + 8, keyword.size() + 1) == std::string(keyword) + '\0') {
+            out.named = true;
+            out.length = length;
+        }
+        if (type == "IEND") break;
+        pos += 12 + static_cast<std::size_t>(length);
+    }
+    return out;
 }
 
 std::string readWhole(const std::string& path) {
@@ -425,10 +472,10 @@ std::string encodePngPlain(const Bitmap& bitmap, std::string_view recipe) {
     return encodeWith(bitmap, recipe, true, 1);
 }
 
-void writePng(const Bitmap& bitmap, const std::string& path, std::string_view recipe) {
+void writePng(const Bitmap& bitmap, const std::string& path, std::string_view recipe, NameOrigin origin) {
     if (bitmap.width <= 0 || bitmap.height <= 0) throw FileError("There is no picture to write to " + path);
     const std::string bytes = encodePng(bitmap, recipe);
-    if (const int err = writeFileAtomically(path, bytes)) throw FileError(ioErrorText(path, err));
+    if (const int err = writeFileAtomically(path, bytes, origin)) throw FileError(ioErrorText(path, err));
 }
 
 Bitmap readPng(const std::string& path) {
@@ -448,15 +495,29 @@ std::optional<std::string> readPngRecipe(const std::string& path) {
     const std::string bytes = readWhole(path);
     if (!looksLikePng(bytes)) throw FileError("Not a PNG file: " + path);
     if (!chunksFit(bytes)) throw FileError("A damaged PNG file: " + path);
+    const RecipeChunks chunks = recipeChunks(bytes);
+    const std::string tooLarge = "The recipe in " + path + " is larger than 16 MB, the most a recipe may be";
+    if (chunks.length > kMaxRecipeBytes) throw FileError(tooLarge);
     Source src{&bytes};
     Bitmap unused;
     std::vector<png_byte> scratch;
     std::string recipe;
     bool found = false;
-    if (!decode(&src, Want::Recipe, unused, scratch, recipe, found))
+    std::string warnings;
+    if (!decode(&src, Want::Recipe, unused, scratch, recipe, found, &warnings))
         throw FileError("A damaged PNG file: " + path);
-    if (!found) return std::nullopt;
-    return recipe;
+    if (found && recipe.size() > kMaxRecipeBytes) throw FileError(tooLarge);
+    if (found) return recipe;
+    // Unpacked past the bound: the chunk itself is sound (its check sum holds), and libpng
+    // stopped unpacking it at the bound ("truncated") or for the memory it would take.
+    if (chunks.named && !chunks.damaged &&
+        (warnings.find("truncated") != std::string::npos || warnings.find("memory") != std::string::npos ||
+         warnings.find("too large") != std::string::npos || warnings.find("limit") != std::string::npos))
+        throw FileError(tooLarge);
+    // A chunk that fails its check sum, or a recipe that cannot be unpacked, was a recipe
+    // once: saying the picture has none would send the user looking for the wrong fault.
+    if (chunks.named || chunks.damaged) throw FileError("The recipe in " + path + " is damaged");
+    return std::nullopt;
 }
 
 }  // namespace quill

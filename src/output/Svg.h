@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/FileIo.h"
 #include "engine/VertexRecorder.h"
 #include "geometry/Coord.h"
 
@@ -50,7 +51,11 @@ public:
     std::string ColorText(int polygon, int vertex) const;
     // Writes name + ".svg" ("svgtest" for an empty name); a one-polygon document writes
     // nothing. Throws FileError when the file cannot be created or written.
-    void WriteToFile(const std::string& name, const SvgWriteOptions& options) const;
+    void WriteToFile(const std::string& name, const SvgWriteOptions& options,
+                     NameOrigin origin = NameOrigin::User) const;
+    // Opens the file and writes the document into it, for the caller to commit (with the
+    // other files of a save). Throws FileError naming the file.
+    void WriteInto(AtomicFile& file, const SvgWriteOptions& options) const;
 
     double extent = 0.0;
     std::vector<kUlvexCurve> polygons;

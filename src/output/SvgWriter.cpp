@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Errors.h"
+#include "base/FileIo.h"
 #include "output/BufferedFile.h"
 #include "output/DocumentMapping.h"
 #include "output/FixedText.h"
@@ -264,11 +266,20 @@ private:
 
 }  // namespace
 
-void kSVG::WriteToFile(const std::string& name, const SvgWriteOptions& options) const {
+void kSVG::WriteToFile(const std::string& name, const SvgWriteOptions& options, NameOrigin origin) const {
     if (polygons.size() <= 1) return;
-    BufferedFile file((name.empty() ? std::string("svgtest") : name) + ".svg");
-    DocumentWriter(*this, options, file).write();
-    file.close();
+    const std::string path = (name.empty() ? std::string("svgtest") : name) + ".svg";
+    AtomicFile file(path, origin);
+    WriteInto(file, options);
+    if (const int err = file.commit()) throw FileError(ioErrorText(path, err));
+}
+
+void kSVG::WriteInto(AtomicFile& file, const SvgWriteOptions& options) const {
+    const std::string path = file.target();
+    if (const int err = file.open()) throw FileError(ioErrorText(path, err));
+    BufferedFile out(file, path);
+    DocumentWriter(*this, options, out).write();
+    out.close();
 }
 
 }  // namespace quill

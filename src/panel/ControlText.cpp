@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "base/Errors.h"
 #include "panel/ValueText.h"
 
 namespace quill {
@@ -39,7 +40,7 @@ std::string joinedItems(const ListControl& l, const char* separator) {
 }
 
 [[noreturn]] void refuse(const Control& c, std::string_view value) {
-    throw SettingError(c.name() + " takes " + acceptedText(c) + ", not '" + std::string(value) + "'");
+    throw SettingError(c.name() + " takes " + acceptedText(c) + ", not '" + textForMessage(value) + "'");
 }
 
 }  // namespace

@@ -64,8 +64,8 @@ PlotResult makePlot(const PlotSource& source, const PlotOptions& options, std::s
     return result;
 }
 
-void writePlot(const std::string& path, const PlotResult& result) {
-    writePlotSvg(path, result.page, svgLayers(result.layers), result.recipe);
+void writePlot(const std::string& path, const PlotResult& result, NameOrigin origin) {
+    writePlotSvg(path, result.page, svgLayers(result.layers), result.recipe, origin);
 }
 
 std::vector<std::pair<PagePoint, PagePoint>> penUpMoves(const PlotLayer& layer) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/FileIo.h"
 #include "plot/PlotLines.h"
 #include "plot/PlotOptions.h"
 #include "plot/PlotReport.h"
@@ -38,7 +39,7 @@ struct PlotResult {
 PlotResult makePlot(const PlotSource& source, const PlotOptions& options, std::string recipe);
 
 // Writes the result's file through the safe writer. Throws FileError.
-void writePlot(const std::string& path, const PlotResult& result);
+void writePlot(const std::string& path, const PlotResult& result, NameOrigin origin = NameOrigin::User);
 
 // The pen-up moves of the result's layer, for a preview: from the page's origin to the first
 // line, then from each line's exit to the next line's first point.

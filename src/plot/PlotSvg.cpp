@@ -168,11 +168,14 @@ long long plotFrameBytes(const PlotPage& page, std::string_view recipe) {
 }
 
 void writePlotSvg(const std::string& path, const PlotPage& page, const std::vector<PlotSvgLayer>& layers,
-                  std::string_view recipe) {
-    BufferedFile file(path);
-    FileSink sink(file);
+                  std::string_view recipe, NameOrigin origin) {
+    AtomicFile file(path, origin);
+    if (const int err = file.open()) throw FileError(ioErrorText(path, err));
+    BufferedFile out(file, path);
+    FileSink sink(out);
     writePlotDocument(sink, page, layers, recipe);
-    file.close();
+    out.close();
+    if (const int err = file.commit()) throw FileError(ioErrorText(path, err));
 }
 
 std::optional<std::string> readPlotSvgRecipe(std::string_view fileBytes) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/FileIo.h"
 #include "plot/PlotOptions.h"
 #include "plot/Polyline.h"
 
@@ -35,9 +36,9 @@ long long plotLayerBytes(std::size_t number, const PlotPen& pen, const std::vect
 long long plotFrameBytes(const PlotPage& page, std::string_view recipe);
 
 // Writes the document to path through the program's safe writer (the file appears whole or
-// not at all). Throws FileError.
+// not at all; a link at a name the program made up is replaced, not followed). Throws FileError.
 void writePlotSvg(const std::string& path, const PlotPage& page, const std::vector<PlotSvgLayer>& layers,
-                  std::string_view recipe);
+                  std::string_view recipe, NameOrigin origin = NameOrigin::User);
 
 // The layer's name in the file: its number from 1, a space, the pen's name.
 std::string plotLayerLabel(std::size_t number, const PlotPen& pen);

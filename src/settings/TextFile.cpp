@@ -24,14 +24,14 @@ std::string fullPath(const std::string& path) {
 std::optional<std::string> readTextFile(const std::string& path) {
     std::string content;
     int err = 0;
-    if (readRegularFile(path, content, err) != ReadOutcome::Read) return std::nullopt;
+    if (readRegularFile(path, content, err, kMaxSettingsBytes) != ReadOutcome::Read) return std::nullopt;
     return content;
 }
 
 std::string readFileForRewrite(const std::string& path) {
     std::string content;
     int err = 0;
-    switch (readRegularFile(linkTarget(path), content, err)) {
+    switch (readRegularFile(linkTarget(path), content, err, kMaxSettingsBytes)) {
         case ReadOutcome::Missing:
             return "";
         case ReadOutcome::Read:

@@ -108,7 +108,8 @@ std::string keepSnapshot(const std::string& settingsFile, const std::string& sta
         name = (folder / (stamp + (number == 1 ? "" : "-" + std::to_string(number)) + "_" + what + ".ini"))
                    .string();
     } while (fs::exists(fs::symlink_status(name, ec)));
-    if (const int error = writeFileAtomically(name, text); error != 0) throw WriteError(name, error);
+    if (const int error = writeFileAtomically(name, text, NameOrigin::Program); error != 0)
+        throw WriteError(name, error);
     keepNewest(earlier);
     return name;
 }

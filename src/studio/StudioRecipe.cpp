@@ -274,6 +274,9 @@ void Studio::openFile(const std::string& path) {
         return;
     }
     if (ext == ".ini") {
+        if (bytes.size() > kMaxSettingsBytes)
+            throw FileError("The settings file " + full + " is larger than " + kMaxSettingsText +
+                            ", the most a settings file may be.");
         const IniFile ini = IniFile::parse(bytes);
         const std::string style = knownStyleName(ini.readString("start", "style", "sine"));
         if (styleIndex(style) < 0)

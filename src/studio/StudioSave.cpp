@@ -4,10 +4,10 @@
 #include <string>
 #include <thread>
 
+#include "base/Errors.h"
 #include "base/FileIo.h"
 #include "geometry/Curve.h"
 #include "output/SaveSet.h"
-#include "output/SaveSetWriter.h"
 #include "output/Svg.h"
 #include "plot/PlotSource.h"
 #include "settings/SettingsFile.h"
@@ -93,28 +93,36 @@ void Studio::buttonSaveImageClick() {
     }
     const std::string stamp = stampForSave();
     const std::string stamped = base + stamp;
-    // A save is all or nothing: when a file fails, the files this save already wrote are
-    // removed, and the error (which names the file and the reason) is reported. Each file
-    // appears whole under its name or not at all; the status text keeps what it said.
+    // A save is all or nothing: every file is written whole to its temporary file first, and
+    // only then are they put in place together, so that a failure (its error names the file
+    // and the reason) or a stop leaves the whole set or none of it. The names are the
+    // program's own: a link planted at one is replaced, never followed. The status text
+    // keeps what it said until the save has worked.
     std::string written;
     std::string skipped;
-    SaveSetWriter set;
-    set.write(stamped + ".svg", [&] { svg_->WriteToFile(stamped, svgWriteOptions()); });
-    if (svg_->polygons.size() >= 2)
+    FileSet set;
+    if (svg_->polygons.size() >= 2) {
+        svg_->WriteInto(set.add(stamped + ".svg", NameOrigin::Program), svgWriteOptions());
         written = stamped + ".svg, ";
-    else
+    } else {
         skipped += "; no SVG file, as there is no run to save";
-    set.write(stamped + ".curve", [&] { path_->Spam(stamped + ".curve", host_.decimalSeparator()); });
-    if (path_->GetLength() >= 2)
+    }
+    if (path_->GetLength() >= 2) {
+        path_->WriteInto(set.add(stamped + ".curve", NameOrigin::Program), host_.decimalSeparator());
         written += stamped + ".curve, ";
-    else if (path_->GetLength() == 0)
+    } else if (path_->GetLength() == 0) {
         skipped += "; no path file, as the path is empty";
-    else
+    } else {
         skipped += "; no path file, as the path has a single point";
-    set.write(stamped + ".ini", [&] { WriteIniFile(panel_, stamped + ".ini", currentStyle_); });
-    set.keep();
-    written += stamped + ".ini";
-    noteFileWritten(stamped + ".ini", false);
+    }
+    const std::string snapshot = stamped + ".ini";
+    AtomicFile& settings = set.add(snapshot, NameOrigin::Program);
+    int err = settings.open();
+    if (!err) err = settings.write(settingsText(panel_, currentStyle_));
+    if (err) throw WriteError(snapshot, err);
+    if (const int failed = set.commit()) throw FileError(ioErrorText(set.failedTarget(), failed));
+    written += snapshot;
+    noteFileWritten(snapshot, false);
     panel_.label(StatusBar1).setCaption("Saved " + written + skipped + note);
 }
 

@@ -1,15 +1,25 @@
 // The one way the program writes a file: a unique temporary file beside the target, renamed
 // over it when complete.
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "base/Errors.h"
 #include "base/FileIo.h"
 #include "support/FakeHost.h"
 #include "support/FileSizeLimit.h"
@@ -127,6 +137,26 @@ TEST_F(AtomicWrite, TemporaryFilesCanBeRemovedAtOnce) {
     EXPECT_EQ(entries(), 0);
 }
 
+// Once a stop has begun, no temporary file can come into being after the handler has looked:
+// a write that starts then fails, and a set keeps no second name of an old file.
+TEST_F(AtomicWrite, NoTemporaryFileAppearsOnceAStopHasBegun) {
+    put(target, "old");
+    // The stop is for good, so it is tried in a child process.
+    EXPECT_EXIT(
+        {
+            stopMakingFilesNow();
+            AtomicFile file(target);
+            const int opened = file.open();
+            FileSet set;
+            AtomicFile& member = set.add(target, NameOrigin::Program);
+            const int added = member.open();
+            std::_Exit(opened == EINTR && added == EINTR && entries() == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(contents(target), "old");
+    EXPECT_EQ(entries(), 1);
+}
+
 // What a killed writer left is removed; a live writer's file and other names are not.
 TEST_F(AtomicWrite, StaleTemporariesOfATargetAreRemoved) {
     put(target, "kept");
@@ -187,6 +217,110 @@ TEST_F(AtomicWrite, AFolderSweepTakesOnlyStaleTemporariesOfItsNames) {
     EXPECT_TRUE(fs::exists(live.temporary()));
     ASSERT_EQ(live.commit(), 0);
     EXPECT_EQ(contents(dir.file("run6.svg")), "being written");
+}
+
+TEST_F(AtomicWrite, ANameTheProgramChoseReplacesALinkStandingThere) {
+    const std::string victim = dir.file("victim");
+    put(victim, "precious");
+    for (const std::string& to : {victim, dir.file("nowhere")}) {
+        fs::remove(target);
+        fs::create_symlink(to, target);
+        ASSERT_EQ(writeFileAtomically(target, "new", NameOrigin::Program), 0) << to;
+        EXPECT_FALSE(fs::is_symlink(target)) << to;
+        EXPECT_EQ(contents(target), "new");
+        EXPECT_EQ(mode(target), newFileMode());
+    }
+    EXPECT_EQ(contents(victim), "precious");
+    EXPECT_FALSE(fs::exists(dir.file("nowhere")));
+}
+
+// The same checks decide before anything is written as when the file is opened; root too
+// honours write bits.
+TEST_F(AtomicWrite, CheckingATargetGivesTheReasonOpeningWould) {
+    fs::create_directory(dir.file("folder"));
+    fs::create_directory(dir.file("locked"));
+    ::chmod(dir.file("locked").c_str(), 0555);
+    put(dir.file("readonly"), "x");
+    ::chmod(dir.file("readonly").c_str(), 0444);
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0644), 0);
+    fs::create_symlink(dir.file("readonly"), dir.file("link"));
+    put(dir.file("plain"), "x");
+    const struct {
+        const char* name;
+        NameOrigin origin;
+        int err;
+    } rows[] = {
+        {"new", NameOrigin::User, 0},
+        {"plain", NameOrigin::Program, 0},
+        {"folder", NameOrigin::User, EISDIR},
+        {"fifo", NameOrigin::User, kNotRegularFile},
+        {"fifo", NameOrigin::Program, kNotRegularFile},
+        {"readonly", NameOrigin::User, EACCES},
+        {"link", NameOrigin::User, EACCES},  // followed to the read-only file
+        {"link", NameOrigin::Program, 0},    // replaced
+        {"locked/new", NameOrigin::User, EACCES},
+        {"missing/new", NameOrigin::User, ENOENT},
+        {"plain/new", NameOrigin::User, ENOTDIR},
+    };
+    for (const auto& row : rows) {
+        const std::string path = dir.file(row.name);
+        EXPECT_EQ(checkWritable(path, row.origin), row.err) << row.name;
+        AtomicFile file(path, row.origin);
+        EXPECT_EQ(file.open(), row.err) << row.name;
+    }
+    EXPECT_EQ(ioErrorText("/x/fifo", kNotRegularFile), "Not a regular file: /x/fifo");
+}
+
+TEST_F(AtomicWrite, TheNewFileDoesNotTakeOverSetIdBits) {
+    put(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 06754), 0);
+    ASSERT_EQ(writeFileAtomically(target, "new"), 0);
+    EXPECT_EQ(mode(target), 0754u);
+}
+
+// However many files are being written at once, a stop takes every temporary file.
+TEST_F(AtomicWrite, EveryTemporaryFileOfManyIsRemovedAtOnce) {
+    std::vector<std::unique_ptr<AtomicFile>> files;
+    for (int i = 0; i < 40; ++i) {
+        files.push_back(std::make_unique<AtomicFile>(dir.file("f" + std::to_string(i))));
+        ASSERT_EQ(files.back()->open(), 0);
+    }
+    EXPECT_EQ(entries(), 40);
+    removeTemporaryFilesNow();
+    EXPECT_EQ(entries(), 0);
+}
+
+TEST(NewFileMode, TheUmaskIsReadFromTheProcessStatus) {
+    EXPECT_EQ(umaskFromStatus("Name:\tx\nUmask:\t0022\nState:\tR\n"), std::optional<mode_t>(022));
+    EXPECT_EQ(umaskFromStatus("Name:\tx\nUmask:\t0077\n"), std::optional<mode_t>(077));
+    EXPECT_EQ(umaskFromStatus("Name:\tx\nUmask:\t0\n"), std::optional<mode_t>(0));
+    EXPECT_EQ(umaskFromStatus("Name:\tx\nState:\tR\n"), std::nullopt);
+    EXPECT_EQ(umaskFromStatus("Name:\tx\nUmask:\t0x22\n"), std::nullopt);
+}
+
+// Setting the umask to learn it would change it for every thread in between: the umask
+// system call is forbidden here, and the mode still comes out right.
+TEST(NewFileMode, IsFoundWithoutSettingTheUmask) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::umask(027);
+        sock_filter code[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_umask, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            ::_exit(2);
+        ::_exit(newFileMode() == 0640 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -200,7 +200,8 @@ TEST(CommandLine, ASweepPassesOnEveryOptionButItsOwnWithItsValue) {
     args.insert(args.end(), {"-j4", "-j", "3"});
     EXPECT_EQ(sweepBaseArgs(args), passed);
     const std::set<std::string_view> sweepsOwn = {
-        "--sweep", "--out", "--jobs", "--quiet", "--sweep-commands", "--progress-lines", "--sweep-plot"};
+        "--sweep",          "--out",        "--jobs",         "--quiet", "--sweep-commands",
+        "--progress-lines", "--sweep-plot", "--replace-links"};
     EXPECT_EQ(kept, sweepsOwn);
 }
 

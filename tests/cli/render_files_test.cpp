@@ -103,6 +103,8 @@ TEST(RendererFiles, OutsideTextIsEscapedOnTheTerminal) {
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\x07'), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("\\x1b]0;title\\x07<b>red</b>\\x1b[31m"), std::string::npos) << r.err;
+    // The file is named as the user knows it, not as the run's copy.
+    EXPECT_NE(r.err.find("File: " + curve + ", line 1\n"), std::string::npos) << r.err;
 
     const RunResult u = runRenderer({std::string("--\x1b[2J") + std::string(500, 'x')});
     EXPECT_EQ(u.exitCode, 2);

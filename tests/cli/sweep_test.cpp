@@ -90,7 +90,7 @@ TEST(RenderSweep, CommandsForAJobRunnerOnePerVariation) {
                                      dir.file("sweep"), "--sweep-commands"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find(" --settings " + ini + " --set comboEllipseWidth=4 --png " + dir.file("sweep") +
-                         "/comboEllipseWidth=4.png --quiet --threads 1\n"),
+                         "/comboEllipseWidth=4.png --replace-links --quiet --threads 1\n"),
               std::string::npos)
         << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3);

@@ -56,21 +56,22 @@ struct LoadCase {
     std::string bytes;
     std::vector<kCoord> points;
     const char* error;  // nullptr when the load succeeds
+    int line;           // the line the error names
 };
 
 const LoadCase kLoads[] = {
-    {"empty_file", "", {}, nullptr},
-    {"crlf_lines", "1\r\n2\r\n-0.5\r\n3E-5\r\n", {{1, 2}, {-0.5, 3e-5}}, nullptr},
-    {"lf_lines", "1\n2\n-0.5\n3E-5\n", {{1, 2}, {-0.5, 3e-5}}, nullptr},
-    {"no_final_line_end", "1\r\n2\r\n3\r\n4", {{1, 2}, {3, 4}}, nullptr},
-    {"spaces_and_sign", "  +1.5 \n-2e1\n", {{1.5, -20}}, nullptr},
-    {"extra_empty_line", "1\r\n2\r\n\r\n", {{1, 2}}, "'' is not a valid floating point value"},
-    {"odd_line_count", "1\n2\n3\n", {{1, 2}}, "'' is not a valid floating point value"},
-    {"garbage_line", "1\n2\nabc\n4\n5\n6\n", {{1, 2}}, "'abc' is not a valid floating point value"},
-    {"nan", "nan\n1\n", {}, "'nan' is not a valid floating point value"},
-    {"inf", "1\ninf\n", {}, "'inf' is not a valid floating point value"},
-    {"overflow", "1\n2\n1e400\n0\n", {{1, 2}}, "'1e400' is not a valid floating point value"},
-    {"other_separator", "1,5\n2\n", {}, "'1,5' is not a valid floating point value"},
+    {"empty_file", "", {}, nullptr, 0},
+    {"crlf_lines", "1\r\n2\r\n-0.5\r\n3E-5\r\n", {{1, 2}, {-0.5, 3e-5}}, nullptr, 0},
+    {"lf_lines", "1\n2\n-0.5\n3E-5\n", {{1, 2}, {-0.5, 3e-5}}, nullptr, 0},
+    {"no_final_line_end", "1\r\n2\r\n3\r\n4", {{1, 2}, {3, 4}}, nullptr, 0},
+    {"spaces_and_sign", "  +1.5 \n-2e1\n", {{1.5, -20}}, nullptr, 0},
+    {"extra_empty_line", "1\r\n2\r\n\r\n", {{1, 2}}, "'' is not a valid floating point value", 3},
+    {"odd_line_count", "1\n2\n3\n", {{1, 2}}, "'' is not a valid floating point value", 4},
+    {"garbage_line", "1\n2\nabc\n4\n5\n6\n", {{1, 2}}, "'abc' is not a valid floating point value", 3},
+    {"nan", "nan\n1\n", {}, "'nan' is not a valid floating point value", 1},
+    {"inf", "1\ninf\n", {}, "'inf' is not a valid floating point value", 2},
+    {"overflow", "1\n2\n1e400\n0\n", {{1, 2}}, "'1e400' is not a valid floating point value", 3},
+    {"other_separator", "1,5\n2\n", {}, "'1,5' is not a valid floating point value", 1},
 };
 
 TEST(CurveLoad, ReadsPointsOrStopsAtTheFirstBadLine) {
@@ -85,7 +86,9 @@ TEST(CurveLoad, ReadsPointsOrStopsAtTheFirstBadLine) {
                 curve.Load(file, '.');
                 ADD_FAILURE() << c.name << ": no error";
             } catch (const ConversionError& e) {
-                EXPECT_EQ(std::string(e.what()), c.error) << c.name;
+                EXPECT_EQ(std::string(e.what()),
+                          std::string(c.error) + "\nFile: " + file + ", line " + std::to_string(c.line))
+                    << c.name;
             }
         } else {
             EXPECT_NO_THROW(curve.Load(file, '.')) << c.name;
@@ -116,9 +119,60 @@ TEST(CurveLoad, LongBadLineIsCutInTheMessage) {
         curve.Load(file, '.');
         FAIL() << "no error";
     } catch (const ConversionError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "'" + std::string(200, '7') + "...' is not a valid floating point value");
+        EXPECT_EQ(std::string(e.what()), "'" + std::string(200, '7') +
+                                             "...' is not a valid floating point value\nFile: " + file +
+                                             ", line 1");
     }
+}
+
+// A quoted line shows its control characters escaped, so that a NUL cannot cut the message
+// short; a line too long to be a number is refused before it is held whole.
+TEST(CurveLoad, BadLinesAreQuotedEscapedAndCut) {
+    TempDir dir;
+    const struct {
+        std::string bytes;
+        std::string shown;
+        int line;
+    } rows[] = {
+        {std::string("1\n2\n3\na\0b\x1b\n", 11), "a\\x00b\\x1b", 4},
+        {"1\n" + std::string(1 << 20, ' ') + "\n", std::string(200, ' ') + "...", 2},
+    };
+    for (const auto& row : rows) {
+        const std::string file = dir.file("bad.curve");
+        writeBytes(file, row.bytes);
+        kCurve curve;
+        try {
+            curve.Load(file, '.');
+            ADD_FAILURE() << "no error";
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()), "'" + row.shown +
+                                                 "' is not a valid floating point value\nFile: " + file +
+                                                 ", line " + std::to_string(row.line));
+        }
+    }
+}
+
+// A path file holds at most kMaxPathPoints points: one more is refused with a message that
+// says the limit, and the path stays as it was.
+TEST(CurveLoad, APathFileHoldsAtMostAMillionPoints) {
+    TempDir dir;
+    std::string text;
+    for (std::size_t i = 0; i < kMaxPathPoints; ++i) text += "1\n2\n";
+    const std::string file = dir.file("many.curve");
+    writeBytes(file, text);
+    kCurve curve;
+    ASSERT_NO_THROW(curve.Load(file, '.'));
+    EXPECT_EQ(curve.Points.size(), kMaxPathPoints);
+    writeBytes(file, text + "3\n4\n");
+    curve.Points = {{5, 6}};
+    try {
+        curve.Load(file, '.');
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "The path file " + file + " has more than 1,000,000 points, the most a path may have");
+    }
+    EXPECT_TRUE(samePoints(curve.Points, {{5, 6}}));
 }
 
 TEST(CurveSpam, WritesTwoLinesPerPointWithCrLf) {
@@ -205,7 +259,10 @@ reference::LoadResult readInPieces(std::string_view text, char separator,
     }
     reader.finish();
     reference::LoadResult out{reader.points(), std::nullopt};
-    if (reader.failed()) out.badLine = reader.badLine();
+    if (reader.failed()) {
+        out.badLine = reader.badLine();
+        out.line = reader.badLineNumber();
+    }
     return out;
 }
 
@@ -213,6 +270,7 @@ void expectSame(const reference::LoadResult& got, const reference::LoadResult& e
                 const std::string& what) {
     EXPECT_TRUE(sameBits(got.points, expected.points)) << what;
     EXPECT_EQ(got.badLine, expected.badLine) << what;
+    EXPECT_EQ(got.line, expected.line) << what;
 }
 
 // Texts at the edges of what a path file is, each read whole, cut at every place, and byte by
@@ -382,7 +440,9 @@ TEST(CurveLoad, LargeFilesAsTheReferenceReadsThem) {
             message = e.what();
         }
         EXPECT_TRUE(sameBits(curve.Points, expected.points));
-        EXPECT_EQ(message, expected.badLine ? ConversionError(*expected.badLine).what() : std::string());
+        EXPECT_EQ(message, expected.badLine
+                               ? ConversionError::atLine(*expected.badLine, file, expected.line).what()
+                               : std::string());
     }
     EXPECT_GT(reference::loadText(text, ',').points.size(), 50'000u);
 }

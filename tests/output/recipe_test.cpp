@@ -2,8 +2,10 @@
 #include "output/Recipe.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -170,6 +172,81 @@ TEST(PngRecipe, AChunkClaimingMoreBytesThanTheFileHoldsIsDamaged) {
     { std::ofstream(dir.file("huge.png"), std::ios::binary) << bytes; }
     EXPECT_THROW(readPngRecipe(dir.file("huge.png")), FileError);
     EXPECT_THROW(readPng(dir.file("huge.png")), FileError);
+}
+
+// The bytes with a chunk of that type and data put before IEND.
+std::string withChunk(std::string bytes, const std::string& type, const std::string& data) {
+    const auto be = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    const std::string body = type + data;
+    const auto crc = static_cast<std::uint32_t>(
+        ::crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+    bytes.insert(bytes.size() - 12, be(static_cast<std::uint32_t>(data.size())) + body + be(crc));
+    return bytes;
+}
+
+// A recipe whose chunk fails its check sum is damaged, whichever byte a flipped bit hit;
+// one over the 16 MB a recipe may have, as it stands or unpacked, is refused saying so.
+TEST(PngRecipe, ADamagedOrOversizedRecipeSaysSo) {
+    TempDir dir;
+    const std::string file = dir.file("r.png");
+    const std::string good = encodePng(smallPicture(), recipeText(sample()));
+    const std::size_t type = good.find("iTXt");
+    ASSERT_NE(type, std::string::npos);
+    const std::size_t length = (static_cast<std::size_t>(static_cast<unsigned char>(good[type - 2])) << 8) |
+                               static_cast<unsigned char>(good[type - 1]);
+    for (std::size_t at = type + 4; at < type + 4 + length + 4; at += 7) {
+        std::string bytes = good;
+        bytes[at] = static_cast<char>(bytes[at] ^ (1 << (at % 8)));
+        { std::ofstream(file, std::ios::binary) << bytes; }
+        try {
+            readPngRecipe(file);
+            ADD_FAILURE() << "no error at " << at;
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()), "The recipe in " + file + " is damaged") << at;
+        }
+    }
+    const std::string plain = encodePng(smallPicture());
+    const std::string keyword = std::string(kRecipeKeyword) + '\0';
+    const std::string unpacked(kMaxRecipeBytes + 1, 'a');
+    std::string packed(compressBound(static_cast<uLong>(unpacked.size())), '\0');
+    uLongf packedSize = packed.size();
+    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                       reinterpret_cast<const Bytef*>(unpacked.data()), static_cast<uLong>(unpacked.size())),
+              Z_OK);
+    packed.resize(packedSize);
+    // 64 MB unpacked: refused without unpacking it all.
+    const std::string unpacked64(std::size_t{64} << 20, 'a');
+    std::string packed64(compressBound(static_cast<uLong>(unpacked64.size())), '\0');
+    packedSize = packed64.size();
+    ASSERT_EQ(
+        compress(reinterpret_cast<Bytef*>(packed64.data()), &packedSize,
+                 reinterpret_cast<const Bytef*>(unpacked64.data()), static_cast<uLong>(unpacked64.size())),
+        Z_OK);
+    packed64.resize(packedSize);
+    const std::string tooLarge[] = {
+        withChunk(plain, "tEXt", keyword + unpacked),
+        withChunk(plain, "zTXt", keyword + '\0' + packed),
+        withChunk(plain, "zTXt", keyword + '\0' + packed64),
+    };
+    for (const std::string& bytes : tooLarge) {
+        { std::ofstream(file, std::ios::binary) << bytes; }
+        try {
+            readPngRecipe(file);
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "The recipe in " + file + " is larger than 16 MB, the most a recipe may be");
+        }
+    }
+    // Just under the bound it is read.
+    {
+        std::ofstream(file, std::ios::binary)
+            << withChunk(plain, "tEXt", keyword + std::string(1 << 20, 'b'));
+    }
+    EXPECT_EQ(readPngRecipe(file), std::string(1 << 20, 'b'));
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ protected:
             replaceFile(path, "new");
             ADD_FAILURE() << "the write went through";
         } catch (const WriteError& e) {
-            EXPECT_EQ(std::string(e.what()), "Unable to write to " + path + " (" + std::strerror(err) + ")");
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + path + " (" + errorText(err) + ")");
         }
         EXPECT_EQ(contents(), oldContents);
     }
@@ -102,7 +102,8 @@ TEST_F(ReplaceFile, ANamedPipeIsRefusedWithoutWaiting) {
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
     EXPECT_EQ(readTextFile(path), std::nullopt);
     EXPECT_THROW(readFileForRewrite(path), WriteError);
-    expectRefused("<missing>", EINVAL);
+    // Said as what it is: "Not a regular file".
+    expectRefused("<missing>", kNotRegularFile);
 }
 
 }  // namespace

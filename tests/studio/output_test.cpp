@@ -226,6 +226,32 @@ TEST_P(SaveBlockedAtOneFile, LeavesNoPartOfTheSet) {
 INSTANTIATE_TEST_SUITE_P(EachFile, SaveBlockedAtOneFile, ::testing::Values(".svg", ".curve", ".ini"),
                          [](const auto& info) { return std::string(info.param + 1); });
 
+// Another save of the same millisecond left its document under the name; this save fails at
+// its snapshot and takes back only what it made: the other save's document stays.
+TEST_F(OutputTest, AFailedSaveLeavesAFileItDidNotMake) {
+    twoPointPath();
+    draw();
+    { std::ofstream(saved(".svg"), std::ios::binary) << "another save's"; }
+    fs::create_directory(saved(".ini"));
+    EXPECT_FALSE(save());
+    EXPECT_EQ(readBytes(saved(".svg")), "another save's");
+    EXPECT_FALSE(fs::exists(saved(".curve")));
+}
+
+// The save's names are the program's own: a link planted at one is replaced by the file,
+// and the file it points to is never written.
+TEST_F(OutputTest, LinksAtTheSaveNamesAreReplacedNotFollowed) {
+    twoPointPath();
+    draw();
+    { std::ofstream(dir.file("victim"), std::ios::binary) << "precious"; }
+    for (const char* ext : {".svg", ".curve", ".ini"}) fs::create_symlink(dir.file("victim"), saved(ext));
+    ASSERT_TRUE(save()) << host.messages.back();
+    for (const char* ext : {".svg", ".curve", ".ini"}) EXPECT_FALSE(fs::is_symlink(saved(ext))) << ext;
+    EXPECT_TRUE(consumersAccept(saved(".svg")));
+    EXPECT_EQ(sections(saved(".ini")).size(), 2u);
+    EXPECT_EQ(readBytes(dir.file("victim")), "precious");
+}
+
 TEST_F(OutputTest, TransparencyBoxShowsItsControlsAndSavesTheSettings) {
     for (bool ticked : {true, false}) {
         fs::remove(dir.file("draw.ini"));

@@ -171,7 +171,8 @@ TEST_F(StartUp, BadPathFileIsReportedAndStartUpGoesOn) {
     put("quillora.curve", "-1\r\n0\r\nx\r\n1\r\n");
     put("quillora.ini", "[sine]\nsteps=7\n");
     studio.FormCreate();
-    EXPECT_EQ(host.messages, std::vector<std::string>{"'x' is not a valid floating point value"});
+    EXPECT_EQ(host.messages, std::vector<std::string>{"'x' is not a valid floating point value\nFile: " +
+                                                      dir.file("quillora.curve") + ", line 3"});
     EXPECT_EQ(studio.CurrentPath().GetLength(), 1);
     EXPECT_FALSE(studio.PlainSmoother().IsReady());
     EXPECT_EQ(panel().trackBar("tbSteps").position(), 7);
@@ -198,7 +199,8 @@ TEST_F(StartUp, AFailureDuringARunLeavesTheRunInCharge) {
     };
     EXPECT_TRUE(studio.guarded([&] { studio.DrawOrStop(); }));
     EXPECT_EQ(host.eventPasses, 5);
-    EXPECT_EQ(host.messages, std::vector<std::string>{"'x' is not a valid floating point value"});
+    EXPECT_EQ(host.messages, std::vector<std::string>{"'x' is not a valid floating point value\nFile: " +
+                                                      dir.file("bad.curve") + ", line 2"});
     EXPECT_FALSE(studio.runState().running);
     EXPECT_EQ(draw.caption(), "Draw");
 }
@@ -220,7 +222,8 @@ TEST_F(StartUp, AFailureDuringTheFrameBatchLeavesTheBatchInCharge) {
         EXPECT_FALSE(panel().button("btnSecretButton").enabled());
     };
     EXPECT_TRUE(studio.guarded([&] { studio.btnSecretButtonClick(); }));
-    EXPECT_EQ(host.messages, std::vector<std::string>{"'x' is not a valid floating point value"});
+    EXPECT_EQ(host.messages, std::vector<std::string>{"'x' is not a valid floating point value\nFile: " +
+                                                      dir.file("bad.curve") + ", line 2"});
     EXPECT_EQ(panel().label("StatusBar1").caption(), "");  // frame 2 ran, saved and cleared
     EXPECT_FALSE(studio.runState().frameBatch);
     EXPECT_TRUE(panel().button("btnByParameters").enabled());

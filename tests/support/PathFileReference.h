@@ -15,10 +15,12 @@
 namespace quill::reference {
 
 // What kCurve::Load made of a file's bytes: the points, and the text of the error's message
-// (the bad line, cut after 200 characters) when a line was not a number.
+// (the bad line, its control characters escaped, cut after 200 bytes) and its number when a
+// line was not a number.
 struct LoadResult {
     std::vector<kCoord> points;
     std::optional<std::string> badLine;
+    std::size_t line = 0;
 };
 
 inline LoadResult loadText(std::string_view text, char decimalSeparator) {
@@ -32,8 +34,17 @@ inline LoadResult loadText(std::string_view text, char decimalSeparator) {
     };
     const auto lineForMessage = [](std::string_view line) {
         constexpr std::size_t kShown = 200;
-        if (line.size() <= kShown) return std::string(line);
-        return std::string(line.substr(0, kShown)) + "...";
+        std::string shown;
+        for (const char ch : line.substr(0, std::min(line.size(), kShown))) {
+            const auto byte = static_cast<unsigned char>(ch);
+            if (byte < 0x20 || byte == 0x7F) {
+                static constexpr char kHex[] = "0123456789abcdef";
+                shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+            } else {
+                shown += ch;
+            }
+        }
+        return line.size() <= kShown ? shown : shown + "...";
     };
     LoadResult out;
     std::size_t pos = 0;
@@ -42,12 +53,14 @@ inline LoadResult loadText(std::string_view text, char decimalSeparator) {
         const std::optional<double> x = parseNumber(xLine, decimalSeparator);
         if (!x) {
             out.badLine = lineForMessage(xLine);
+            out.line = out.points.size() * 2 + 1;
             return out;
         }
         const std::string_view yLine = nextLine(text, pos);
         const std::optional<double> y = parseNumber(yLine, decimalSeparator);
         if (!y) {
             out.badLine = lineForMessage(yLine);
+            out.line = out.points.size() * 2 + 2;
             return out;
         }
         out.points.emplace_back(*x, *y);
