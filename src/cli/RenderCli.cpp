@@ -166,7 +166,7 @@ private:
 // ffmpeg program to use; "" without --video.
 std::string findVideoEncoder(const Options& o) {
     if (!o.video) return "";
-    const std::string ffmpeg = findOnPath("ffmpeg");
+    std::string ffmpeg = findOnPath("ffmpeg");
     if (ffmpeg.empty())
         throw std::runtime_error(
             "--video needs the ffmpeg program, which is not on PATH; install it "

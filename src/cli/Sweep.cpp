@@ -493,6 +493,7 @@ int runSweep(const SweepRun& run, std::ostream& out, std::ostream& err) {
         }
         if (running.empty()) continue;
         std::vector<pollfd> fds;
+        fds.reserve(running.size());
         for (const Child& c : running) fds.push_back({c.fd, POLLIN, 0});
         if (::poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR)
             throw FileError(ioErrorText("poll", errno));
