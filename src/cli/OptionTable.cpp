@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "cli/MessageText.h"
-#include "cli/Video.h"
+#include "output/Video.h"
 #include "settings/Styles.h"
 
 namespace quill {
