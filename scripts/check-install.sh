@@ -64,12 +64,15 @@ status=0
 run timeout 3 "$prefix/bin/quillora" "$home/shape.curve" >/dev/null 2>&1 || status=$?
 [ "$status" -eq 124 ] || fail "the installed window did not keep running (exit $status)"
 
-# The installed window offers every shipped example, enabled, under File > Open example (its
-# menus as the program builds them, printed by a hook for this check).
-offered=$(run "$prefix/bin/quillora" --print-menus | sed -n 's/^File > Open example > //p' | sort)
+# The installed window offers every shipped example, each with its gallery picture, in the
+# browser of File > Open example... (its entries as the program builds them, printed by a hook
+# for this check), and the menu command is enabled.
+offered=$(run "$prefix/bin/quillora" --print-examples | sort)
 shipped=$(for f in examples/*.ini; do basename "$f" .ini; done | sort)
 [ -n "$shipped" ] && [ "$offered" = "$shipped" ] ||
-  fail "File > Open example offers $(wc -l <<<"$offered") entries, not the $(wc -l <<<"$shipped") shipped: $offered"
+  fail "File > Open example offers $(wc -l <<<"$offered") entries with pictures, not the $(wc -l <<<"$shipped") shipped: $offered"
+run "$prefix/bin/quillora" --print-menus | grep -qx 'File > Open example...' ||
+  fail "File > Open example... is not offered, or disabled"
 
 # Under Xvfb, a click on the picture draws; the run stores the settings in the user's folder.
 run rm -f "$home/.config/QuIlLora/quillora.ini"

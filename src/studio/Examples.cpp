@@ -30,6 +30,16 @@ std::string exampleFolder(Studio& studio) {
     return {};
 }
 
+std::string exampleThumbnail(const std::string& folder, const std::string& name) {
+    const fs::path candidates[] = {fs::path(folder) / (name + ".png"),
+                                   fs::path(folder).parent_path() / "docs" / "gallery" / (name + ".png")};
+    for (const fs::path& c : candidates) {
+        std::error_code ec;
+        if (fs::is_regular_file(c, ec)) return c.string();
+    }
+    return {};
+}
+
 std::vector<ExampleRecipe> listExamples(const std::string& folder) {
     std::vector<ExampleRecipe> found;
     std::error_code ec;
