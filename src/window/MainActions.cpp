@@ -9,6 +9,7 @@
 #include "base/WorkerTeam.h"
 #include "studio/Examples.h"
 #include "studio/Studio.h"
+#include "window/HistoryDock.h"
 #include "window/OverlaySwitch.h"
 #include "window/TForm1.h"
 #include "window/UndoWiring.h"
@@ -37,8 +38,9 @@ MainActions::MainActions(TForm1& window) : window_(window) {
     fillThreads();
     // The window's own, so that their keys work wherever the focus is; the keyboard
     // shortcuts box lists them in this order.
-    window.addActions({open, save, saveToFolder, showSaved, exportPng, exportSvg, quit, draw, clear, raster,
-                       vector, shortcuts, about, undo, redo, resetStyle, pictureSize, showPath});
+    window.addActions({open, save,       saveToFolder, showSaved, exportPng, exportSvg,       quit,
+                       draw, clear,      raster,       vector,    shortcuts, about,           undo,
+                       redo, resetStyle, pictureSize,  showPath,  examples,  exportAnimation, history});
 }
 
 QAction* MainActions::makeAction(const QString& text, const QKeySequence& keys, const QString& tip) {
@@ -65,6 +67,12 @@ void MainActions::makeFileActions() {
                            tr("Write the picture at its full size, with the recipe that draws it again"));
     exportSvg = makeAction(tr("Export S&VG..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
                            tr("Write the SVG drawing of the last run where you choose"));
+    examples = makeAction(tr("Open &example..."), QKeySequence(),
+                          tr("Open one of the example recipes, shown as their pictures, on a fresh picture"));
+    examples->setObjectName(QStringLiteral("actionOpenExample"));
+    exportAnimation = makeAction(
+        tr("Export &animation..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
+        tr("Draw the frame batch and make it into a video (MP4, WebM, GIF) or a folder of PNG frames"));
     quit = makeAction(tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), tr("Close the window"));
     quit->setMenuRole(QAction::QuitRole);
 
@@ -74,6 +82,8 @@ void MainActions::makeFileActions() {
     connect(showSaved, &QAction::triggered, &window_, &TForm1::showLastSavedFolder);
     connect(exportPng, &QAction::triggered, &window_, &TForm1::exportPngWithDialog);
     connect(exportSvg, &QAction::triggered, &window_, &TForm1::exportSvgWithDialog);
+    connect(examples, &QAction::triggered, &window_, &TForm1::browseExamples);
+    connect(exportAnimation, &QAction::triggered, &window_, &TForm1::exportAnimation);
     connect(quit, &QAction::triggered, &window_, &QWidget::close);
 }
 
@@ -123,6 +133,12 @@ void MainActions::makeViewActions() {
     OverlaySwitch& overlay = window_.overlaySwitch();
     showPath->setChecked(overlay.showPath());
 
+    history = window_.historyDock()->toggleViewAction();
+    history->setText(tr("&History"));
+    history->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    history->setStatusTip(tr("Show or hide the kept pictures beside the window"));
+    history->setToolTip(history->statusTip());
+
     connect(raster, &QAction::triggered, this, [this] { window_.showVectorPreview(false); });
     connect(vector, &QAction::triggered, this, [this] { window_.showVectorPreview(true); });
     connect(showPath, &QAction::toggled, &overlay, &OverlaySwitch::setShowPath);
@@ -150,14 +166,9 @@ void MainActions::makeMenus(QMenuBar& bar) {
     };
 
     fileMenu = addMenu(tr("&File"), "menuFile");
-    examples = new QMenu(tr("Open &example"), fileMenu);
-    examples->setObjectName(QStringLiteral("menuExamples"));
-    examples->menuAction()->setStatusTip(tr("Open one of the example recipes: its style, settings and path"));
-    fileMenu->addAction(open);
-    fileMenu->addMenu(examples);
-    fileMenu->addActions({save, saveToFolder, showSaved});
+    fileMenu->addActions({open, examples, save, saveToFolder, showSaved});
     fileMenu->addSeparator();
-    fileMenu->addActions({exportPng, exportSvg});
+    fileMenu->addActions({exportPng, exportSvg, exportAnimation});
     fileMenu->addSeparator();
     fileMenu->addAction(quit);
     // Offered once there is a folder to show.
@@ -188,6 +199,7 @@ void MainActions::makeMenus(QMenuBar& bar) {
     viewMenu->addActions({raster, vector});
     viewMenu->addSeparator();
     viewMenu->addAction(showPath);
+    viewMenu->addAction(history);
 
     helpMenu = addMenu(tr("&Help"), "menuHelp");
     helpMenu->addActions({shortcuts, about});
@@ -196,16 +208,8 @@ void MainActions::makeMenus(QMenuBar& bar) {
 // The examples folder depends on where the program finds its data, which is known only once
 // the front end has looked for an installation: the entries are made again then.
 void MainActions::fillExamples() {
-    examples->clear();
     const std::string folder = exampleFolder(window_.studio());
-    for (const ExampleRecipe& e : folder.empty() ? std::vector<ExampleRecipe>{} : listExamples(folder)) {
-        const QString name = QString::fromStdString(e.name);
-        QAction* a = examples->addAction(name);
-        a->setObjectName(QStringLiteral("example_") + name);
-        a->setStatusTip(tr("Open the example %1").arg(name));
-        connect(a, &QAction::triggered, this, [this, name] { window_.openExample(name); });
-    }
-    examples->setEnabled(!examples->isEmpty());
+    examples->setEnabled(!folder.empty() && !listExamples(folder).empty());
 }
 
 void MainActions::fillThreads() {

@@ -17,6 +17,9 @@
 #include "studio/Examples.h"
 #include "studio/Studio.h"
 #include "studio/StyleReset.h"
+#include "window/AnimationDialog.h"
+#include "window/ExampleBrowser.h"
+#include "window/ImageView.h"
 #include "window/MainActions.h"
 #include "window/MessageBoxes.h"
 #include "window/PictureDialog.h"
@@ -109,6 +112,20 @@ bool TForm1::openExample(const QString& name) {
         return opened;
     }
     return false;
+}
+
+void TForm1::browseExamples() {
+    ExampleBrowser browser(fromNative(exampleFolder(*studio_)), this);
+    if (browser.exec() == QDialog::Accepted && !browser.chosen().isEmpty()) openExample(browser.chosen());
+}
+
+void TForm1::exportAnimation() {
+    if (!animationDialog_)
+        animationDialog_ = new AnimationDialog(*studio_, host_, image_->parentWidget(), this);
+    animationDialog_->syncFromPanel();
+    animationDialog_->show();
+    animationDialog_->raise();
+    animationDialog_->activateWindow();
 }
 
 QString TForm1::dialogFolder() const {
@@ -210,7 +227,12 @@ void TForm1::showShortcuts() {
     rows +=
         tr("<tr><td><b>Left click</b></td><td>&nbsp;&nbsp;on the picture: Draw / Stop</td></tr>"
            "<tr><td><b>Right click</b></td><td>&nbsp;&nbsp;on the picture: set an endpoint, or drag a "
-           "Bezier path</td></tr>");
+           "Bezier path</td></tr>"
+           "<tr><td><b>Enter</b>, <b>click</b></td><td>&nbsp;&nbsp;in the history: open that picture's "
+           "recipe</td></tr>"
+           "<tr><td><b>Delete</b></td><td>&nbsp;&nbsp;in the history: remove the entry</td></tr>"
+           "<tr><td><b>Space</b></td><td>&nbsp;&nbsp;in the history: star the entry, so it is never pushed "
+           "out</td></tr>");
     host_.showInformation(tr("Keyboard shortcuts"),
                           QStringLiteral("<table>") + rows + QStringLiteral("</table>"));
 }

@@ -11,12 +11,14 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTimer>
+#include <filesystem>
 
 #include "studio/Studio.h"
 #include "window/ActionPanel.h"
 #include "window/ControlTooltips.h"
 #include "window/FieldMarks.h"
 #include "window/HiddenGroups.h"
+#include "window/HistoryDock.h"
 #include "window/ImageView.h"
 #include "window/MainActions.h"
 #include "window/MultiRowTabs.h"
@@ -79,6 +81,9 @@ TForm1::TForm1(QtHost& host, QWidget* parent)
     // A step done or taken back may have moved what the overlay marks.
     connect(undo_.get(), &UndoWiring::undoChanged, overlay_->overlay(), qOverload<>(&QWidget::update));
     restoreRunThreads();
+    history_ = new HistoryDock(*this);
+    addDockWidget(Qt::RightDockWidgetArea, history_);
+    history_->hide();
     actions_ = std::make_unique<MainActions>(*this);
     // The menu bar sits above the client area, which keeps its size: the window grows by
     // the bar's height.
@@ -141,7 +146,10 @@ void TForm1::connectPicture() {
             [s] { s->guarded([s] { s->Image1ContextPopup(); }); });
     connect(image_, &ImageView::clicked, this, [s] { s->guarded([s] { s->DrawOrStop(); }); });
     connect(vector_, &VectorView::clicked, this, [s] { s->guarded([s] { s->DrawOrStop(); }); });
-    s->setRunEndedHook([this] { refreshVectorPreview(); });
+    s->setRunEndedHook([this] {
+        refreshVectorPreview();
+        history_->runEnded();
+    });
     // A change on the SVG tab changes what the preview shows; a short pause gathers a drag.
     auto* pause = new QTimer(this);
     pause->setSingleShot(true);
@@ -154,6 +162,9 @@ void TForm1::connectPicture() {
 }
 
 void TForm1::create() {
+    // A first start: nothing opens by itself, the status line says where the examples are.
+    std::error_code noSettings;
+    const bool firstStart = !std::filesystem::exists(studio_->files().settingsFile, noSettings);
     studio_->guarded([this] { studio_->FormCreate(); });
     binding_->syncAll();
     // Only now is it known where the program's data lies (installed or beside the program)
@@ -167,6 +178,12 @@ void TForm1::create() {
     const QSignalBlocker quiet(actions_->showPath);
     actions_->showPath->setChecked(overlay_->showPath());
     actions_->showSaved->setEnabled(!studio_->lastSavedFolder().empty());
+    history_->load();
+    history_->restoreShown();
+    if (firstStart && studio_->panel().label(StatusBar1).caption().empty())
+        studio_->panel()
+            .label(StatusBar1)
+            .setCaption(tr("Welcome: the examples are under File \u25b8 Open example\u2026").toStdString());
 }
 
 // Closing ends the program. A run in progress holds the event loop inside its click

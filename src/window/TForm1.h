@@ -12,7 +12,9 @@
 
 namespace quill {
 
+class AnimationDialog;
 class FieldMarks;
+class HistoryDock;
 class ImageView;
 class MainActions;
 class MultiRowTabs;
@@ -59,6 +61,13 @@ public:
     bool openPath(const std::string& path);
     // File > Open example: opens one by name; one undo step. False when it failed.
     bool openExample(const QString& name);
+    // File > Open example...: the examples as pictures with their names; the one chosen opens.
+    void browseExamples();
+    // File > Export animation...
+    void exportAnimation();
+    AnimationDialog* animationDialog() const { return animationDialog_; }
+    // View > History: the kept pictures beside the window.
+    HistoryDock* historyDock() const { return history_; }
     // File > Save, Picture > Draw (or Stop) and Clear: what their buttons do, and nothing
     // while the button is disabled.
     void pressSave();
@@ -116,7 +125,9 @@ private:
     VectorView* vector_ = nullptr;
     ImageView* image_ = nullptr;
     MultiRowTabs* tabs_ = nullptr;
-    PictureDialog* pictureDialog_ = nullptr;  // made when first asked for
+    PictureDialog* pictureDialog_ = nullptr;      // made when first asked for
+    AnimationDialog* animationDialog_ = nullptr;  // made when first asked for
+    HistoryDock* history_ = nullptr;
     std::unique_ptr<WidgetBinding> binding_;
     // After the studio and the binding, so they go before them: no signal reaches them once
     // the studio is gone.
