@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@ namespace quill {
 namespace {
 
 constexpr const char* kShownKey = "showHistory";
+constexpr int kIconSide = 88;
 
 QIcon iconOf(const Bitmap& thumb) {
     if (thumb.width <= 0 || thumb.height <= 0) return {};
@@ -29,12 +31,12 @@ QIcon iconOf(const Bitmap& thumb) {
     return QIcon(QPixmap::fromImage(image.copy()));
 }
 
-// "2024-03-05 14:07:09" from the save stamp "20240305_14_07_09__042".
+// "14:07:09", then "2024-03-05" under it, from the save stamp "20240305_14_07_09__042".
 QString whenOf(const std::string& stamp) {
     if (stamp.size() < 17) return QString::fromStdString(stamp);
     const QString s = QString::fromStdString(stamp);
-    return s.mid(0, 4) + '-' + s.mid(4, 2) + '-' + s.mid(6, 2) + ' ' + s.mid(9, 2) + ':' + s.mid(12, 2) +
-           ':' + s.mid(15, 2);
+    return s.mid(9, 2) + ':' + s.mid(12, 2) + ':' + s.mid(15, 2) + '\n' + s.mid(0, 4) + '-' + s.mid(4, 2) +
+           '-' + s.mid(6, 2);
 }
 
 }  // namespace
@@ -51,7 +53,7 @@ HistoryDock::HistoryDock(TForm1& window)
     column->setContentsMargins(2, 2, 2, 2);
     list_ = new QListWidget(body);
     list_->setObjectName(QStringLiteral("historyList"));
-    list_->setIconSize(QSize(kHistoryThumbnailSide / 2 + 32, kHistoryThumbnailSide / 2 + 32));
+    list_->setIconSize(QSize(kIconSide, kIconSide));
     list_->setUniformItemSizes(true);
     list_->setToolTip(
         tr("Kept pictures, newest first: click or Enter opens one, Delete removes it, Space "
@@ -70,6 +72,8 @@ HistoryDock::HistoryDock(TForm1& window)
     column->addLayout(buttons);
     setWidget(body);
     setFixedWidth(kDockWidth);
+    // The client area keeps its size beside the dock; the window grows instead (fitWindow).
+    window.centralWidget()->setFixedSize(TForm1::kClientWidth, TForm1::kClientHeight);
 
     settle_ = new QTimer(this);
     settle_->setObjectName(QStringLiteral("historySettle"));
@@ -221,7 +225,9 @@ void HistoryDock::showSelected() {
 void HistoryDock::fitWindow() {
     // Only the width changes; the height (menu bar and client area) is the window's own, and
     // stays readable while the window is being taken down, which hides the dock too.
-    const int extra = isVisible() && !isFloating() ? kDockWidth : 0;
+    const int extra = isVisible() && !isFloating()
+                          ? kDockWidth + style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent)
+                          : 0;
     window_.setFixedSize(TForm1::kClientWidth + extra, window_.height());
 }
 

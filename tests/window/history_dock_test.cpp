@@ -86,7 +86,11 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             form.mainActions().history->trigger();
             QVERIFY(form.historyDock()->isVisible());
-            QCOMPARE(form.width(), TForm1::kClientWidth + HistoryDock::kDockWidth);
+            // The window grows by the dock; the client area keeps its size and place.
+            QVERIFY(form.width() >= TForm1::kClientWidth + HistoryDock::kDockWidth);
+            QCOMPARE(form.clientArea()->size(), QSize(TForm1::kClientWidth, TForm1::kClientHeight));
+            QCOMPARE(form.clientArea()->x(), 0);
+            QVERIFY(form.historyDock()->geometry().left() >= TForm1::kClientWidth);
             for (int steps : {5, 6, 7}) drawWithSteps(form, steps);
             QListWidget* list = form.historyDock()->list();
             QCOMPARE(list->count(), 3);
