@@ -46,6 +46,7 @@ where=$(run "$prefix/bin/quillora-render" --where)
 grep -q "^why            installed" <<<"$where" || fail "the installed renderer is not in installed mode: $where"
 grep -qxF "settings file  $home/.config/QuIlLora/quillora.ini" <<<"$where" || fail "settings file: $where"
 grep -qxF "save folder    $home/Pictures/QuIlLora/" <<<"$where" || fail "save folder: $where"
+grep -qxF "history folder $home/.local/share/QuIlLora/history/" <<<"$where" || fail "history folder: $where"
 
 # The renderer reads the user's settings file and saves into the pictures folder.
 run mkdir -p "$home/.config/QuIlLora"
@@ -109,6 +110,9 @@ run env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" "$work/click.
 [ -f "$home/.config/QuIlLora/quillora.ini" ] || fail "a click on the installed window's picture stored no settings"
 mean=$(convert "$home/picture.png" -format '%[fx:mean]' info:)
 awk -v m="$mean" 'BEGIN { exit !(m < 0.999) }' || fail "a click on the installed window's picture drew nothing"
+# The run is kept in the history, in the user's data folder.
+ls "$home/.local/share/QuIlLora/history/"0*_*.png >/dev/null 2>&1 ||
+  fail "the installed window's run is not in ~/.local/share/QuIlLora/history/"
 
 # Root running the installed program writes nothing into the prefix either.
 mkdir -p "$work/roothome"
