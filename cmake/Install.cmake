@@ -13,8 +13,10 @@ endif()
 
 # The data folder: the programs find it to know they are installed (base/FileLocations).
 install(FILES ${QUILL_DATA}/quillora-icon.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/quillora)
-# The example recipes, for File > Open example.
-file(GLOB QUILL_EXAMPLES ${PROJECT_SOURCE_DIR}/examples/*.ini ${PROJECT_SOURCE_DIR}/examples/*.curve)
+# The example recipes, for File > Open example..., with their gallery pictures as the
+# browser's thumbnails (NAME.png beside NAME.ini).
+file(GLOB QUILL_EXAMPLES ${PROJECT_SOURCE_DIR}/examples/*.ini ${PROJECT_SOURCE_DIR}/examples/*.curve
+  ${PROJECT_SOURCE_DIR}/docs/gallery/*.png)
 install(FILES ${QUILL_EXAMPLES} DESTINATION ${CMAKE_INSTALL_DATADIR}/quillora/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillora RENAME copyright)
 

@@ -46,6 +46,7 @@ where=$(run "$prefix/bin/quillora-render" --where)
 grep -q "^why            installed" <<<"$where" || fail "the installed renderer is not in installed mode: $where"
 grep -qxF "settings file  $home/.config/QuIlLora/quillora.ini" <<<"$where" || fail "settings file: $where"
 grep -qxF "save folder    $home/Pictures/QuIlLora/" <<<"$where" || fail "save folder: $where"
+grep -qxF "history folder $home/.local/share/QuIlLora/history/" <<<"$where" || fail "history folder: $where"
 
 # The renderer reads the user's settings file and saves into the pictures folder.
 run mkdir -p "$home/.config/QuIlLora"
@@ -64,12 +65,15 @@ status=0
 run timeout 3 "$prefix/bin/quillora" "$home/shape.curve" >/dev/null 2>&1 || status=$?
 [ "$status" -eq 124 ] || fail "the installed window did not keep running (exit $status)"
 
-# The installed window offers every shipped example, enabled, under File > Open example (its
-# menus as the program builds them, printed by a hook for this check).
-offered=$(run "$prefix/bin/quillora" --print-menus | sed -n 's/^File > Open example > //p' | sort)
+# The installed window offers every shipped example, each with its gallery picture, in the
+# browser of File > Open example... (its entries as the program builds them, printed by a hook
+# for this check), and the menu command is enabled.
+offered=$(run "$prefix/bin/quillora" --print-examples | sort)
 shipped=$(for f in examples/*.ini; do basename "$f" .ini; done | sort)
 [ -n "$shipped" ] && [ "$offered" = "$shipped" ] ||
-  fail "File > Open example offers $(wc -l <<<"$offered") entries, not the $(wc -l <<<"$shipped") shipped: $offered"
+  fail "File > Open example offers $(wc -l <<<"$offered") entries with pictures, not the $(wc -l <<<"$shipped") shipped: $offered"
+run "$prefix/bin/quillora" --print-menus | grep -qx 'File > Open example...' ||
+  fail "File > Open example... is not offered, or disabled"
 
 # Under Xvfb, a click on the picture draws; the run stores the settings in the user's folder.
 run rm -f "$home/.config/QuIlLora/quillora.ini"
@@ -106,6 +110,9 @@ run env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" "$work/click.
 [ -f "$home/.config/QuIlLora/quillora.ini" ] || fail "a click on the installed window's picture stored no settings"
 mean=$(convert "$home/picture.png" -format '%[fx:mean]' info:)
 awk -v m="$mean" 'BEGIN { exit !(m < 0.999) }' || fail "a click on the installed window's picture drew nothing"
+# The run is kept in the history, in the user's data folder.
+ls "$home/.local/share/QuIlLora/history/"0*_*.png >/dev/null 2>&1 ||
+  fail "the installed window's run is not in ~/.local/share/QuIlLora/history/"
 
 # Root running the installed program writes nothing into the prefix either.
 mkdir -p "$work/roothome"

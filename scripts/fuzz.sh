@@ -24,7 +24,7 @@ for target in build-fuzz/*_fuzz; do
   case $short in
     ini | studio_run) dict=fuzz/ini.dict ;;
     curve) dict=fuzz/curve.dict ;;
-    recipe) dict=fuzz/recipe.dict ;;
+    recipe | history) dict=fuzz/recipe.dict ;;
     *) [ -f "fuzz/$short.dict" ] && dict="fuzz/$short.dict" ;;
   esac
   # A whole run starts the Studio, draws, saves (syncing each file) and draws frames: on

@@ -52,6 +52,11 @@ std::string configHome(const Environment& env) {
     return join(homeOf(env), ".config");
 }
 
+std::string dataHome(const Environment& env) {
+    if (const auto data = absoluteOrNothing(env.xdgDataHome)) return *data;
+    return join(homeOf(env), ".local/share");
+}
+
 std::string picturesHome(const Environment& env) {
     if (const auto pictures = absoluteOrNothing(env.xdgPicturesDir)) return *pictures;
     std::string content;
@@ -80,6 +85,7 @@ Environment Environment::fromProcess() {
     env.xdgConfigHome = variable("XDG_CONFIG_HOME");
     env.home = variable("HOME");
     env.xdgPicturesDir = variable("XDG_PICTURES_DIR");
+    env.xdgDataHome = variable("XDG_DATA_HOME");
     if (!env.home || env.home->empty()) {
         std::vector<char> buffer(16384);
         passwd entry{};
@@ -121,6 +127,7 @@ FileLocations portableFiles(const std::string& programFolder, const std::string&
     files.pathFile = join(programFolder, programName + ".curve");
     files.saveFolder = asFolder(programFolder);
     files.saveName = programName;
+    files.historyFolder = asFolder(join(programFolder, "history"));
     if (!chosenSaveFolder.empty()) {
         files.saveFolder = asFolder(chosenSaveFolder);
         files.saveReason = SaveReason::Chosen;
@@ -140,6 +147,7 @@ FileLocations locateFiles(const std::string& programFolder, const std::string& p
     files.settingsFile = join(settingsFolder, std::string(kInstalledName) + ".ini");
     files.pathFile = join(settingsFolder, std::string(kInstalledName) + ".curve");
     files.saveName = kInstalledName;
+    files.historyFolder = asFolder(join(join(dataHome(env), kFolderName), "history"));
     if (chosenSaveFolder.empty()) {
         files.saveFolder = asFolder(join(picturesHome(env), kFolderName));
         files.saveReason = SaveReason::Installed;
@@ -156,7 +164,7 @@ std::string FileLocations::describe() const {
                           : "portable (everything beside the program)";
     if (saveReason == SaveReason::Chosen) why += "; saves go to the chosen folder";
     return "settings file  " + settingsFile + "\npath file      " + pathFile + "\nsave folder    " +
-           saveFolder + "\nwhy            " + why + "\n";
+           saveFolder + "\nhistory folder " + historyFolder + "\nwhy            " + why + "\n";
 }
 
 }  // namespace quill

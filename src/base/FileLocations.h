@@ -14,6 +14,7 @@ struct Environment {
     std::optional<std::string> xdgConfigHome;
     std::optional<std::string> home;
     std::optional<std::string> xdgPicturesDir;
+    std::optional<std::string> xdgDataHome = std::nullopt;
     // This process's variables; a missing HOME is taken from the password database.
     static Environment fromProcess();
 };
@@ -24,22 +25,25 @@ enum class SaveReason { Portable, Installed, Chosen };
 struct FileLocations {
     FilesMode mode = FilesMode::Portable;
     SaveReason saveReason = SaveReason::Portable;
-    std::string settingsFile;  // the main settings file
-    std::string pathFile;      // the start-up path file
-    std::string saveFolder;    // where "Save" writes; ends with '/'
-    std::string saveName;      // the name saves are called after ("quillora")
-    std::string dataFolder;    // the installed data folder; empty in portable mode
+    std::string settingsFile;   // the main settings file
+    std::string pathFile;       // the start-up path file
+    std::string saveFolder;     // where "Save" writes; ends with '/'
+    std::string saveName;       // the name saves are called after ("quillora")
+    std::string dataFolder;     // the installed data folder; empty in portable mode
+    std::string historyFolder;  // the kept pictures (View > History); ends with '/'
 
     // The saves' full name before the stamp: saveFolder + saveName.
     std::string saveBase() const { return saveFolder + saveName; }
-    // One line each: the three files and why, as `quillora-render --where` prints them.
+    // One line each: the three files, the history folder and why, as `quillora-render --where` prints them.
     std::string describe() const;
 };
 
 // programFolder holds the program; programName is what its files are called beside it
 // (the program file's name without its extension, "quillora" for the renderer). Installed
 // means <programFolder>/../share/quillora is a folder and no <programName>.ini lies beside
-// the program. A non-empty chosenSaveFolder wins over both modes' save folder.
+// the program. The history lies in history/ beside the settings file (portable), or in
+// $XDG_DATA_HOME/QuIlLora/history/ (~/.local/share) when installed. A non-empty chosenSaveFolder wins over
+// both modes' save folder.
 FileLocations locateFiles(const std::string& programFolder, const std::string& programName,
                           const Environment& env, const std::string& chosenSaveFolder = "");
 

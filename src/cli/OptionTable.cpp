@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "cli/MessageText.h"
-#include "cli/Video.h"
+#include "output/Video.h"
 #include "plot/PlotOptions.h"
 #include "settings/Styles.h"
 #include "studio/Randomise.h"

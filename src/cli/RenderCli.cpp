@@ -24,13 +24,13 @@
 #include "cli/Overrides.h"
 #include "cli/RenderFiles.h"
 #include "cli/Sweep.h"
-#include "cli/Video.h"
 #include "cli/WorkFolder.h"
 #include "engine/Canvas.h"
 #include "output/PngFile.h"
 #include "output/Recipe.h"
 #include "output/SaveSet.h"
 #include "output/Svg.h"
+#include "output/Video.h"
 #include "plot/Plot.h"
 #include "plot/PlotRecipe.h"
 #include "plot/PlotSvg.h"
@@ -54,9 +54,7 @@ std::string svgBase(const std::string& file) {
 }
 
 std::string framePngName(const std::string& dir, int frame) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%04d", frame);
-    return (fs::path(dir) / ("frame_" + std::string(digits) + ".png")).string();
+    return (fs::path(dir) / framePictureName(frame)).string();
 }
 
 // frame_0001.png and on, as framePngName makes them.

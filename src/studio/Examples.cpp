@@ -30,6 +30,16 @@ std::string exampleFolder(Studio& studio) {
     return {};
 }
 
+std::string exampleThumbnail(const std::string& folder, const std::string& name) {
+    const fs::path candidates[] = {fs::path(folder) / (name + ".png"),
+                                   fs::path(folder).parent_path() / "docs" / "gallery" / (name + ".png")};
+    for (const fs::path& c : candidates) {
+        std::error_code ec;
+        if (fs::is_regular_file(c, ec)) return c.string();
+    }
+    return {};
+}
+
 std::vector<ExampleRecipe> listExamples(const std::string& folder) {
     std::vector<ExampleRecipe> found;
     std::error_code ec;
@@ -64,7 +74,7 @@ std::string openExample(Studio& studio, const ExampleRecipe& example) {
 
     // The user's own settings of this style, kept before the example replaces them.
     std::string snapshot = keepSnapshot(studio.settingsPath(), studio.snapshotStamp(),
-                                              style + "_example_" + example.name, settingsText(panel, style));
+                                        style + "_example_" + example.name, settingsText(panel, style));
 
     ReadIniFile(panel, example.settings, style);
     if (!example.path.empty()) {

@@ -17,6 +17,9 @@ struct ExampleRecipe {
 // The examples folder: in the installed data folder, else beside the program, else beside
 // its build folder (a source checkout). "" when there is none.
 std::string exampleFolder(Studio& studio);
+// The example's picture (the gallery's NAME.png): beside the example in an installation,
+// else in docs/gallery/ of the source tree that holds the examples folder; "" when there is none.
+std::string exampleThumbnail(const std::string& folder, const std::string& name);
 // The recipes of a folder, by name.
 std::vector<ExampleRecipe> listExamples(const std::string& folder);
 

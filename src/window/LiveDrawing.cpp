@@ -83,6 +83,7 @@ void LiveDrawing::look() {
 
 void LiveDrawing::request() {
     pending_ = true;
+    if (pictureReplaced_) pictureReplaced_();
     RunState& run = studio_.runState();
     // The run going on draws values that are no longer the latest.
     if (run.running && !run.frameBatch) run.stopRequest = true;
@@ -98,6 +99,7 @@ void LiveDrawing::runLatest() {
         return;
     }
     looping_ = true;
+    bool drew = false;
     // Changes made during a run leave one request, whatever their number: the latest values.
     while (pending_ && (isOn() || forced_) && !closing_) {
         pending_ = false;
@@ -107,9 +109,14 @@ void LiveDrawing::runLatest() {
             studio_.panel().label(StatusBar1).setCaption(problem);
             break;
         }
-        studio_.guarded([this] { runsStarted_ += studio_.liveRun() ? 1 : 0; });
+        studio_.guarded([this, &drew] {
+            drew = studio_.liveRun();
+            runsStarted_ += drew ? 1 : 0;
+        });
     }
     looping_ = false;
+    // A run that no later change stopped shows the latest values.
+    if (drew && !pending_ && !closing_ && pictureDone_) pictureDone_();
 }
 
 void LiveDrawing::beforeUserChange(Control& c) {

@@ -7,6 +7,7 @@
 // in between are not queued. The frame batch holds Live until it ends.
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <string>
 
 #include "studio/LiveDrawing.h"
@@ -38,6 +39,12 @@ public:
     void look();
     // A live run waits to start or is drawing.
     bool busy() const { return pending_ || looping_ || timer_.isActive(); }
+    // Told when a live picture is complete with the latest values, and when a change starts
+    // another one in its place (the history keeps a picture left alone for a while).
+    void setPictureHooks(std::function<void()> done, std::function<void()> replaced) {
+        pictureDone_ = std::move(done);
+        pictureReplaced_ = std::move(replaced);
+    }
     // Live runs started so far.
     int runsStarted() const { return runsStarted_; }
 
@@ -58,6 +65,7 @@ private:
     LiveWatch watch_;
     QTimer timer_;
     std::string typing_;  // the field being typed into, until its typing is committed
+    std::function<void()> pictureDone_, pictureReplaced_;
     bool pending_ = false;
     bool forced_ = false;   // drawNow: one run with Live off
     bool looping_ = false;  // runLatest is drawing

@@ -10,6 +10,7 @@
 #include "base/WorkerTeam.h"
 #include "studio/Examples.h"
 #include "studio/Studio.h"
+#include "window/HistoryDock.h"
 #include "window/LiveDrawing.h"
 #include "window/OverlaySwitch.h"
 #include "window/TForm1.h"
@@ -39,31 +40,13 @@ MainActions::MainActions(TForm1& window) : window_(window) {
     fillThreads();
     // The window's own, so that their keys work wherever the focus is; the keyboard
     // shortcuts box lists them in this order.
-    window.addActions({open,
-                       save,
-                       saveToFolder,
-                       showSaved,
-                       exportPng,
-                       exportSvg,
-                       exportPlot,
-                       quit,
-                       draw,
-                       clear,
-                       raster,
-                       vector,
-                       plotter,
-                       shortcuts,
-                       about,
-                       undo,
-                       redo,
-                       resetStyle,
-                       pictureSize,
-                       showPath,
-                       live,
-                       randomise,
-                       randomiseColours,
-                       pictureWindow,
-                       fullScreen});
+    window.addActions({open,          save,       saveToFolder, showSaved,
+                       exportPng,     exportSvg,  exportPlot,   exportAnimation,
+                       quit,          draw,       clear,        raster,
+                       vector,        plotter,    shortcuts,    about,
+                       undo,          redo,       resetStyle,   pictureSize,
+                       showPath,      live,       randomise,    randomiseColours,
+                       pictureWindow, fullScreen, examples,     history});
 }
 
 QAction* MainActions::makeAction(const QString& text, const QKeySequence& keys, const QString& tip) {
@@ -94,6 +77,12 @@ void MainActions::makeFileActions() {
         makeAction(tr("Export for p&lotter..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
                    tr("Write the last run's lines for a pen plotter: a page in mm, one layer per pen, "
                       "the pen's travel optimised"));
+    examples = makeAction(tr("Open &example..."), QKeySequence(),
+                          tr("Open one of the example recipes, shown as their pictures, on a fresh picture"));
+    examples->setObjectName(QStringLiteral("actionOpenExample"));
+    exportAnimation = makeAction(
+        tr("Export &animation..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
+        tr("Draw the frame batch and make it into a video (MP4, WebM, GIF) or a folder of PNG frames"));
     quit = makeAction(tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), tr("Close the window"));
     quit->setMenuRole(QAction::QuitRole);
 
@@ -104,6 +93,8 @@ void MainActions::makeFileActions() {
     connect(exportPng, &QAction::triggered, &window_, &TForm1::exportPngWithDialog);
     connect(exportSvg, &QAction::triggered, &window_, &TForm1::exportSvgWithDialog);
     connect(exportPlot, &QAction::triggered, &window_, &TForm1::exportPlotWithDialog);
+    connect(examples, &QAction::triggered, &window_, &TForm1::browseExamples);
+    connect(exportAnimation, &QAction::triggered, &window_, &TForm1::exportAnimation);
     connect(quit, &QAction::triggered, &window_, &QWidget::close);
 }
 
@@ -170,6 +161,11 @@ void MainActions::makeViewActions() {
                             tr("Show the picture window full screen, or leave full screen (also Esc there)"));
     connect(pictureWindow, &QAction::triggered, &window_, &TForm1::showPictureWindow);
     connect(fullScreen, &QAction::triggered, &window_, &TForm1::togglePictureFullScreen);
+    history = window_.historyDock()->toggleViewAction();
+    history->setText(tr("&History"));
+    history->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    history->setStatusTip(tr("Show or hide the kept pictures beside the window"));
+    history->setToolTip(history->statusTip());
 
     connect(raster, &QAction::triggered, this, [this] { window_.showVectorPreview(false); });
     connect(vector, &QAction::triggered, this, [this] { window_.showVectorPreview(true); });
@@ -210,14 +206,9 @@ void MainActions::makeMenus(QMenuBar& bar) {
     };
 
     fileMenu = addMenu(tr("&File"), "menuFile");
-    examples = new QMenu(tr("Open &example"), fileMenu);
-    examples->setObjectName(QStringLiteral("menuExamples"));
-    examples->menuAction()->setStatusTip(tr("Open one of the example recipes: its style, settings and path"));
-    fileMenu->addAction(open);
-    fileMenu->addMenu(examples);
-    fileMenu->addActions({save, saveToFolder, showSaved});
+    fileMenu->addActions({open, examples, save, saveToFolder, showSaved});
     fileMenu->addSeparator();
-    fileMenu->addActions({exportPng, exportSvg, exportPlot});
+    fileMenu->addActions({exportPng, exportSvg, exportPlot, exportAnimation});
     fileMenu->addSeparator();
     fileMenu->addAction(quit);
     // Offered once there is a folder to show.
@@ -253,6 +244,7 @@ void MainActions::makeMenus(QMenuBar& bar) {
     viewMenu->addAction(live);
     viewMenu->addSeparator();
     viewMenu->addActions({pictureWindow, fullScreen});
+    viewMenu->addAction(history);
 
     helpMenu = addMenu(tr("&Help"), "menuHelp");
     helpMenu->addActions({shortcuts, about});
@@ -261,16 +253,8 @@ void MainActions::makeMenus(QMenuBar& bar) {
 // The examples folder depends on where the program finds its data, which is known only once
 // the front end has looked for an installation: the entries are made again then.
 void MainActions::fillExamples() {
-    examples->clear();
     const std::string folder = exampleFolder(window_.studio());
-    for (const ExampleRecipe& e : folder.empty() ? std::vector<ExampleRecipe>{} : listExamples(folder)) {
-        const QString name = QString::fromStdString(e.name);
-        QAction* a = examples->addAction(name);
-        a->setObjectName(QStringLiteral("example_") + name);
-        a->setStatusTip(tr("Open the example %1").arg(name));
-        connect(a, &QAction::triggered, this, [this, name] { window_.openExample(name); });
-    }
-    examples->setEnabled(!examples->isEmpty());
+    examples->setEnabled(!folder.empty() && !listExamples(folder).empty());
 }
 
 void MainActions::fillThreads() {

@@ -24,7 +24,8 @@ public:
     // File
     QMenu* fileMenu = nullptr;
     QAction* open = nullptr;
-    QMenu* examples = nullptr;  // one entry per example recipe
+    QAction* examples = nullptr;  // the example browser
+    QAction* exportAnimation = nullptr;
     QAction* save = nullptr;
     QAction* saveToFolder = nullptr;
     QAction* showSaved = nullptr;  // the folder of the last file saved or exported
@@ -54,12 +55,14 @@ public:
     QAction* live = nullptr;           // checked while Live is on
     QAction* pictureWindow = nullptr;  // the second, resizable view of the picture
     QAction* fullScreen = nullptr;     // that view full screen, or back
+    QAction* history = nullptr;        // the history dock's own toggle
     // Help
     QMenu* helpMenu = nullptr;
     QAction* shortcuts = nullptr;
     QAction* about = nullptr;
 
-    // File > Open example's entries, from the examples folder as the studio finds it now.
+    // File > Open example... is offered when the examples folder, as the studio finds it now,
+    // holds examples.
     void fillExamples();
     // Picture > Threads' entries, the studio's count checked.
     void fillThreads();

@@ -19,6 +19,9 @@
 #include "studio/Randomise.h"
 #include "studio/Studio.h"
 #include "studio/StyleReset.h"
+#include "window/AnimationDialog.h"
+#include "window/ExampleBrowser.h"
+#include "window/ImageView.h"
 #include "window/LiveDrawing.h"
 #include "window/MainActions.h"
 #include "window/MessageBoxes.h"
@@ -128,6 +131,20 @@ bool TForm1::openExample(const QString& name) {
     return false;
 }
 
+void TForm1::browseExamples() {
+    ExampleBrowser browser(fromNative(exampleFolder(*studio_)), this);
+    if (browser.exec() == QDialog::Accepted && !browser.chosen().isEmpty()) openExample(browser.chosen());
+}
+
+void TForm1::exportAnimation() {
+    if (!animationDialog_)
+        animationDialog_ = new AnimationDialog(*studio_, host_, image_->parentWidget(), this);
+    animationDialog_->syncFromPanel();
+    animationDialog_->show();
+    animationDialog_->raise();
+    animationDialog_->activateWindow();
+}
+
 QString TForm1::dialogFolder() const {
     const std::string folder = studio_->lastSavedFolder();
     return folder.empty() ? QDir::homePath() : fromNative(folder);
@@ -234,7 +251,12 @@ void TForm1::showShortcuts() {
            "<tr><td><b>1</b></td><td>&nbsp;&nbsp;one picture pixel on one screen pixel</td></tr>"
            "<tr><td><b>0</b></td><td>&nbsp;&nbsp;fit the window</td></tr>"
            "<tr><td><b>Drag, arrow keys</b></td><td>&nbsp;&nbsp;pan (the middle button drags too)</td></tr>"
-           "<tr><td><b>Esc</b></td><td>&nbsp;&nbsp;leave full screen</td></tr>");
+           "<tr><td><b>Esc</b></td><td>&nbsp;&nbsp;leave full screen</td></tr>"
+           "<tr><td><b>Enter</b>, <b>click</b></td><td>&nbsp;&nbsp;in the history: open that picture's "
+           "recipe</td></tr>"
+           "<tr><td><b>Delete</b></td><td>&nbsp;&nbsp;in the history: remove the entry</td></tr>"
+           "<tr><td><b>Space</b></td><td>&nbsp;&nbsp;in the history: star the entry, so it is never pushed "
+           "out</td></tr>");
     host_.showInformation(tr("Keyboard shortcuts"),
                           QStringLiteral("<table>") + rows + QStringLiteral("</table>"));
 }
@@ -299,6 +321,7 @@ void TForm1::runEnded() {
     refreshVectorPreview();
     refreshPlotPreview();
     if (plotDialog_ && plotDialog_->isVisible()) plotDialog_->refresh();
+    history_->runEnded();
 }
 
 void TForm1::exportPlotWithDialog() {

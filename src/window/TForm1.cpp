@@ -11,12 +11,14 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTimer>
+#include <filesystem>
 
 #include "studio/Studio.h"
 #include "window/ActionPanel.h"
 #include "window/ControlTooltips.h"
 #include "window/FieldMarks.h"
 #include "window/HiddenGroups.h"
+#include "window/HistoryDock.h"
 #include "window/ImageView.h"
 #include "window/LiveDrawing.h"
 #include "window/MainActions.h"
@@ -89,6 +91,13 @@ TForm1::TForm1(QtHost& host, QWidget* parent)
     connect(undo_.get(), &UndoWiring::undoChanged, pictureOverlays_.get(), &PictureOverlays::changed);
     restoreRunThreads();
     live_ = std::make_unique<LiveDrawing>(*studio_, *binding_, *undo_, *image_);
+    history_ = new HistoryDock(*this);
+    addDockWidget(Qt::RightDockWidgetArea, history_);
+    history_->hide();
+    // Live pictures are kept once left alone; a live run is not a run started with Draw.
+    history_->setLiveRunTest([this] { return live_->busy(); });
+    live_->setPictureHooks([this] { history_->livePictureDone(); },
+                           [this] { history_->livePictureReplaced(); });
     actions_ = std::make_unique<MainActions>(*this);
     // The menu bar sits above the client area, which keeps its size: the window grows by
     // the bar's height.
@@ -172,6 +181,9 @@ void TForm1::connectPicture() {
 }
 
 void TForm1::create() {
+    // A first start: nothing opens by itself, the status line says where the examples are.
+    std::error_code noSettings;
+    const bool firstStart = !std::filesystem::exists(studio_->files().settingsFile, noSettings);
     studio_->guarded([this] { studio_->FormCreate(); });
     binding_->syncAll();
     // Only now is it known where the program's data lies (installed or beside the program)
@@ -186,6 +198,12 @@ void TForm1::create() {
     actions_->showPath->setChecked(overlay_->showPath());
     actions_->showSaved->setEnabled(!studio_->lastSavedFolder().empty());
     live_->restore();
+    history_->load();
+    history_->restoreShown();
+    if (firstStart && studio_->panel().label(StatusBar1).caption().empty())
+        studio_->panel()
+            .label(StatusBar1)
+            .setCaption(tr("Welcome: the examples are under File \u25b8 Open example\u2026").toStdString());
 }
 
 // Closing ends the program. A run in progress holds the event loop inside its click

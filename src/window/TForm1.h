@@ -13,7 +13,9 @@
 namespace quill {
 
 struct PlotResult;
+class AnimationDialog;
 class FieldMarks;
+class HistoryDock;
 class ImageView;
 class LiveDrawing;
 class MainActions;
@@ -67,6 +69,13 @@ public:
     bool openPath(const std::string& path);
     // File > Open example: opens one by name; one undo step. False when it failed.
     bool openExample(const QString& name);
+    // File > Open example...: the examples as pictures with their names; the one chosen opens.
+    void browseExamples();
+    // File > Export animation...
+    void exportAnimation();
+    AnimationDialog* animationDialog() const { return animationDialog_; }
+    // View > History: the kept pictures beside the window.
+    HistoryDock* historyDock() const { return history_; }
     // File > Save, Picture > Draw (or Stop) and Clear: what their buttons do, and nothing
     // while the button is disabled.
     void pressSave();
@@ -150,7 +159,9 @@ private:
     PlotDialog* plotDialog_ = nullptr;  // made when first asked for
     ImageView* image_ = nullptr;
     MultiRowTabs* tabs_ = nullptr;
-    PictureDialog* pictureDialog_ = nullptr;  // made when first asked for
+    PictureDialog* pictureDialog_ = nullptr;      // made when first asked for
+    AnimationDialog* animationDialog_ = nullptr;  // made when first asked for
+    HistoryDock* history_ = nullptr;
     std::unique_ptr<WidgetBinding> binding_;
     // After the studio and the binding, so they go before them: no signal reaches them once
     // the studio is gone.

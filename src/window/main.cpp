@@ -8,7 +8,9 @@
 #include "base/FileIo.h"
 #include "base/FileLocations.h"
 #include "base/Version.h"
+#include "studio/Examples.h"
 #include "studio/Studio.h"
+#include "window/ExampleBrowser.h"
 #include "window/QtHost.h"
 #include "window/TForm1.h"
 
@@ -22,8 +24,15 @@ A FILE given (a path file .curve, a settings file .ini, or a PNG picture that ca
 recipe) opens as File > Open... opens it.
 A copy run from a folder of its own keeps its settings (quillora.ini), its start-up
 path (quillora.curve) and its saves beside the program. An installed copy keeps them in
-$XDG_CONFIG_HOME/QuIlLora/ (~/.config/QuIlLora/) and saves into the pictures folder's
-QuIlLora/ folder; "quillora-render --where" shows which.
+$XDG_CONFIG_HOME/QuIlLora/ (~/.config/QuIlLora/), saves into the pictures folder's
+QuIlLora/ folder and keeps its history in $XDG_DATA_HOME/QuIlLora/history/
+(~/.local/share/QuIlLora/history/); a portable copy keeps its history in history/ beside
+the program. "quillora-render --where" shows which.
+
+In the window: File > Open example... browses the examples by their pictures; File >
+Export animation... makes the frame batch into an MP4, WebM or GIF video (with ffmpeg) or a
+folder of PNG frames; View > History (Ctrl+H) lists the pictures kept from every Draw, newest
+first: a click or Enter restores one, Delete removes it, Space stars it so it stays.
 
 View > Picture window shows the picture in a second, resizable window: the wheel zooms
 around the pointer, + and - zoom, 1 shows one picture pixel on one screen pixel, 0 fits,
@@ -72,6 +81,13 @@ int main(int argc, char** argv) {
     // A hook for the installation check: the menus as this program builds them, then exit.
     if (arguments.contains(QStringLiteral("--print-menus"))) {
         for (const QString& line : form.menuLines()) std::cout << line.toStdString() << "\n";
+        return 0;
+    }
+    // The same for the example browser: each example's name, " (no picture)" without one.
+    if (arguments.contains(QStringLiteral("--print-examples"))) {
+        const quill::ExampleBrowser browser(
+            QFile::decodeName(QByteArray::fromStdString(quill::exampleFolder(form.studio()))), &form);
+        for (const QString& line : browser.lines()) std::cout << line.toStdString() << "\n";
         return 0;
     }
     // A file given on the command line (as the desktop opens a path file) opens as

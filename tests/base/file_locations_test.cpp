@@ -132,6 +132,7 @@ TEST(FileLocations, DescribeSaysWhy) {
     FileLocations f = portableFiles("/p", "quillora", "/chosen");
     EXPECT_EQ(f.describe(),
               "settings file  /p/quillora.ini\npath file      /p/quillora.curve\nsave folder    /chosen/\n"
+              "history folder /p/history/\n"
               "why            portable (everything beside the program); saves go to the chosen folder\n");
 }
 

@@ -26,13 +26,14 @@ TEST(RenderWhere, PortableBesideTheProgramInstalledInTheUsersFolders) {
     };
 
     EXPECT_EQ(where(), "settings file  " + bin + "/quillora.ini\npath file      " + bin +
-                           "/quillora.curve\nsave folder    " + bin +
-                           "/\nwhy            portable (everything beside the program)\n");
+                           "/quillora.curve\nsave folder    " + bin + "/\nhistory folder " + bin +
+                           "/history/\nwhy            portable (everything beside the program)\n");
 
     fs::create_directories(dir.file("prefix/share/quillora"));
     EXPECT_EQ(where(), "settings file  " + home + "/.config/QuIlLora/quillora.ini\npath file      " + home +
                            "/.config/QuIlLora/quillora.curve\nsave folder    " + home +
-                           "/Pictures/QuIlLora/\nwhy            installed (data folder " +
+                           "/Pictures/QuIlLora/\nhistory folder " + home +
+                           "/.local/share/QuIlLora/history/\nwhy            installed (data folder " +
                            dir.file("prefix/share/quillora") + ", no settings file beside the program)\n");
 
     std::ofstream(bin + "/quillora.ini") << "[start]\n";

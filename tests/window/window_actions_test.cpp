@@ -1,15 +1,20 @@
 // The window's actions and the menus made from them: shortcuts and status tips, help,
 // Picture > Threads remembered, File > Open example as installed.
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QKeySequence>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 
 #include "engine/Canvas.h"
 #include "settings/WindowOptions.h"
+#include "window/ExampleBrowser.h"
 #include "window/MainActions.h"
 #include "window/OverlaySwitch.h"
 #include "window/test_registry.h"
@@ -112,7 +117,8 @@ private slots:
     }
 
     // Installed, the examples lie in the data folder, known only once the program has looked
-    // for its installation: File > Open example offers them all, enabled.
+    // for its installation: File > Open example... is enabled and its browser shows them all,
+    // each with its picture (NAME.png beside it); the one chosen opens.
     void installedExamplesAreOffered() {
         InstalledWindow w;
         for (const char* name : {"alpha", "beta"}) {
@@ -120,17 +126,30 @@ private slots:
             QVERIFY(ini.open(QIODevice::WriteOnly));
             ini.write("[start]\nstyle=tan\n[tan]\nsteps=4\n");
         }
+        QImage picture(8, 6, QImage::Format_RGB888);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(w.data + QStringLiteral("/examples/alpha.png")));
         w.start();
-        QMenu* examples = w.form->mainActions().examples;
+        QAction* examples = w.form->mainActions().examples;
         QVERIFY(examples->isEnabled());
-        QStringList offered;
-        for (QAction* a : examples->actions()) offered << a->text();
-        QCOMPARE(offered, (QStringList{"alpha", "beta"}));
         const QStringList lines = w.form->menuLines();
-        QVERIFY(lines.contains(QStringLiteral("File > Open example > alpha")));
-        QVERIFY(lines.contains(QStringLiteral("File > Open example > beta")));
+        QVERIFY(lines.contains(QStringLiteral("File > Open example...")));
         QVERIFY(lines.contains(QStringLiteral("File > Save")));
-        examples->actions().at(1)->trigger();
+        QStringList offered;
+        QTimer::singleShot(0, [&] {
+            auto* browser = qobject_cast<ExampleBrowser*>(QApplication::activeModalWidget());
+            if (!browser) {
+                if (QWidget* other = QApplication::activeModalWidget()) other->close();
+                return;
+            }
+            offered = browser->lines();
+            QCOMPARE(browser->list()->item(0)->text(), QStringLiteral("alpha"));
+            QVERIFY(!browser->list()->item(0)->icon().isNull());
+            browser->list()->setCurrentRow(1);
+            browser->accept();
+        });
+        examples->trigger();
+        QCOMPARE(offered, (QStringList{"alpha", "beta (no picture)"}));
         QCOMPARE(w.form->studio().currentStyle(), std::string("tan"));
         QCOMPARE(w.form->studio().panel().trackBar("tbSteps").position(), 4);
     }

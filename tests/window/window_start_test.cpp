@@ -7,8 +7,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTest>
 
+#include "engine/Canvas.h"
+#include "window/HistoryDock.h"
 #include "window/ImageView.h"
 #include "window/MultiRowTabs.h"
 #include "window/WidgetBinding.h"
@@ -116,6 +119,24 @@ private slots:
         QCOMPARE(shown.size(), QSize(600, 600));
         QVERIFY(allWhite(shown));
         QVERIFY(w.host.messages.empty());
+    }
+
+    // The very first start (no settings file yet) says where the examples are and opens
+    // nothing; a start with a settings file says nothing of it.
+    void firstStartSaysWhereTheExamplesAre() {
+        QTemporaryDir folder;
+        const QString welcome =
+            QStringLiteral("Welcome: the examples are under File \u25b8 Open example\u2026");
+        for (const bool first : {true, false}) {
+            RecordingHost host(folder.path());
+            TForm1 form(host);
+            form.create();
+            QCOMPARE(form.findChild<QStatusBar*>(QStringLiteral("StatusBar1"))->toolTip(),
+                     first ? welcome : QString());
+            QVERIFY(form.studio().canvas().store.holdsOnly(255));
+            QVERIFY(!form.historyDock()->isVisible());
+            form.studio().saveCurrentSettings();
+        }
     }
 
     // Every control of the panel is one real widget of its kind, named after it.

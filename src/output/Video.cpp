@@ -1,4 +1,4 @@
-#include "cli/Video.h"
+#include "output/Video.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -54,8 +54,9 @@ std::string lastLines(const std::string& file) {
     return text;
 }
 
-// Copies from into a new file `to`, whole or not at all.
-void copyIntoPlace(const std::string& from, const std::string& to) {
+}  // namespace
+
+void copyFileIntoPlace(const std::string& from, const std::string& to) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) throw FileError(ioErrorText(from, errno));
     AtomicFile target(to);
@@ -78,14 +79,18 @@ void copyIntoPlace(const std::string& from, const std::string& to) {
     if (e != 0) throw FileError(ioErrorText(to, e));
 }
 
-}  // namespace
-
 std::optional<VideoFormat> videoFormatFor(const std::string& file) {
     const std::string ext = lowerExtension(file);
     if (ext == ".mp4") return VideoFormat::Mp4;
     if (ext == ".webm") return VideoFormat::Webm;
     if (ext == ".gif") return VideoFormat::Gif;
     return std::nullopt;
+}
+
+std::string framePictureName(int frame) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d", frame);
+    return "frame_" + std::string(digits) + ".png";
 }
 
 std::string findOnPath(const std::string& name) {
@@ -159,7 +164,7 @@ void encodeVideo(const std::string& ffmpeg, const FrameFolder& frames, VideoForm
         throw FileError("ffmpeg could not make the video " + file + " (exit status " +
                         std::to_string(status) + ")" + (said.empty() ? "" : ":\n" + said));
     }
-    copyIntoPlace(encoded, file);
+    copyFileIntoPlace(encoded, file);
 }
 
 }  // namespace quill

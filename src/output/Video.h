@@ -1,6 +1,7 @@
 #pragma once
 // Frame pictures into one video file through the ffmpeg program, run with an argument
-// vector (never through a shell).
+// vector (never through a shell). The renderer's --video and the window's animation export
+// share it.
 #include <optional>
 #include <string>
 
@@ -10,6 +11,10 @@ enum class VideoFormat { Mp4, Webm, Gif };
 
 // By the file's extension, any letter case: .mp4, .webm, .gif; nullopt for another.
 std::optional<VideoFormat> videoFormatFor(const std::string& file);
+
+// A frame picture's name in a folder of frames: frame_0001.png, frame_0002.png, ... (the
+// renderer's --frames-png and the window's PNG frames).
+std::string framePictureName(int frame);
 
 // The full path of an executable `name` on PATH; "" when there is none.
 std::string findOnPath(const std::string& name);
@@ -35,6 +40,10 @@ private:
 // folder; the finished video is then copied to `file` through an AtomicFile, so a failure
 // leaves no half-written file under the name. Throws FileError (with ffmpeg's own message
 // when it failed).
+// Copies the file `from` to `to` through an AtomicFile: `to` holds the whole copy or what it
+// held before. Throws FileError naming the file and the reason.
+void copyFileIntoPlace(const std::string& from, const std::string& to);
+
 void encodeVideo(const std::string& ffmpeg, const FrameFolder& frames, VideoFormat format, int fps,
                  const std::string& file);
 
