@@ -17,10 +17,10 @@
 #include <ostream>
 #include <set>
 
+#include "base/ChildProcess.h"
 #include "base/Errors.h"
 #include "base/FileIo.h"
 #include "base/NumberText.h"
-#include "cli/ChildProcess.h"
 #include "cli/MessageText.h"
 #include "cli/Overrides.h"
 #include "panel/ControlPanel.h"

@@ -15,9 +15,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/ChildProcess.h"
 #include "base/Errors.h"
 #include "base/FileIo.h"
-#include "cli/ChildProcess.h"
 
 namespace quill {
 

@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/ChildProcess.h"
 #include "base/Errors.h"
 #include "base/FileIo.h"
-#include "cli/ChildProcess.h"
 
 namespace fs = std::filesystem;
 

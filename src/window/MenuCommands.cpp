@@ -21,6 +21,7 @@
 #include "studio/StyleReset.h"
 #include "window/AnimationDialog.h"
 #include "window/ExampleBrowser.h"
+#include "window/HistoryDock.h"
 #include "window/ImageView.h"
 #include "window/LiveDrawing.h"
 #include "window/MainActions.h"
@@ -282,7 +283,10 @@ void TForm1::showPictureView(PictureView view) {
     actions_->plotter->setChecked(view == PictureView::Plot);
     vector_->setVisible(view == PictureView::Vector);
     plot_->setVisible(view == PictureView::Plot);
-    if (pictureWindow_) pictureWindow_->setVectorShown(view == PictureView::Vector);
+    if (pictureWindow_) {
+        pictureWindow_->setVectorShown(view == PictureView::Vector);
+        pictureWindow_->setPlotShown(view == PictureView::Plot);
+    }
     if (view == PictureView::Vector) {
         vector_->raise();
         refreshVectorPreview();

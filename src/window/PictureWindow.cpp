@@ -248,6 +248,21 @@ QRectF PictureWindow::visiblePicture() const {
 void PictureWindow::paintEvent(QPaintEvent*) {
     sincePaint_.restart();
     QPainter p(viewport());
+    if (plotShown_) {
+        // A page, not the picture: fitted whole, centred, without zoom or overlays.
+        p.fillRect(viewport()->rect(), kGround);
+        const QRectF room = QRectF(viewport()->rect()).adjusted(8, 8, -8, -8);
+        if (!plotPage_.isNull()) {
+            const QSizeF size = QSizeF(plotPage_.size()).scaled(room.size(), Qt::KeepAspectRatio);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(QRectF(room.center() - QPointF(size.width() / 2, size.height() / 2), size),
+                        plotPage_);
+        } else {
+            p.setPen(Qt::white);
+            p.drawText(room, Qt::AlignCenter | Qt::TextWordWrap, plotNote_);
+        }
+        return;
+    }
     if (!pictureReady(bitmap_)) {
         p.fillRect(viewport()->rect(), kGround);
         return;
@@ -310,6 +325,19 @@ void PictureWindow::paintEvent(QPaintEvent*) {
     }
     const QRectF area = m.map(QRectF(0, 0, w, h)).intersected(QRectF(viewport()->rect()));
     overlays_.paint(p, m, area);
+}
+
+// ---- the plotter preview ----
+
+void PictureWindow::setPlotShown(bool on) {
+    plotShown_ = on;
+    viewport()->update();
+}
+
+void PictureWindow::setPlot(const QImage& page, const QString& note) {
+    plotPage_ = page;
+    plotNote_ = note;
+    if (plotShown_) viewport()->update();
 }
 
 // ---- the vector preview ----

@@ -59,6 +59,11 @@ public:
     void setVectorDocument(const kSVG& document, const SvgWriteOptions& options);
     bool vectorBusy() const { return vectorWatcher_.isRunning() || vectorPending_.isActive(); }
 
+    // The plotter preview in place of the picture: the small view's page, fitted to the window.
+    void setPlotShown(bool on);
+    bool plotShown() const { return plotShown_; }
+    void setPlot(const QImage& page, const QString& note);
+
     // F11: full screen, or back.
     void toggleFullScreen();
     // Size, place and zoom from the settings file's [start] (the first opening), and back.
@@ -125,6 +130,10 @@ private:
     QRectF vectorAsked_;
     QFutureWatcher<QImage> vectorWatcher_;
     QTimer vectorPending_;
+    // The plotter preview: the page as the plot view drew it, or what it says instead.
+    bool plotShown_ = false;
+    QImage plotPage_;
+    QString plotNote_;
 };
 
 }  // namespace quill

@@ -5,6 +5,7 @@
 #include "window/MainActions.h"
 #include "window/PictureOverlays.h"
 #include "window/PictureWindow.h"
+#include "window/PlotPreview.h"
 #include "window/QtHost.h"
 #include "window/TForm1.h"
 
@@ -26,6 +27,11 @@ void TForm1::makePictureWindow() {
     host_.setPictureListener([shown](const Bitmap& bitmap, const BitmapChanges* changes, int first,
                                      int last) { shown->showPicture(bitmap, changes, first, last); });
     host_.setPointerSource([shown] { return shown->pointerInSmallView(); });
+    // The plotter preview shows there the page the plot view drew.
+    connect(plot_, &PlotView::rendered, pictureWindow_,
+            [this] { pictureWindow_->setPlot(plot_->image(), plot_->note()); });
+    pictureWindow_->setPlot(plot_->image(), plot_->note());
+    pictureWindow_->setPlotShown(view_ == PictureView::Plot);
     pictureWindow_->setVectorShown(view_ == PictureView::Vector);
     if (view_ == PictureView::Vector)
         pictureWindow_->setVectorDocument(studio_->svg(), studio_->svgWriteOptions());

@@ -21,6 +21,7 @@
 #include "plot/PlotSvg.h"
 #include "window/ImageView.h"
 #include "window/MainActions.h"
+#include "window/PictureWindow.h"
 #include "window/PlotDialog.h"
 #include "window/PlotPreview.h"
 #include "window/WidgetBinding.h"
@@ -179,8 +180,19 @@ private slots:
         QVERIFY(pixelsNear(view->image(), QColor(0xc0, 0, 0)) > 200);
         QCOMPARE(pixelsNear(view->image(), Qt::black), 0);
 
+        // The picture window shows the same page, in the pen's colour too, and the picture
+        // again with Ctrl+1.
+        w.form.showPictureWindow();
+        PictureWindow* pw = w.form.pictureWindow();
+        pw->resize(500, 400);
+        QVERIFY(pw->plotShown());
+        const QImage page = pw->viewport()->grab().toImage();
+        QVERIFY(pixelsNear(page, QColor(0xc0, 0, 0)) > 50);
+        QVERIFY(pixelsNear(page, Qt::white) > 1000);
+
         QTest::keyClick(&w.form, Qt::Key_1, Qt::ControlModifier);
         QVERIFY(!view->isVisible());
+        QVERIFY(!pw->plotShown());
         QVERIFY(w.form.mainActions().raster->isChecked());
     }
 

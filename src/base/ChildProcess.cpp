@@ -1,4 +1,4 @@
-#include "cli/ChildProcess.h"
+#include "base/ChildProcess.h"
 
 #include <sys/prctl.h>
 #include <sys/wait.h>
