@@ -267,13 +267,15 @@ struct Child {
 // The most variations one process draws: enough that starting it costs little per picture,
 // few enough that the jobs finish together and a failure that ends it takes few pictures.
 constexpr std::size_t kMostPerBatch = 16;
+constexpr std::size_t kFewestPerBatch = 4;
 
 // The next batch's size: the remaining variations shared out, smaller towards the end so
-// that no job is left drawing alone.
+// that no job is left drawing alone, but not so small that starting processes dominates.
 std::size_t batchSize(std::size_t remaining, int jobs) {
-    const std::size_t share =
-        (remaining + 2 * static_cast<std::size_t>(jobs) - 1) / (2 * static_cast<std::size_t>(jobs));
-    return std::clamp<std::size_t>(share, 1, kMostPerBatch);
+    if (jobs <= 1) return std::min(remaining, kMostPerBatch);
+    const std::size_t ways = 2 * static_cast<std::size_t>(jobs);
+    return std::min(remaining,
+                    std::clamp<std::size_t>((remaining + ways - 1) / ways, kFewestPerBatch, kMostPerBatch));
 }
 
 // Starts a renderer that draws the variations one after another, each as its command alone
