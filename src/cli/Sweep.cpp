@@ -270,12 +270,14 @@ constexpr std::size_t kMostPerBatch = 16;
 constexpr std::size_t kFewestPerBatch = 4;
 
 // The next batch's size: the remaining variations shared out, smaller towards the end so
-// that no job is left drawing alone, but not so small that starting processes dominates.
+// that no job is left drawing alone, but not so small that starting processes dominates;
+// every job gets a share of a short sweep.
 std::size_t batchSize(std::size_t remaining, int jobs) {
     if (jobs <= 1) return std::min(remaining, kMostPerBatch);
-    const std::size_t ways = 2 * static_cast<std::size_t>(jobs);
-    return std::min(remaining,
-                    std::clamp<std::size_t>((remaining + ways - 1) / ways, kFewestPerBatch, kMostPerBatch));
+    const std::size_t n = static_cast<std::size_t>(jobs);
+    const std::size_t share =
+        std::clamp<std::size_t>((remaining + 2 * n - 1) / (2 * n), kFewestPerBatch, kMostPerBatch);
+    return std::min(share, (remaining + n - 1) / n);
 }
 
 // Starts a renderer that draws the variations one after another, each as its command alone

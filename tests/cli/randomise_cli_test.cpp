@@ -80,7 +80,8 @@ TEST(RenderRandomise, ASweepOfSeedsIsAContactSheetOfSurprises) {
                                             dir.file("sheet"), "--sweep-commands"});
     ASSERT_EQ(commands.exitCode, 0) << commands.err;
     EXPECT_EQ(std::count(commands.out.begin(), commands.out.end(), '\n'), 100);
-    EXPECT_NE(commands.out.find(" --randomise 37 --png " + dir.file("sheet") + "/randomise=37.png --quiet"),
+    EXPECT_NE(commands.out.find(" --randomise 37 --png " + dir.file("sheet") +
+                                "/randomise=37.png --replace-links --quiet"),
               std::string::npos)
         << commands.out.substr(0, 400);
 
