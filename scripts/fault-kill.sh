@@ -3,8 +3,9 @@
 # over existing files) and checks what a crash may leave: every file under a final name is
 # whole (byte for byte a complete run's, or the old file), a SIGTERM leaves no temporary
 # file, no work folder and no part of a save's set, and runs that end normally leave neither
-# either. A sweep's runs and ffmpeg never outlive a killed renderer. Then 40 SIGKILLs
-# during --save into one folder, after which the next --save leaves no temporary file there.
+# either. A sweep's runs and ffmpeg never outlive a killed renderer, and the pictures its
+# batches put in place are whole. Then 40 SIGKILLs during --save into one folder, after
+# which the next --save leaves no temporary file there.
 # Usage: fault-kill.sh [KILLS per mode, default 25] [SECONDS per mode, default 45] [RENDERER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -157,6 +158,14 @@ for what in sweep video; do
     if [ "$sig" = TERM ]; then
       [ "$(find "$root/sweep" "$root/video" -name '.*.tmp' 2>/dev/null | wc -l)" -eq 0 ] ||
         fail "$what: SIGTERM left a temporary file"
+    fi
+    # A sweep's batches put each picture in place whole: every one there ends with its IEND.
+    if [ "$what" = sweep ]; then
+      for f in "$root"/sweep/*.png; do
+        [ -e "$f" ] || continue
+        [ "$(tail -c 8 "$f" | od -An -tx1 | tr -d ' \n')" = 49454e44ae426082 ] ||
+          fail "sweep: $(basename "$f") is cut off after a SIG$sig"
+      done
     fi
     rm -rf "${TMPDIR:?}"/*
   done

@@ -408,7 +408,7 @@ int examineTarget(std::string& target, NameOrigin origin, mode_t& mode) {
 }
 
 // Syncs the folder, so that a rename in it survives a crash.
-int syncFolder(const std::string& folder) {
+int syncFolderNow(const std::string& folder) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return 0;
     int err = 0;
@@ -417,7 +417,59 @@ int syncFolder(const std::string& folder) {
     return err;
 }
 
+std::mutex g_syncMutex;
+std::string g_unsynced;               // the private work folder, whose files die with the run
+int g_batches = 0;                    // FolderSyncBatch objects alive
+std::vector<std::string> g_deferred;  // folders whose sync waits for FolderSyncBatch::flush
+
+bool unsynced(const std::string& folder) {
+    const std::lock_guard lock(g_syncMutex);
+    return !g_unsynced.empty() && folder == g_unsynced;
+}
+
+// Syncs the folder now, or notes it for the batch's one sync.
+int syncFolder(const std::string& folder) {
+    {
+        const std::lock_guard lock(g_syncMutex);
+        if (!g_unsynced.empty() && folder == g_unsynced) return 0;
+        if (g_batches > 0) {
+            if (std::find(g_deferred.begin(), g_deferred.end(), folder) == g_deferred.end())
+                g_deferred.push_back(folder);
+            return 0;
+        }
+    }
+    return syncFolderNow(folder);
+}
+
 }  // namespace
+
+void setUnsyncedFolder(const std::string& folder) {
+    const std::lock_guard lock(g_syncMutex);
+    g_unsynced = folder;
+}
+
+FolderSyncBatch::FolderSyncBatch() {
+    const std::lock_guard lock(g_syncMutex);
+    ++g_batches;
+}
+
+FolderSyncBatch::~FolderSyncBatch() {
+    flush();
+    const std::lock_guard lock(g_syncMutex);
+    --g_batches;
+}
+
+int FolderSyncBatch::flush() {
+    std::vector<std::string> folders;
+    {
+        const std::lock_guard lock(g_syncMutex);
+        folders.swap(g_deferred);
+    }
+    int err = 0;
+    for (const std::string& folder : folders)
+        if (const int e = syncFolderNow(folder); e && !err) err = e;
+    return err;
+}
 
 int checkWritableFolder(const std::string& folder) {
     struct stat st {};
@@ -518,7 +570,8 @@ int AtomicFile::write(std::string_view bytes) {
 int AtomicFile::commit() {
     if (fd_ < 0) return EBADF;
     int err = 0;
-    if (::fsync(fd_) != 0) err = errno;
+    // A file of the private work folder goes with the folder: syncing it would buy nothing.
+    if (!unsynced(folderOf(target_)) && ::fsync(fd_) != 0) err = errno;
     // Renamed while still locked, so that no sweep takes the file between close and rename.
     if (!err && ::rename(temp_.c_str(), target_.c_str()) != 0) err = errno;
     if (err) {

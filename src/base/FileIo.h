@@ -134,6 +134,25 @@ private:
     std::atomic<bool> placing_{false};  // the renames have begun
 };
 
+// Files directly in this folder (the renderer's private work folder, removed when its run
+// ends, also after a crash) are written without syncing them or the folder: nothing there
+// outlives the run. "" for none.
+void setUnsyncedFolder(const std::string& folder);
+
+// While one lives, a commit of an AtomicFile or a FileSet still syncs each file before its
+// rename but leaves the folder's sync to flush(), which syncs every such folder once: a
+// batch of pictures in one folder is durable, and reported, after a single folder sync.
+// The destructor flushes too.
+class FolderSyncBatch {
+public:
+    FolderSyncBatch();
+    ~FolderSyncBatch();
+    FolderSyncBatch(const FolderSyncBatch&) = delete;
+    FolderSyncBatch& operator=(const FolderSyncBatch&) = delete;
+    // Syncs the folders written since the last flush; 0 or the errno (EIO) of a failure.
+    int flush();
+};
+
 // Writes the content to target through an AtomicFile with the given permission bits.
 // Returns 0, or the errno of the failure.
 int replaceWith(const std::string& target, mode_t mode, std::string_view content);

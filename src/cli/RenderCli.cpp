@@ -489,6 +489,16 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
 
 int runRenderCli(const std::vector<std::string>& args, const std::string& exeDir, std::ostream& out,
                  std::ostream& err) {
+    // A sweep's process drawing a batch of its variations, each a whole run of its own.
+    if (!args.empty() && args.front() == kSweepBatchOption)
+        return runSweepBatch(
+            std::vector<std::string>(args.begin() + 1, args.end()),
+            [&](const std::vector<std::string>& one) {
+                const int status = runRenderCli(one, exeDir, out, err);
+                out.flush();
+                return status;
+            },
+            err);
     Options o;
     try {
         o = parseArgs(args);

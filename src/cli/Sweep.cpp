@@ -1,6 +1,7 @@
 #include "cli/Sweep.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -253,21 +254,45 @@ void writeContactSheet(const SweepRun& run, const std::vector<Variation>& vars) 
         throw FileError(ioErrorText(file, e));
 }
 
-// One running variation: its process and the read end of its standard error.
+// One running batch of variations: its process and the read end of its standard error.
 struct Child {
-    std::size_t index = 0;
+    std::vector<std::size_t> batch;  // the variations, in the order it draws them
+    std::size_t current = 0;         // the one it is drawing, an index into batch
     pid_t pid = -1;
     int fd = -1;
     std::string pending;  // a line not yet ended
     int step = 0, steps = 0;
 };
 
-bool spawnChild(Child& child, const std::vector<std::string>& argv, bool progress) {
+// The most variations one process draws: enough that starting it costs little per picture,
+// few enough that the jobs finish together and a failure that ends it takes few pictures.
+constexpr std::size_t kMostPerBatch = 16;
+constexpr std::size_t kFewestPerBatch = 4;
+
+// The next batch's size: the remaining variations shared out, smaller towards the end so
+// that no job is left drawing alone, but not so small that starting processes dominates;
+// every job gets a share of a short sweep.
+std::size_t batchSize(std::size_t remaining, int jobs) {
+    if (jobs <= 1) return std::min(remaining, kMostPerBatch);
+    const std::size_t n = static_cast<std::size_t>(jobs);
+    const std::size_t share =
+        std::clamp<std::size_t>((remaining + 2 * n - 1) / (2 * n), kFewestPerBatch, kMostPerBatch);
+    return std::min(share, (remaining + n - 1) / n);
+}
+
+// Starts a renderer that draws the variations one after another, each as its command alone
+// would: "--sweep-batch N ARGS... N ARGS..." (the arguments without the program).
+bool spawnChild(Child& child, const std::vector<Variation>& vars, bool progress) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return false;
     const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    std::vector<std::string> args = argv;
-    if (progress) args.push_back("--progress-lines");
+    std::vector<std::string> args = {vars[child.batch.front()].argv.front(), kSweepBatchOption};
+    for (std::size_t i : child.batch) {
+        const std::vector<std::string>& argv = vars[i].argv;
+        args.push_back(std::to_string(argv.size() - 1 + (progress ? 1 : 0)));
+        args.insert(args.end(), argv.begin() + 1, argv.end());
+        if (progress) args.push_back("--progress-lines");
+    }
     // A run of the renderer removes its own temporary files when it is stopped, so SIGTERM
     // is what it gets should this one die first.
     child.pid = startChild(args, nothing, -1, fds[1], SIGTERM);
@@ -319,13 +344,16 @@ private:
     bool drawn_ = false;
 };
 
-// Reads what a child wrote: progress lines update it, anything else is a message passed on
-// with the variation's name. Returns false at the end of its output.
-bool readChild(Child& child, const Variation& v, ProgressLine& line, std::ostream& err) {
+// Reads what a child wrote: its batch's markers and progress lines update it, anything else
+// is a message passed on with the name of the variation it was drawing. A variation is
+// finished only once the batch's folder is synced. Returns false at the end of its output.
+bool readChild(Child& child, std::vector<Variation>& vars, std::size_t& failed, std::size_t& done,
+               ProgressLine& line, std::ostream& err) {
     char buf[4096];
     const ssize_t n = ::read(child.fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) return true;
     if (n > 0) child.pending.append(buf, static_cast<std::size_t>(n));
+    const auto name = [&] { return escapeControls(vars[child.batch[child.current]].file); };
     for (std::size_t eol; (eol = child.pending.find('\n')) != std::string::npos;) {
         const std::string text = child.pending.substr(0, eol);
         child.pending.erase(0, eol + 1);
@@ -335,15 +363,31 @@ bool readChild(Child& child, const Variation& v, ProgressLine& line, std::ostrea
             child.steps = m;
             continue;
         }
+        if (!text.empty() && text[0] == kBatchMark) {
+            if (std::sscanf(text.c_str() + 1, "variation %d", &s) == 1 && s >= 0 &&
+                static_cast<std::size_t>(s) < child.batch.size()) {
+                child.current = static_cast<std::size_t>(s);
+                child.step = child.steps = 0;
+            } else if (std::sscanf(text.c_str() + 1, "finished %d %d", &s, &m) == 2 && s >= 0 &&
+                       static_cast<std::size_t>(s) < child.batch.size()) {
+                Variation& v = vars[child.batch[static_cast<std::size_t>(s)]];
+                if (v.state == Variation::State::Running) {
+                    v.state = m == 0 ? Variation::State::Done : Variation::State::Failed;
+                    failed += m != 0;
+                    ++done;
+                }
+            }
+            continue;
+        }
         const std::string prefix = "quillora-render: ";
         line.clear();
-        err << prefix << escapeControls(v.file) << ": "
+        err << prefix << name() << ": "
             << escapeControls(text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text) << "\n";
     }
     if (n > 0) return true;
     if (!child.pending.empty()) {
         line.clear();
-        err << "quillora-render: " << escapeControls(v.file) << ": " << escapeControls(child.pending) << "\n";
+        err << "quillora-render: " << name() << ": " << escapeControls(child.pending) << "\n";
     }
     return false;
 }
@@ -449,6 +493,44 @@ bool isSweepFileName(std::string_view file) {
     return c && c->name() == control;
 }
 
+int runSweepBatch(const std::vector<std::string>& args,
+                  const std::function<int(const std::vector<std::string>&)>& runOne, std::ostream& err) {
+    std::vector<std::vector<std::string>> runs;
+    for (std::size_t i = 0; i < args.size();) {
+        int n = -1;
+        if (!wholeNumber(args[i], n) || n < 0 || static_cast<std::size_t>(n) > args.size() - i - 1) {
+            err << "quillora-render: " << kSweepBatchOption << " takes counted argument lists\n";
+            return 2;
+        }
+        const auto first = args.begin() + static_cast<std::ptrdiff_t>(i) + 1;
+        runs.emplace_back(first, first + n);
+        i += 1 + static_cast<std::size_t>(n);
+    }
+    // The store and rows a run frees are kept for the next one instead of being given back
+    // and faulted in afresh.
+    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    // Each picture's file is synced before its rename; the folder once, after the last.
+    FolderSyncBatch syncs;
+    std::vector<int> status;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        err << kBatchMark << "variation " << k << "\n" << std::flush;
+        status.push_back(runOne(runs[k]));
+    }
+    if (const int e = syncs.flush(); e != 0) {
+        err << "quillora-render: " << ioErrorText("the sweep's folder", e) << "\n";
+        for (int& st : status)
+            if (st == 0) st = 1;
+    }
+    bool all = true;
+    for (std::size_t k = 0; k < status.size(); ++k) {
+        err << kBatchMark << "finished " << k << " " << status[k] << "\n";
+        all = all && status[k] == 0;
+    }
+    err << std::flush;
+    return all ? 0 : 1;
+}
+
 int runSweep(const SweepRun& run, std::ostream& out, std::ostream& err) {
     std::error_code ec;
     fs::create_directories(run.outDir, ec);
@@ -477,19 +559,22 @@ int runSweep(const SweepRun& run, std::ostream& out, std::ostream& err) {
     while (next < vars.size() || !running.empty()) {
         while (next < vars.size() && static_cast<int>(running.size()) < run.jobs) {
             Child child;
-            child.index = next;
-            if (spawnChild(child, vars[next].argv, run.progress)) {
-                vars[next].state = Variation::State::Running;
+            const std::size_t size = batchSize(vars.size() - next, run.jobs);
+            for (std::size_t i = next; i < next + size; ++i) child.batch.push_back(i);
+            next += size;
+            if (spawnChild(child, vars, run.progress)) {
+                for (std::size_t i : child.batch) vars[i].state = Variation::State::Running;
                 running.push_back(child);
-            } else {
-                vars[next].state = Variation::State::Failed;
+                continue;
+            }
+            for (std::size_t i : child.batch) {
+                vars[i].state = Variation::State::Failed;
                 ++failed;
                 ++done;
                 line.clear();
-                err << "quillora-render: " << escapeControls(vars[next].file) << ": could not start "
-                    << escapeControls(vars[next].argv[0]) << "\n";
+                err << "quillora-render: " << escapeControls(vars[i].file) << ": could not start "
+                    << escapeControls(vars[i].argv[0]) << "\n";
             }
-            ++next;
         }
         if (running.empty()) continue;
         std::vector<pollfd> fds;
@@ -500,13 +585,16 @@ int runSweep(const SweepRun& run, std::ostream& out, std::ostream& err) {
         for (std::size_t i = running.size(); i-- > 0;) {
             if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             Child& c = running[i];
-            if (readChild(c, vars[c.index], line, err)) continue;
+            if (readChild(c, vars, failed, done, line, err)) continue;
             ::close(c.fd);
-            const int status = waitChild(c.pid);
-            const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            vars[c.index].state = ok ? Variation::State::Done : Variation::State::Failed;
-            failed += !ok;
-            ++done;
+            waitChild(c.pid);
+            // A variation the batch did not report finished (its process died) failed.
+            for (std::size_t k : c.batch) {
+                if (vars[k].state != Variation::State::Running) continue;
+                vars[k].state = Variation::State::Failed;
+                ++failed;
+                ++done;
+            }
             running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
         }
         line.draw(done, vars.size(), running);

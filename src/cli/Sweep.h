@@ -1,7 +1,9 @@
 #pragma once
 // Sweeps: one or two settings stepped across a range, every combination rendered as its own
-// run of the renderer (a child process, so each picture is byte for byte the picture of
-// the same command run alone), into one folder with a contact sheet.
+// run of the renderer (a fresh run in a child process, several one after another in one
+// process, so each picture is byte for byte the picture of the same command run alone), into
+// one folder with a contact sheet.
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -50,6 +52,19 @@ std::string sweepFileName(const std::vector<SweepAxis>& axes, const std::vector<
 // Whether a file name is one a sweep writes into its folder: a picture named by its values
 // (CONTROL=VALUE…png), its plot file (CONTROL=VALUE….plot.svg) or the contact sheet.
 bool isSweepFileName(std::string_view file);
+
+// A sweep's own process draws a batch of its variations: "--sweep-batch N ARGS... N ARGS...",
+// each run as its command alone would run. Lines on standard error that begin with
+// kBatchMark (a control character, which no message carries unescaped) tell the sweep
+// "variation K" as each begins and, once the batch's folder is synced, "finished K STATUS".
+inline constexpr const char* kSweepBatchOption = "--sweep-batch";
+inline constexpr char kBatchMark = '\x01';
+
+// Runs a batch: args are those after kSweepBatchOption; runOne runs one variation's
+// arguments and returns its exit status. Returns 0 when every variation was drawn and
+// its folder synced, 1 otherwise, 2 for arguments that are not a batch.
+int runSweepBatch(const std::vector<std::string>& args,
+                  const std::function<int(const std::vector<std::string>&)>& runOne, std::ostream& err);
 
 // Renders every combination (or prints their commands) and writes outDir/index.html.
 // Returns the exit status: 0 when every variation was drawn, 1 otherwise.

@@ -92,6 +92,7 @@ WorkFolder::WorkFolder() {
     if (lock_ >= 0) ::flock(lock_, LOCK_EX | LOCK_NB);
     std::memcpy(g_folder, path_.c_str(), path_.size() + 1);
     g_active = true;
+    setUnsyncedFolder(path_);
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
@@ -107,6 +108,7 @@ WorkFolder::~WorkFolder() {
     for (int sig : kSignals) sigaddset(&stops, sig);
     ::sigprocmask(SIG_BLOCK, &stops, &old);
     if (g_active.exchange(false)) {
+        setUnsyncedFolder("");
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
         for (std::size_t i = 0; i < std::size(kSignals); ++i)

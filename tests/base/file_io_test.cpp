@@ -1,5 +1,6 @@
 // The one way the program writes a file: a unique temporary file beside the target, renamed
 // over it when complete.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -321,6 +322,73 @@ TEST(NewFileMode, IsFoundWithoutSettingTheUmask) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// fsync made to fail with EIO in this process: on the one descriptor (failOn, the file), or
+// on every other one (the folder's). So a commit's result tells which syncs it made.
+enum class FailingSync { File, Folder, All };
+
+bool failSyncs(FailingSync which, int fd) {
+    const auto fdIs = static_cast<__u32>(fd);
+    const __u32 onFd = which == FailingSync::File ? SECCOMP_RET_ERRNO | EIO : SECCOMP_RET_ALLOW;
+    const __u32 onOther = which == FailingSync::File ? SECCOMP_RET_ALLOW : SECCOMP_RET_ERRNO | EIO;
+    sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fsync, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, which == FailingSync::All ? ~__u32{0} : fdIs, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, onFd),
+        BPF_STMT(BPF_RET | BPF_K, onOther),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Within a FolderSyncBatch each file is still synced before its rename, and its folder once,
+// at the flush; files of the unsynced folder (the work folder) are synced neither way.
+TEST(FolderSyncs, EachFileBeforeItsRenameTheFolderOncePerBatch) {
+    const struct {
+        const char* what;
+        FailingSync failing;
+        bool batch, unsynced;
+        int commit, flush;  // the errno each gives
+    } cases[] = {
+        {"alone, the folder's sync fails", FailingSync::Folder, false, false, EIO, 0},
+        {"alone, the file's sync fails", FailingSync::File, false, false, EIO, 0},
+        {"batch, the folder's sync waits for the flush", FailingSync::Folder, true, false, 0, EIO},
+        {"batch, the file is still synced", FailingSync::File, true, false, EIO, 0},
+        {"work folder, no sync at all", FailingSync::All, false, true, 0, 0},
+        {"work folder in a batch", FailingSync::All, true, true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (c.unsynced) setUnsyncedFolder(dir.path().string());
+            std::optional<FolderSyncBatch> batch;
+            if (c.batch) batch.emplace();
+            // A free descriptor below the file's, so that the folder is not opened under the
+            // number the file had.
+            const int spare = ::open("/dev/null", O_RDONLY);
+            AtomicFile file(dir.file("picture.png"), NameOrigin::Program);
+            if (file.open() != 0 || file.write("bytes") != 0) ::_exit(10);
+            ::close(spare);
+            if (!failSyncs(c.failing, file.descriptor())) ::_exit(11);
+            if (file.commit() != c.commit) ::_exit(12);
+            if (batch && batch->flush() != c.flush) ::_exit(13);
+            // What was committed is in place under its name, and nothing else is there.
+            if (c.commit == 0 && std::distance(fs::directory_iterator(dir.path()), {}) != 1) ::_exit(14);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
 }
 
 }  // namespace
