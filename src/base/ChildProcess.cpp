@@ -40,6 +40,7 @@ void forget(pid_t pid) {
 
 pid_t startChild(const std::vector<std::string>& argv, int in, int out, int err, int deathSignal) {
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     // Every signal waits until the child is started and remembered: a stop in between would

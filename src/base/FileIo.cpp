@@ -622,7 +622,7 @@ std::string keepAside(const std::string& target, detail::TemporaryEntry* entry) 
     struct stat st {};
     if (::lstat(target.c_str(), &st) != 0) return "";
     for (int attempt = 0; attempt < 10; ++attempt) {
-        const std::string aside = temporaryNameFor(target);
+        std::string aside = temporaryNameFor(target);
         if (!detail::nameEntry(entry, aside.c_str(), nullptr)) return "";
         const MakingName making;
         if (!making.open()) return "";

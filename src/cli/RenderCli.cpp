@@ -334,10 +334,13 @@ void refuseOutputsOverInputs(const Options& o, const Inputs& in, const fs::path&
         inputs.emplace_back(in.recipe ? "the picture" : "the settings file", in.settings);
     const fs::path startPath = o.path ? fs::path(*o.path) : fs::path(in.files.pathFile);
     if (fs::is_regular_file(startPath, ec)) inputs.emplace_back("the path file", startPath);
-    for (const auto& [what, input] : inputs) {
+    for (const auto& entry : inputs) {
+        const std::string& what = entry.first;
+        const fs::path& input = entry.second;
         const auto refuse = [&](const std::string& option) {
-            throw UsageError(option + " would write over " + what + " " + quotedInput(input.string()) +
-                             ", which this run reads");
+            std::string message = option;
+            message += " would write over " + what + " " + quotedInput(input.string());
+            throw UsageError(message + ", which this run reads");
         };
         if (o.png && writesOver(*o.png, input)) refuse("--png");
         if (o.svg && writesOver(svgBase(*o.svg) + ".svg", input)) refuse("--svg");

@@ -214,7 +214,7 @@ public:
         return node % 2 ? (*all_)[m].points.back() : (*all_)[m].points.front();
     }
 
-    void setReversed(std::size_t m, bool r) { reversed_[m] = r; }
+    void setReversed(std::size_t m, bool r) { reversed_[m] = r ? 1 : 0; }
     // Enters closed line m at vertex v.
     void setStart(std::size_t m, std::size_t v) {
         start_[m] = v;
@@ -245,7 +245,7 @@ public:
         for (std::size_t k = p; k < q; ++k) {
             const std::size_t m = order_[k];
             pos_[m] = k;
-            if (!(*all_)[m].closed) reversed_[m] = !reversed_[m];
+            if (!(*all_)[m].closed) reversed_[m] = reversed_[m] ? 0 : 1;
         }
     }
 

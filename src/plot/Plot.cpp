@@ -8,6 +8,7 @@ namespace {
 
 std::vector<PlotSvgLayer> svgLayers(const std::vector<PlotLayer>& layers) {
     std::vector<PlotSvgLayer> out;
+    out.reserve(layers.size());
     for (const PlotLayer& layer : layers) out.push_back({layer.pen, &layer.lines});
     return out;
 }

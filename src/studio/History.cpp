@@ -82,7 +82,7 @@ Bitmap thumbnailOf(const Bitmap& picture, int side) {
                     for (int c = 0; c < 3; ++c) sum[c] += row[x * 3 + c];
             }
             const unsigned long long n = static_cast<unsigned long long>(y1 - y0) * (x1 - x0);
-            std::uint8_t* out = thumb.row(ty) + tx * 3;
+            std::uint8_t* out = thumb.row(ty) + std::ptrdiff_t{tx} * 3;
             for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
         }
     }

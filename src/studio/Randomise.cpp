@@ -181,7 +181,8 @@ std::uint64_t RandomStream::next() {
 }
 
 int RandomStream::between(int lo, int hi) {
-    const auto span = static_cast<Wide>(static_cast<std::int64_t>(hi) - lo + 1);
+    const std::int64_t count = static_cast<std::int64_t>(hi) - lo + 1;
+    const auto span = static_cast<Wide>(count);
     const auto top = static_cast<std::uint64_t>((static_cast<Wide>(next()) * span) >> 64);
     return static_cast<int>(lo + static_cast<std::int64_t>(top));
 }

@@ -34,7 +34,7 @@ namespace {
 constexpr int kPreviewSide = 600;
 
 QImage imageOf(const Bitmap& picture) {
-    const QImage image(picture.pixels.data(), picture.width, picture.height, picture.width * 3,
+    const QImage image(picture.pixels.data(), picture.width, picture.height, qsizetype{picture.width} * 3,
                        QImage::Format_BGR888);
     return image.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }

@@ -33,7 +33,7 @@ public:
     void start(int fps);
     void addFrame(const QImage& frame);
     void stop();
-    int frameCount() const { return frames_.size(); }
+    int frameCount() const { return static_cast<int>(frames_.size()); }
     int shownFrame() const { return shown_; }
 
 protected:

@@ -26,7 +26,7 @@ constexpr int kIconSide = 88;
 
 QIcon iconOf(const Bitmap& thumb) {
     if (thumb.width <= 0 || thumb.height <= 0) return {};
-    const QImage image(thumb.pixels.data(), thumb.width, thumb.height, thumb.width * 3,
+    const QImage image(thumb.pixels.data(), thumb.width, thumb.height, qsizetype{thumb.width} * 3,
                        QImage::Format_BGR888);
     return QIcon(QPixmap::fromImage(image.copy()));
 }

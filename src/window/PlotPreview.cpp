@@ -10,7 +10,8 @@ namespace quill {
 namespace {
 
 QColor penColour(std::uint32_t packed) {
-    return QColor((packed >> 16) & 0xFF, (packed >> 8) & 0xFF, packed & 0xFF);
+    return QColor(static_cast<int>((packed >> 16) & 0xFF), static_cast<int>((packed >> 8) & 0xFF),
+                  static_cast<int>(packed & 0xFF));
 }
 
 QPointF at(const PagePoint& p) {
