@@ -39,6 +39,8 @@ void reserveLarge(std::vector<T>& cells, std::size_t count) {
     const auto at = reinterpret_cast<std::uintptr_t>(cells.data());
     const std::uintptr_t begin = (at + page - 1) & ~(page - 1);
     const std::uintptr_t end = (at + bytes) & ~(page - 1);
+    // The page-aligned addresses are worked out as integers; madvise takes them back as a pointer.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #endif
 }
@@ -215,8 +217,8 @@ int averageWholeCells(const Bitmap& bitmap, int y0, int rows, int cells, std::ui
     for (int x = 0; x < cells; ++x) {
         unsigned b = 0, g = 0, r = 0;
         for (int i = 0; i < rows; ++i) {
-            const std::uint8_t* p = row[i] + static_cast<std::size_t>(x) * (3 * K);
-            for (int c = 0; c < K; ++c) {
+            const std::uint8_t* p = row[i] + static_cast<std::size_t>(x) * 3 * K;
+            for (std::ptrdiff_t c = 0; c < K; ++c) {
                 b += p[3 * c];
                 g += p[3 * c + 1];
                 r += p[3 * c + 2];

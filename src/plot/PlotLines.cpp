@@ -35,7 +35,7 @@ Placed placeOnPicture(const PlotSource& source) {
             const PlotVertex& v = step.vertices[j];
             if (!v.recorded) continue;
             points[j] = picturePoint(v.x, v.y, step.scale, source.width, source.height);
-            present[j] = std::isfinite(points[j].x) && std::isfinite(points[j].y);
+            present[j] = std::isfinite(points[j].x) && std::isfinite(points[j].y) ? 1 : 0;
         }
     }
     return placed;
@@ -108,7 +108,7 @@ std::vector<RunLine> runLines(const PlotSource& source, const Placed& placed, co
         for (std::size_t s = 0; s < placed.steps.size(); ++s) {
             const bool has = j < placed.steps[s].size();
             line.points.push_back(has ? mapping.map(placed.steps[s][j]) : PagePoint{});
-            line.present.push_back(has && placed.present[s][j]);
+            line.present.push_back(has && placed.present[s][j] ? 1 : 0);
             vertices.emplace_back(s, has ? j : 0);
         }
         finish(line);

@@ -197,7 +197,7 @@ std::optional<std::string> readPlotSvgRecipe(std::string_view fileBytes) {
     if (end == std::string_view::npos) damaged("it has no end");
     const std::string_view content = fileBytes.substr(tagEnd + 1, end - tagEnd - 1);
     const bool base64 = tag.find("encoding=\"base64\"") != std::string_view::npos;
-    const std::optional<std::string> text = base64 ? readBase64(content) : readXmlEscaped(content);
+    std::optional<std::string> text = base64 ? readBase64(content) : readXmlEscaped(content);
     if (!text) damaged(base64 ? "its base64 text cannot be read" : "it holds markup or an unknown escape");
     return text;
 }

@@ -163,7 +163,7 @@ void setRadii(ControlPanel& panel, const RadiusRange& r, RandomStream& stream) {
 
 }  // namespace
 
-RandomStream::RandomStream(std::uint64_t seed) {
+RandomStream::RandomStream(std::uint64_t seed) : s_{} {
     std::uint64_t x = seed;
     for (std::uint64_t& s : s_) s = splitmix64(x);
 }

@@ -527,8 +527,8 @@ void PictureWindow::restoreState() {
     const int w = ReadIniWindowNumber(ini, kWidthKey, 0);
     const int h = ReadIniWindowNumber(ini, kHeightKey, 0);
     if (w >= 200 && h >= 150) resize(w, h);
-    const QPoint at(ReadIniWindowNumber(ini, kLeftKey, -1 << 30),
-                    ReadIniWindowNumber(ini, kTopKey, -1 << 30));
+    const QPoint at(ReadIniWindowNumber(ini, kLeftKey, -(1 << 30)),
+                    ReadIniWindowNumber(ini, kTopKey, -(1 << 30)));
     // A place on no screen (a monitor since unplugged) is left to the window manager.
     if (QGuiApplication::screenAt(at + QPoint(20, 20))) move(at);
     const int code = ReadIniWindowNumber(ini, kZoomKey, 0);

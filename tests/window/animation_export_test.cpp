@@ -111,7 +111,19 @@ private slots:
         TestWindow w;
         const QString temp = w.file(QStringLiteral("tmp"));
         QVERIFY(QDir().mkpath(temp));
-        const QByteArray oldTemp = qgetenv("TMPDIR");
+        // Put back as it was however the test ends: an empty or vanished TMPDIR would break
+        // every later test of this process that asks for the temporary folder.
+        struct TempFolder {
+            bool had = qEnvironmentVariableIsSet("TMPDIR");
+            QByteArray old = qgetenv("TMPDIR");
+            void restore() const {
+                if (had)
+                    qputenv("TMPDIR", old);
+                else
+                    qunsetenv("TMPDIR");
+            }
+            ~TempFolder() { restore(); }
+        } restoreTemp;
         qputenv("TMPDIR", temp.toLocal8Bit());
         AnimationDialog* dialog = openDialog(w);
         QVERIFY(dialog);
@@ -124,7 +136,7 @@ private slots:
             if (frame == 2) dialog->cancel();
         };
         dialog->exportWithDialogs();
-        qputenv("TMPDIR", oldTemp);
+        restoreTemp.restore();
         QCOMPARE(seen, 2);
         QVERIFY(w.host.messages.empty());
         QVERIFY(filesIn(out).isEmpty());
