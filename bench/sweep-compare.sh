@@ -21,19 +21,8 @@ count=${4:-100}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-if [[ -x $1 && ! -d $1 ]]; then
-    old=$(realpath "$1")
-else
-    repo=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
-    echo "building $1 in $work/old-src ..."
-    mkdir -p "$work/old-src"
-    git -C "$repo" archive "$1" | tar -x -C "$work/old-src"
-    cmake -S "$work/old-src" -B "$work/old-build" -DCMAKE_BUILD_TYPE=Release -DQUILL_BUILD_QT=OFF \
-        -DQUILL_BUILD_BENCH=OFF -DBUILD_TESTING=OFF >"$work/old-build.log" 2>&1
-    cmake --build "$work/old-build" -j"$(nproc)" --target quillora-render >>"$work/old-build.log" 2>&1 ||
-        { tail -20 "$work/old-build.log" >&2; exit 1; }
-    old="$work/old-build/quillora-render"
-fi
+source "$(dirname "$0")/old-render.sh"
+old_render "$1"
 new=$(realpath "$2")
 cd "$work"
 # Both builds draw from the same settings file and path, whatever files lie beside them.
