@@ -131,7 +131,7 @@ TEST(PlotFile, TheRecipeComesBackByteForByte) {
         "a & b < c > d \"q\" 'a' ]]> &amp; done\r\n[start]\r\nstyle=sine\r\n",
         "tab\there\rand a lone CR\n",
         "\xc3\xa9 \xe6\xbc\xa2\xe5\xad\x97 \xf0\x9f\x98\x80",  // UTF-8: accented, CJK, an emoji
-        std::string("control\x01\x1f and NUL\0 bytes", 24),  // the NUL is part of it
+        std::string("control\x01\x1f and NUL\0 bytes", 24),    // the NUL is part of it
         "not UTF-8: \xff\xfe\xc3",
         "\xed\xa0\x80 a surrogate",
     };
