@@ -1,8 +1,9 @@
 // The picture window offscreen over a 3000 x 3000 picture of the heavy run.
 // - BM_Repaint: a 1920 x 1080 viewport repainted after a pan at each zoom (the levels kept),
 //   in this thread's CPU time (the machine is shared; wall time there measures the load);
-//   `cold_ms` is the first paint after the whole picture changed (the level made anew),
-//   `zoom_ms` a paint right after zooming there from the fit (levels kept from before).
+//   `first_ms` is the first paint at that ratio in a window opened anew (its level made),
+//   `changed_ms` the first paint after the whole picture changed (the kept level worked out
+//   again), `zoom_ms` a paint right after zooming there from the fit (levels kept from before).
 //   Goal: at most 16 ms.
 // - BM_FollowRun3000: the heavy run (3000 x 3000, 200 steps, grain 200, limit 10) with
 //   "Draw each step?" shown in the small view (a view update per show, no frame limit, as
@@ -92,15 +93,21 @@ void BM_Repaint(benchmark::State& state) {
     Canvas& canvas = heavyPicture();
     PictureWindow& w = *v.window;
     const Zoom zoom = Zoom::fromCode(static_cast<int>(state.range(0)));
-    // The whole picture changed: every level is made anew at its first paint.
-    w.showPicture(canvas.bitmap, nullptr, 0, kSide - 1);
-    w.fit();
-    w.viewport()->repaint();
-    double t0 = cpuMs();
+    // A window opened anew keeps no level: the first paint at this ratio makes its level.
+    w.close();
+    w.show();
+    QApplication::processEvents();
     w.setZoom(zoom);
+    w.showPicture(canvas.bitmap, nullptr, 0, kSide - 1);
+    double t0 = cpuMs();
     w.viewport()->repaint();
-    const double cold = cpuMs() - t0;
-    // Back to the fit and here again: the levels are kept.
+    const double first = cpuMs() - t0;
+    // The whole picture changed (a new run): the kept level is worked out again.
+    w.showPicture(canvas.bitmap, nullptr, 0, kSide - 1);
+    t0 = cpuMs();
+    w.viewport()->repaint();
+    const double changed = cpuMs() - t0;
+    // To the fit and here again: the levels are kept.
     w.fit();
     w.viewport()->repaint();
     t0 = cpuMs();
@@ -118,7 +125,8 @@ void BM_Repaint(benchmark::State& state) {
         worst = std::max(worst, ms);
         state.SetIterationTime(ms / 1000);
     }
-    state.counters["cold_ms"] = cold;
+    state.counters["first_ms"] = first;
+    state.counters["changed_ms"] = changed;
     state.counters["zoom_ms"] = zoomed;
     state.counters["worst_pan_ms"] = worst;
 }

@@ -11,6 +11,8 @@ namespace quill {
 namespace {
 
 constexpr int kMostIn = 32;
+// The largest k whose rows are summed in 16 bits and divided by a multiply (see Divider).
+constexpr int kMostSummed = 32;
 
 long long ceilDiv(long long a, long long b) {
     return (a + b - 1) / b;
@@ -26,26 +28,40 @@ long long coverEnd(long long i, int len, int side, int view) {
     return std::max(std::min<long long>(len, (i + 1) * side / view), s + 1);
 }
 
-// A large level asks for huge pages before its first write, as the canvas's bitmap does: the
-// page faults of 9 MB in 4 KB pages cost more than working out its cells. Only a hint.
-template <typename T>
-void reserveLarge(std::vector<T>& cells, std::size_t count) {
-    const std::size_t bytes = count * sizeof(T);
-    if (bytes < (std::size_t{4} << 20) || cells.capacity() >= count) return;
-    std::vector<T>().swap(cells);
-    cells.reserve(count);
-#if defined(MADV_HUGEPAGE)
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto at = reinterpret_cast<std::uintptr_t>(cells.data());
-    const std::uintptr_t begin = (at + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (at + bytes) & ~(page - 1);
-    // The page-aligned addresses are worked out as integers; madvise takes them back as a pointer.
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
-}
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 }  // namespace
+
+// A level of more than half a huge page is mapped on its own, aligned to huge pages and
+// asking for them: here a fresh 4 KB page costs about 30 us on its first write, so the 6 MB
+// of a 1:2 level on screen cost 50 ms in small pages and under 5 ms in huge ones. Only a
+// hint. The cells are left unset: rows are written as they come on screen.
+void LevelCellsFree::operator()(std::uint32_t* cells) const {
+    if (mapped > 0)
+        munmap(base, mapped);
+    else
+        delete[] cells;
+}
+
+AveragedLevel::Cells AveragedLevel::makeCells(std::size_t count) {
+    const std::size_t bytes = count * sizeof(std::uint32_t);
+#if defined(MADV_HUGEPAGE)
+    if (bytes >= kHugePage / 2) {
+        const std::size_t mapped = (bytes + kHugePage - 1) / kHugePage * kHugePage + kHugePage;
+        void* base = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (base != MAP_FAILED) {
+            const auto at = (reinterpret_cast<std::uintptr_t>(base) + kHugePage - 1) & ~(kHugePage - 1);
+            // The aligned address is worked out as an integer and taken back as a pointer.
+            // NOLINTNEXTLINE(performance-no-int-to-ptr)
+            auto* cells = reinterpret_cast<std::uint32_t*>(at);
+            madvise(cells, mapped - kHugePage, MADV_HUGEPAGE);
+            return Cells(cells, LevelCellsFree{base, mapped});
+        }
+    }
+#endif
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): unset on purpose, see above.
+    return Cells(new std::uint32_t[count], LevelCellsFree{});
+}
 
 Zoom Zoom::fromCode(int code) {
     if (code <= -2) return {1, std::min(-code, 1 << 20)};
@@ -114,8 +130,22 @@ int smallViewCell(double p, int len, int side, int view) {
 
 void AveragedLevel::markRows(int low, int high) {
     if (low > high) return;
-    dirtyLow_ = std::min(dirtyLow_, low);
-    dirtyHigh_ = std::max(dirtyHigh_, high);
+    if (allMarked_) return;
+    if (height_ == 0 || (low <= 0 && high >= sourceH_ - 1)) {
+        allMarked_ = true;
+        return;
+    }
+    const int first = std::max(0, low) / k_;
+    const int last = std::min(sourceH_ - 1, high) / k_;
+    if (first > last) return;
+    std::fill(rowMarked_.begin() + first, rowMarked_.begin() + last + 1, std::uint8_t{1});
+    if (markedLow_ > markedHigh_) {
+        markedLow_ = first;
+        markedHigh_ = last;
+    } else {
+        markedLow_ = std::min(markedLow_, first);
+        markedHigh_ = std::max(markedHigh_, last);
+    }
 }
 
 void AveragedLevel::resizeFor(int w, int h) {
@@ -123,68 +153,136 @@ void AveragedLevel::resizeFor(int w, int h) {
     sourceH_ = h;
     width_ = static_cast<int>(ceilDiv(w, k_));
     height_ = static_cast<int>(ceilDiv(h, k_));
-    const std::size_t cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    reserveLarge(pixels_, cells);
-    reserveLarge(cellMarked_, cells);
-    pixels_.assign(cells, 0xff000000u);
-    sums_.assign(static_cast<std::size_t>(width_) * 3, 0);
-    cellMarked_.assign(pixels_.size(), 0);
+    pixels_ = makeCells(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    sums_.assign(static_cast<std::size_t>(w) * 3, 0);
+    rowMarked_.assign(static_cast<std::size_t>(height_), 0);
+    markedLow_ = 0;
+    markedHigh_ = -1;
+    allMarked_ = true;
+    cellMarked_.clear();
     markedCells_.clear();
-    dirtyLow_ = 0;
-    dirtyHigh_ = kAllRows;
 }
 
 void AveragedLevel::noteChanges(const BitmapChanges& changes, int bitmapWidth, int bitmapHeight) {
     if (bitmapWidth != sourceW_ || bitmapHeight != sourceH_) {
-        // The next update rebuilds the whole level anyway.
+        // The next update makes the whole level anew anyway.
         markAll();
         return;
     }
     markRows(changes.rowLow, std::min(changes.rowHigh, sourceH_ - 1));
+    if (allMarked_) return;
     const auto w = static_cast<std::uint32_t>(sourceW_);
+    const auto k = static_cast<std::uint32_t>(k_);
     for (const std::uint32_t cell : changes.cells) {
         const std::uint32_t row = cell / w;
         const std::uint32_t col = cell % w;
-        if (row >= static_cast<std::uint32_t>(sourceH_)) continue;
-        const std::size_t at = static_cast<std::size_t>(row / static_cast<std::uint32_t>(k_)) * width_ +
-                               col / static_cast<std::uint32_t>(k_);
+        if (row >= static_cast<std::uint32_t>(sourceH_) || rowMarked_[row / k]) continue;
+        // Made at the first single change: most levels only ever see whole rows.
+        if (cellMarked_.empty()) cellMarked_.assign(static_cast<std::size_t>(width_) * height_, 0);
+        const std::size_t at = static_cast<std::size_t>(row / k) * width_ + col / k;
         if (cellMarked_[at]) continue;
         cellMarked_[at] = 1;
         markedCells_.push_back(static_cast<std::uint32_t>(at));
     }
 }
 
-bool AveragedLevel::update(const Bitmap& bitmap) {
+bool AveragedLevel::update(const Bitmap& bitmap, int rowLow, int rowHigh) {
     const bool sizeOk = bitmap.width > 0 && bitmap.height > 0 &&
                         bitmap.pixels.size() >= static_cast<std::size_t>(bitmap.width) * bitmap.height * 3;
     if (!sizeOk) {
         sourceW_ = sourceH_ = -1;
         width_ = height_ = 0;
-        pixels_.clear();
+        pixels_.reset();
+        allMarked_ = true;
         return false;
     }
     if (bitmap.width != sourceW_ || bitmap.height != sourceH_) resizeFor(bitmap.width, bitmap.height);
-    if (dirtyLow_ > dirtyHigh_ && markedCells_.empty()) return false;
-    const int low = std::max(0, dirtyLow_) / k_;
-    const int high = std::min(sourceH_ - 1, dirtyHigh_) / k_;
-    for (int y = low; y <= high && dirtyLow_ <= dirtyHigh_; ++y) averageRow(bitmap, y);
-    for (const std::uint32_t at : markedCells_) {
-        cellMarked_[at] = 0;
-        const int y = static_cast<int>(at / static_cast<std::uint32_t>(width_));
-        const int x = static_cast<int>(at % static_cast<std::uint32_t>(width_));
-        if (dirtyLow_ <= dirtyHigh_ && y >= low && y <= high) continue;
-        averageCell(bitmap, x, y);
+    if (allMarked_) {
+        std::fill(rowMarked_.begin(), rowMarked_.end(), std::uint8_t{1});
+        markedLow_ = 0;
+        markedHigh_ = height_ - 1;
+        allMarked_ = false;
+        for (const std::uint32_t at : markedCells_) cellMarked_[at] = 0;
+        markedCells_.clear();
     }
-    markedCells_.clear();
-    dirtyLow_ = kAllRows;
-    dirtyHigh_ = -1;
-    return true;
+    const int low = std::max(0, rowLow);
+    const int high = std::min(height_ - 1, rowHigh);
+    if (low > high) return false;
+    bool changed = false;
+    // Single cells first, while their rows' marks still tell which of them a whole row covers.
+    std::size_t keep = 0;
+    for (const std::uint32_t at : markedCells_) {
+        const int y = static_cast<int>(at / static_cast<std::uint32_t>(width_));
+        if (y < low || y > high) {
+            markedCells_[keep++] = at;
+            continue;
+        }
+        cellMarked_[at] = 0;
+        if (rowMarked_[static_cast<std::size_t>(y)]) continue;
+        averageCell(bitmap, static_cast<int>(at % static_cast<std::uint32_t>(width_)), y);
+        changed = true;
+    }
+    markedCells_.resize(keep);
+    for (int y = std::max(low, markedLow_); y <= std::min(high, markedHigh_); ++y) {
+        if (!rowMarked_[static_cast<std::size_t>(y)]) continue;
+        averageRow(bitmap, y);
+        rowMarked_[static_cast<std::size_t>(y)] = 0;
+        changed = true;
+    }
+    while (markedLow_ <= markedHigh_ && !rowMarked_[static_cast<std::size_t>(markedLow_)]) ++markedLow_;
+    while (markedHigh_ >= markedLow_ && !rowMarked_[static_cast<std::size_t>(markedHigh_)]) --markedHigh_;
+    return changed;
 }
 
 namespace {
 
 std::uint32_t mean(unsigned r, unsigned g, unsigned b, unsigned n) {
     return 0xff000000u | ((r + n / 2) / n) << 16 | ((g + n / 2) / n) << 8 | ((b + n / 2) / n);
+}
+
+// Rounded division by one n for a whole row of cells, as a multiply and a shift: exact for
+// every n up to 2^11 and every sum below 2^19 (k up to 32: at most 255 * 1024 + 512).
+class Divider {
+public:
+    explicit Divider(unsigned n) : half_(n / 2), times_(((std::uint64_t{1} << 30) + n - 1) / n) {}
+    std::uint32_t operator()(unsigned sum) const {
+        return static_cast<std::uint32_t>(((sum + half_) * times_) >> 30);
+    }
+    std::uint32_t mean(unsigned r, unsigned g, unsigned b) const {
+        return 0xff000000u | (*this)(r) << 16 | (*this)(g) << 8 | (*this)(b);
+    }
+
+private:
+    std::uint64_t half_;
+    std::uint64_t times_;
+};
+
+// The cells of one level row whose k columns are all inside the picture, from the k rows'
+// sums per byte; k known when built for the small ratios, where a loop over k costs more
+// than the sums.
+template <int K>
+void averageWholeCells(const std::uint16_t* sums, int cells, Divider divide, std::uint32_t* out) {
+    for (int x = 0; x < cells; ++x, sums += 3 * K) {
+        unsigned b = 0, g = 0, r = 0;
+        for (int c = 0; c < K; ++c) {
+            b += sums[3 * c];
+            g += sums[3 * c + 1];
+            r += sums[3 * c + 2];
+        }
+        out[x] = divide.mean(r, g, b);
+    }
+}
+
+void averageWholeCells(const std::uint16_t* sums, int k, int cells, Divider divide, std::uint32_t* out) {
+    for (int x = 0; x < cells; ++x, sums += static_cast<std::ptrdiff_t>(3) * k) {
+        unsigned b = 0, g = 0, r = 0;
+        for (int c = 0; c < k; ++c) {
+            b += sums[3 * c];
+            g += sums[3 * c + 1];
+            r += sums[3 * c + 2];
+        }
+        out[x] = divide.mean(r, g, b);
+    }
 }
 
 }  // namespace
@@ -205,35 +303,10 @@ void AveragedLevel::averageCell(const Bitmap& bitmap, int levelCol, int levelRow
     pixels_[static_cast<std::size_t>(levelRow) * width_ + levelCol] = mean(r, g, b, n);
 }
 
-namespace {
-
-// The cells of one level row whose k columns are all inside the picture, k known when built
-// (the small ratios, where a loop over k would cost more than the sums).
-template <int K>
-int averageWholeCells(const Bitmap& bitmap, int y0, int rows, int cells, std::uint32_t* out) {
-    const std::uint8_t* row[K];
-    for (int r = 0; r < rows; ++r) row[r] = bitmap.row(y0 + r);
-    const auto n = static_cast<unsigned>(rows * K);
-    for (int x = 0; x < cells; ++x) {
-        unsigned b = 0, g = 0, r = 0;
-        for (int i = 0; i < rows; ++i) {
-            const std::uint8_t* p = row[i] + static_cast<std::size_t>(x) * 3 * K;
-            for (std::ptrdiff_t c = 0; c < K; ++c) {
-                b += p[3 * c];
-                g += p[3 * c + 1];
-                r += p[3 * c + 2];
-            }
-        }
-        out[x] = mean(r, g, b, n);
-    }
-    return cells;
-}
-
-}  // namespace
-
-// Sums the k bitmap rows under one level row in a linear walk, then writes the means.
+// Adds the k bitmap rows under one level row byte by byte (a linear walk the compiler makes
+// wide), then sums each cell's k columns and writes the means.
 void AveragedLevel::averageRow(const Bitmap& bitmap, int levelRow) {
-    std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(levelRow) * width_;
+    std::uint32_t* out = pixels_.get() + static_cast<std::size_t>(levelRow) * width_;
     const int y0 = levelRow * k_, y1 = std::min(sourceH_, y0 + k_);
     if (k_ == 1) {
         const std::uint8_t* p = bitmap.row(levelRow);
@@ -242,38 +315,49 @@ void AveragedLevel::averageRow(const Bitmap& bitmap, int levelRow) {
                      static_cast<std::uint32_t>(p[1]) << 8 | p[0];
         return;
     }
-    if (k_ <= 4) {
-        const int whole = sourceW_ / k_;
-        const int rows = y1 - y0;
-        const int done = k_ == 2   ? averageWholeCells<2>(bitmap, y0, rows, whole, out)
-                         : k_ == 3 ? averageWholeCells<3>(bitmap, y0, rows, whole, out)
-                                   : averageWholeCells<4>(bitmap, y0, rows, whole, out);
-        for (int x = done; x < width_; ++x) averageCell(bitmap, x, levelRow);
+    if (k_ > kMostSummed) {
+        // Beyond the zoom steps (a fit in a tiny window, a hand-made setting): cell by cell.
+        for (int x = 0; x < width_; ++x) averageCell(bitmap, x, levelRow);
         return;
     }
-    std::fill(sums_.begin(), sums_.end(), 0u);
-    for (int sy = y0; sy < y1; ++sy) {
-        const std::uint8_t* p = bitmap.row(sy);
-        int sx = 0;
-        for (int x = 0; x < width_; ++x) {
-            const int end = std::min(sourceW_, sx + k_);
-            unsigned b = 0, g = 0, r = 0;
-            for (; sx < end; ++sx, p += 3) {
-                b += p[0];
-                g += p[1];
-                r += p[2];
-            }
-            unsigned* s = sums_.data() + static_cast<std::size_t>(x) * 3;
-            s[0] += b;
-            s[1] += g;
-            s[2] += r;
-        }
+    const std::size_t bytes = static_cast<std::size_t>(sourceW_) * 3;
+    // At most kMostSummed rows of 255: the sums fit 16 bits.
+    std::uint16_t* __restrict sums = sums_.data();
+    {
+        const std::uint8_t* __restrict p = bitmap.row(y0);
+        for (std::size_t i = 0; i < bytes; ++i) sums[i] = p[i];
+    }
+    for (int sy = y0 + 1; sy < y1; ++sy) {
+        const std::uint8_t* __restrict p = bitmap.row(sy);
+        for (std::size_t i = 0; i < bytes; ++i) sums[i] = static_cast<std::uint16_t>(sums[i] + p[i]);
     }
     const auto rows = static_cast<unsigned>(y1 - y0);
-    for (int x = 0; x < width_; ++x) {
-        const auto cols = static_cast<unsigned>(std::min(sourceW_, (x + 1) * k_) - x * k_);
-        const unsigned* s = sums_.data() + static_cast<std::size_t>(x) * 3;
-        out[x] = mean(s[2], s[1], s[0], rows * cols);
+    const int whole = sourceW_ / k_;
+    const Divider divide(rows * static_cast<unsigned>(k_));
+    switch (k_) {
+        case 2:
+            averageWholeCells<2>(sums, whole, divide, out);
+            break;
+        case 3:
+            averageWholeCells<3>(sums, whole, divide, out);
+            break;
+        case 4:
+            averageWholeCells<4>(sums, whole, divide, out);
+            break;
+        default:
+            averageWholeCells(sums, k_, whole, divide, out);
+            break;
+    }
+    if (whole < width_) {
+        // The last cell, cut by the right edge.
+        const int cols = sourceW_ - whole * k_;
+        unsigned b = 0, g = 0, r = 0;
+        for (int c = whole * k_; c < sourceW_; ++c) {
+            b += sums[3 * c];
+            g += sums[3 * c + 1];
+            r += sums[3 * c + 2];
+        }
+        out[whole] = mean(r, g, b, rows * static_cast<unsigned>(cols));
     }
 }
 

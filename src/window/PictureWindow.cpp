@@ -298,7 +298,8 @@ void PictureWindow::paintEvent(QPaintEvent*) {
         p.scale(1 / r, 1 / r);
         if (zoom_.out > 1) {
             AveragedLevel& shown = level(zoom_.out);
-            shown.update(*bitmap_);
+            // Only the rows on screen: the rest are worked out when a pan brings them here.
+            shown.update(*bitmap_, -origin.y(), view.height() - 1 - origin.y());
             const QImage image(reinterpret_cast<const uchar*>(shown.pixels()), shown.width(), shown.height(),
                                static_cast<qsizetype>(shown.width()) * 4, QImage::Format_RGB32);
             const QRect target = QRect(origin, image.size()) & view;

@@ -110,8 +110,10 @@ TEST(SmallViewCell, TheCellWhoseAverageTakesInThePixel) {
 }
 
 TEST(AveragedLevel, EveryCellIsTheExactMeanOfItsBlock) {
-    for (const int k : {1, 2, 3, 5, 7}) {
-        for (const auto& [w, h] : {std::pair{23, 17}, std::pair{30, 30}, std::pair{1, 9}}) {
+    // The whole ratios with their own sums (2, 3, 4), the others up to 32, and beyond it.
+    for (const int k : {1, 2, 3, 4, 5, 7, 16, 32, 33}) {
+        for (const auto& [w, h] :
+             {std::pair{23, 17}, std::pair{30, 30}, std::pair{1, 9}, std::pair{70, 67}}) {
             const Bitmap b = randomBitmap(w, h, static_cast<unsigned>(k * 100 + w));
             AveragedLevel level(k);
             EXPECT_TRUE(level.update(b));
@@ -147,6 +149,42 @@ TEST(AveragedLevel, FollowsChangedRowsAndPixelsOnly) {
         const std::uint32_t before = level.pixels()[0];
         EXPECT_FALSE(level.update(b));
         EXPECT_EQ(level.pixels()[0], before);
+    }
+}
+
+TEST(AveragedLevel, WorksOutTheRowsAskedForAndKeepsTheRestMarked) {
+    for (const int k : {2, 3, 5}) {
+        Bitmap b = randomBitmap(37, 53, 11);
+        AveragedLevel level(k);
+        const int rows = (53 + k - 1) / k;
+        // The rows on screen first; the others wait, then come right when asked for.
+        EXPECT_TRUE(level.update(b, 4, 7));
+        for (int y = 4; y <= 7; ++y)
+            for (int x = 0; x < level.width(); ++x)
+                ASSERT_EQ(level.pixels()[static_cast<std::size_t>(y) * level.width() + x],
+                          plainMean(b, k, x, y));
+        EXPECT_FALSE(level.update(b, 5, 6));
+        EXPECT_TRUE(level.update(b, -3, rows + 3));
+        expectPlain(level, b);
+        // Changes off screen are kept until their rows are asked for: rows and single cells.
+        std::mt19937 gen(static_cast<unsigned>(k));
+        for (int round = 0; round < 12; ++round) {
+            BitmapChanges changes;
+            changes.kept = true;
+            for (int i = 0; i < 4; ++i) {
+                const int r = static_cast<int>(gen() % 53), c = static_cast<int>(gen() % 37);
+                b.row(r)[c * 3 + gen() % 3] = static_cast<std::uint8_t>(gen());
+                changes.cells.push_back(static_cast<std::uint32_t>(r * 37 + c));
+            }
+            const int row = static_cast<int>(gen() % 53);
+            for (int c = 0; c < 37 * 3; ++c) b.row(row)[c] = static_cast<std::uint8_t>(gen());
+            changes.rowLow = changes.rowHigh = row;
+            level.noteChanges(changes, 37, 53);
+            const int low = static_cast<int>(gen() % static_cast<unsigned>(rows));
+            level.update(b, low, low + 2);
+        }
+        level.update(b);
+        expectPlain(level, b);
     }
 }
 
