@@ -17,7 +17,9 @@
 
 #include "engine/Canvas.h"
 #include "output/DocumentMapping.h"
+#include "plot/Plot.h"
 #include "settings/WindowOptions.h"
+#include "window/PlotPreview.h"
 #include "window/VectorPreview.h"
 
 namespace quill {
@@ -42,6 +44,23 @@ MouseButtons heldButtons(const QMouseEvent* event) {
     held.left = (event->buttons() & Qt::LeftButton) != 0;
     held.right = (event->buttons() & Qt::RightButton) != 0;
     return held;
+}
+
+// The room the plotter's page is fitted in: the viewport but a small border, in pixels of a
+// viewport of `size` at `ratio`.
+constexpr double kPlotBorder = 8;
+
+QRectF plotRoom(QSizeF size, double ratio) {
+    const double inset = kPlotBorder * ratio;
+    return QRectF(QPointF(0, 0), size).adjusted(inset, inset, -inset, -inset);
+}
+
+// Where paintPlot puts the page in `room`.
+QRectF plotPageIn(const PlotResult& plot, const QRectF& room) {
+    const QSizeF page(plot.page.width(), plot.page.height());
+    if (page.isEmpty() || room.isEmpty()) return {};
+    const QSizeF size = page.scaled(room.size(), Qt::KeepAspectRatio);
+    return {room.center() - QPointF(size.width() / 2, size.height() / 2), size};
 }
 
 bool pictureReady(const Bitmap* b) {
@@ -73,10 +92,19 @@ PictureWindow::PictureWindow(Studio& studio, const PictureOverlays& overlays, QW
         vectorPart_ = vectorAsked_;
         viewport()->update();
     });
+    connect(&plotWatcher_, &QFutureWatcher<QImage>::finished, this, [this] {
+        plotSharp_ = std::move(plotAsked_);
+        plotAsked_ = PlotPage();
+        if (plotShown_) plotSharp_.image = plotWatcher_.result();
+        viewport()->update();
+        // The window may have changed size meanwhile: then the newer size is drawn too.
+        requestPlotPage();
+    });
 }
 
 PictureWindow::~PictureWindow() {
     vectorWatcher_.waitForFinished();
+    plotWatcher_.waitForFinished();
 }
 
 // ---- the picture ----
@@ -231,6 +259,7 @@ void PictureWindow::resizeEvent(QResizeEvent* event) {
     else
         updateScrollBars();
     requestVector();
+    requestPlotPage();
 }
 
 void PictureWindow::scrollContentsBy(int, int) {
@@ -249,18 +278,7 @@ void PictureWindow::paintEvent(QPaintEvent*) {
     sincePaint_.restart();
     QPainter p(viewport());
     if (plotShown_) {
-        // A page, not the picture: fitted whole, centred, without zoom or overlays.
-        p.fillRect(viewport()->rect(), kGround);
-        const QRectF room = QRectF(viewport()->rect()).adjusted(8, 8, -8, -8);
-        if (!plotPage_.isNull()) {
-            const QSizeF size = QSizeF(plotPage_.size()).scaled(room.size(), Qt::KeepAspectRatio);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawImage(QRectF(room.center() - QPointF(size.width() / 2, size.height() / 2), size),
-                        plotPage_);
-        } else {
-            p.setPen(Qt::white);
-            p.drawText(room, Qt::AlignCenter | Qt::TextWordWrap, plotNote_);
-        }
+        paintPlotPage(p);
         return;
     }
     if (!pictureReady(bitmap_)) {
@@ -332,13 +350,66 @@ void PictureWindow::paintEvent(QPaintEvent*) {
 
 void PictureWindow::setPlotShown(bool on) {
     plotShown_ = on;
+    if (!on) plotSharp_ = PlotPage();  // a full-screen page is large: drawn again when asked
+    requestPlotPage();
     viewport()->update();
 }
 
-void PictureWindow::setPlot(const QImage& page, const QString& note) {
+void PictureWindow::setPlot(std::shared_ptr<const PlotResult> plot, const QImage& page, const QString& note) {
+    plot_ = std::move(plot);
     plotPage_ = page;
     plotNote_ = note;
+    requestPlotPage();
     if (plotShown_) viewport()->update();
+}
+
+bool PictureWindow::plotSharpCurrent() const {
+    return plot_ && plotSharp_.plot == plot_ && plotSharp_.device == deviceViewport() &&
+           plotSharp_.ratio == ratio() && !plotSharp_.image.isNull();
+}
+
+bool PictureWindow::plotWanted() const {
+    return plotShown_ && plot_ && isVisible() && !deviceViewport().isEmpty() && !plotSharpCurrent();
+}
+
+// The page at the viewport's device pixels, drawn on a worker from the plot the plot view
+// made; one at a time, and the newest size or plot when it is done.
+void PictureWindow::requestPlotPage() {
+    if (plotWatcher_.isRunning() || !plotWanted()) return;
+    const QSize device = deviceViewport();
+    const double r = ratio();
+    plotAsked_ = PlotPage{plot_, device, r, QImage()};
+    auto plot = plot_;
+    plotWatcher_.setFuture(QtConcurrent::run([plot, device, r] {
+        QImage image = paintPlotImage(*plot, device, kGround, kPlotBorder * r);
+        image.setDevicePixelRatio(r);
+        return image;
+    }));
+}
+
+void PictureWindow::paintPlotPage(QPainter& p) {
+    // A page, not the picture: fitted whole, centred, without zoom or overlays.
+    if (plotSharpCurrent()) {
+        p.drawImage(QPointF(0, 0), plotSharp_.image);
+        return;
+    }
+    p.fillRect(viewport()->rect(), kGround);
+    const QRectF room = plotRoom(QSizeF(viewport()->size()), 1);
+    if (plot_) {
+        // Meanwhile the page as last drawn here for this plot, else the small view's, scaled
+        // to where the sharp page will be. The device ratio may have changed without a resize.
+        requestPlotPage();
+        const QRectF target = plotPageIn(*plot_, room);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (plotSharp_.plot == plot_ && !plotSharp_.image.isNull())
+            p.drawImage(target, plotSharp_.image,
+                        plotPageIn(*plot_, plotRoom(QSizeF(plotSharp_.device), plotSharp_.ratio)));
+        else if (!plotPage_.isNull())
+            p.drawImage(target, plotPage_, plotPageIn(*plot_, plotRoom(QSizeF(plotPage_.size()), 1)));
+        return;
+    }
+    p.setPen(Qt::white);
+    p.drawText(room, Qt::AlignCenter | Qt::TextWordWrap, plotNote_);
 }
 
 // ---- the vector preview ----
@@ -514,11 +585,13 @@ void PictureWindow::showEvent(QShowEvent* event) {
     updateScrollBars();
     if (fitting_) fit();
     requestVector();
+    requestPlotPage();
 }
 
 void PictureWindow::closeEvent(QCloseEvent* event) {
     rememberState();
     levels_.clear();  // nothing to keep up to date while closed
+    plotSharp_ = PlotPage();
     QAbstractScrollArea::closeEvent(event);
 }
 

@@ -22,7 +22,11 @@
 #include "studio/Studio.h"
 #include "window/PictureOverlays.h"
 
+class QPainter;
+
 namespace quill {
+
+struct PlotResult;
 
 class PictureWindow : public QAbstractScrollArea {
     Q_OBJECT
@@ -59,10 +63,14 @@ public:
     void setVectorDocument(const kSVG& document, const SvgWriteOptions& options);
     bool vectorBusy() const { return vectorWatcher_.isRunning() || vectorPending_.isActive(); }
 
-    // The plotter preview in place of the picture: the small view's page, fitted to the window.
+    // The plotter preview in place of the picture: the plot's page fitted to the window, drawn
+    // anew at the window's device pixels on a worker; until that is done, the small view's
+    // page scaled. Without a plot, the note.
     void setPlotShown(bool on);
     bool plotShown() const { return plotShown_; }
-    void setPlot(const QImage& page, const QString& note);
+    void setPlot(std::shared_ptr<const PlotResult> plot, const QImage& page, const QString& note);
+    // The page at the window's present device size is still to be drawn.
+    bool plotBusy() const { return plotWatcher_.isRunning() || plotWanted(); }
 
     // F11: full screen, or back.
     void toggleFullScreen();
@@ -103,6 +111,10 @@ private:
     QRectF visiblePicture() const;
     void requestVector();
     void startVector();
+    bool plotSharpCurrent() const;
+    bool plotWanted() const;
+    void requestPlotPage();
+    void paintPlotPage(QPainter& p);
 
     Studio& studio_;
     const PictureOverlays& overlays_;
@@ -130,10 +142,21 @@ private:
     QRectF vectorAsked_;
     QFutureWatcher<QImage> vectorWatcher_;
     QTimer vectorPending_;
-    // The plotter preview: the page as the plot view drew it, or what it says instead.
+    // The plotter preview: the plot, the page as the plot view drew it, or what it says
+    // instead; and the page drawn at the device size and ratio it was asked for.
     bool plotShown_ = false;
+    std::shared_ptr<const PlotResult> plot_;
     QImage plotPage_;
     QString plotNote_;
+    struct PlotPage {
+        std::shared_ptr<const PlotResult> plot;
+        QSize device;
+        double ratio = 1;
+        QImage image;
+    };
+    PlotPage plotSharp_;
+    PlotPage plotAsked_;
+    QFutureWatcher<QImage> plotWatcher_;
 };
 
 }  // namespace quill

@@ -27,10 +27,10 @@ void TForm1::makePictureWindow() {
     host_.setPictureListener([shown](const Bitmap& bitmap, const BitmapChanges* changes, int first,
                                      int last) { shown->showPicture(bitmap, changes, first, last); });
     host_.setPointerSource([shown] { return shown->pointerInSmallView(); });
-    // The plotter preview shows there the page the plot view drew.
+    // The plotter preview shows there the plot the plot view made, drawn again at its size.
     connect(plot_, &PlotView::rendered, pictureWindow_,
-            [this] { pictureWindow_->setPlot(plot_->image(), plot_->note()); });
-    pictureWindow_->setPlot(plot_->image(), plot_->note());
+            [this] { pictureWindow_->setPlot(plot_->plot(), plot_->image(), plot_->note()); });
+    pictureWindow_->setPlot(plot_->plot(), plot_->image(), plot_->note());
     pictureWindow_->setPlotShown(view_ == PictureView::Plot);
     pictureWindow_->setVectorShown(view_ == PictureView::Vector);
     if (view_ == PictureView::Vector)

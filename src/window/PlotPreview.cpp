@@ -59,11 +59,11 @@ void paintPlot(QPainter& painter, const QRectF& target, const PlotResult& plot) 
     painter.restore();
 }
 
-QImage paintPlotImage(const PlotResult& plot, QSize size) {
+QImage paintPlotImage(const PlotResult& plot, QSize size, QColor ground, double inset) {
     QImage image(size, QImage::Format_RGB32);
-    image.fill(QColor(128, 128, 128));
+    image.fill(ground);
     QPainter painter(&image);
-    paintPlot(painter, QRectF(QPointF(0, 0), QSizeF(size)).adjusted(8, 8, -8, -8), plot);
+    paintPlot(painter, QRectF(QPointF(0, 0), QSizeF(size)).adjusted(inset, inset, -inset, -inset), plot);
     return image;
 }
 
@@ -90,12 +90,13 @@ void PlotView::start() {
     const QSize target = size();
     const QString noRun = tr(kNoRunToPlot);
     watcher_.setFuture(QtConcurrent::run([source = std::move(source), options, target, noRun]() -> Outcome {
-        if (!source) return {QImage(), noRun};
+        if (!source) return {QImage(), noRun, nullptr};
         try {
             // The preview shows the lines, not the file: no recipe is needed.
-            return {paintPlotImage(makePlot(*source, options, std::string()), target), QString()};
+            auto plot = std::make_shared<const PlotResult>(makePlot(*source, options, std::string()));
+            return {paintPlotImage(*plot, target), QString(), plot};
         } catch (const std::exception& e) {
-            return {QImage(), QString::fromStdString(e.what())};
+            return {QImage(), QString::fromStdString(e.what()), nullptr};
         }
     }));
     update();
@@ -110,6 +111,7 @@ void PlotView::take() {
     }
     image_ = result.image;
     note_ = result.error;
+    plot_ = result.plot;
     update();
     emit rendered();
 }

@@ -3,10 +3,12 @@
 // it: each pen's lines in its colour and width, the pen-up moves as thin dashed lines, the
 // page and its margins. The plot is made and painted on a worker thread, from a copy of
 // what the run drew, so the window stays responsive while the pen's path is optimised.
+#include <QColor>
 #include <QFutureWatcher>
 #include <QImage>
 #include <QRectF>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "plot/Plot.h"
@@ -21,8 +23,9 @@ namespace quill {
 // layer as thin dashed lines. Whatever else the target holds is left as it is.
 void paintPlot(QPainter& painter, const QRectF& target, const PlotResult& plot);
 
-// The page painted on a grey ground of that size.
-QImage paintPlotImage(const PlotResult& plot, QSize size);
+// The page painted on a ground of that size, `inset` pixels in from its edges.
+QImage paintPlotImage(const PlotResult& plot, QSize size, QColor ground = QColor(128, 128, 128),
+                      double inset = 8);
 
 class PlotView : public QWidget {
     Q_OBJECT
@@ -36,6 +39,9 @@ public:
     const QImage& image() const { return image_; }
     // What the view says instead of a picture ("" while it shows one).
     const QString& note() const { return note_; }
+    // The plot the picture shows, for views that draw it again at their own size; null
+    // without a run or when the options cannot make one.
+    const std::shared_ptr<const PlotResult>& plot() const { return plot_; }
     bool busy() const { return watcher_.isRunning(); }
 
 signals:
@@ -52,12 +58,14 @@ private:
     struct Outcome {
         QImage image;
         QString error;
+        std::shared_ptr<const PlotResult> plot;
     };
     void start();
     void take();
 
     QImage image_;
     QString note_;
+    std::shared_ptr<const PlotResult> plot_;
     QFutureWatcher<Outcome> watcher_;
     bool again_ = false;
     std::optional<PlotSource> next_;

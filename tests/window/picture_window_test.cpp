@@ -17,12 +17,15 @@
 
 #include "engine/Canvas.h"
 #include "engine/ZoomLevels.h"
+#include "plot/Plot.h"
 #include "settings/WindowOptions.h"
 #include "window/ImageView.h"
 #include "window/MainActions.h"
 #include "window/PathOverlay.h"
 #include "window/PictureWindow.h"
+#include "window/PlotPreview.h"
 #include "window/VectorPreview.h"
+#include "window/WidgetBinding.h"
 #include "window/test_registry.h"
 #include "window/test_window.h"
 
@@ -252,6 +255,42 @@ private slots:
         const double shifted = rmseAt({0.05, 0.05});
         QVERIFY2(placed < 0.1 && shifted > 2 * placed,
                  qPrintable(QStringLiteral("%1 in place, %2 shifted").arg(placed).arg(shifted)));
+    }
+
+    // The plotter preview is the plot's page drawn anew at the window's device pixels, fitted
+    // in the window but a border of 8 pixels, and again when the window changes shape; not the
+    // small view's page enlarged.
+    void plotPageIsDrawnAtDevicePixels() {
+        TestWindow w;
+        PlotOptions options;
+        options.pens = parsePens("#c00000:0.5:red");
+        w.form.studio().storePlotOptions(options);
+        w.panel().trackBar("tbSteps").setPosition(10);
+        w.panel().trackBar("tbGrainStart").setPosition(20);
+        w.panel().trackBar("tbGrainEnd").setPosition(20);
+        w.form.binding().syncAll();
+        w.form.pressDraw();
+        PictureWindow* pw = openPictureWindow(w, QSize(900, 500));
+        w.form.mainActions().plotter->trigger();
+        QVERIFY(pw->plotShown());
+        const PlotView* view = w.form.plotView();
+        for (const QSize size : {QSize(900, 500), QSize(420, 760)}) {
+            pw->resize(size);
+            QTRY_VERIFY_WITH_TIMEOUT(!view->busy() && view->plot() && !pw->plotBusy(), 20000);
+            const double r = pw->viewport()->devicePixelRatioF();
+            const QImage shown = pw->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(shown.size(), pw->viewport()->size() * r);
+            const QImage expected =
+                paintPlotImage(*view->plot(), shown.size(), shown.pixelColor(0, 0), 8 * r);
+            int differ = 0, red = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    differ += shown.pixel(x, y) != expected.pixel(x, y);
+                    red += qRed(expected.pixel(x, y)) > 150 && qGreen(expected.pixel(x, y)) < 100;
+                }
+            QVERIFY2(red > 100, qPrintable(QString::number(red)));
+            QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1 device pixels differ").arg(differ)));
+        }
     }
 
     void keysZoomAndPan() {
