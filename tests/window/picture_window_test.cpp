@@ -259,7 +259,8 @@ private slots:
 
     // The plotter preview is the plot's page drawn anew at the window's device pixels, fitted
     // in the window but a border of 8 pixels, and again when the window changes shape; not the
-    // small view's page enlarged.
+    // small view's page enlarged. Until it is drawn, the page last drawn, or the small view's,
+    // is shown where the new one will be.
     void plotPageIsDrawnAtDevicePixels() {
         TestWindow w;
         PlotOptions options;
@@ -274,11 +275,38 @@ private slots:
         w.form.mainActions().plotter->trigger();
         QVERIFY(pw->plotShown());
         const PlotView* view = w.form.plotView();
-        for (const QSize size : {QSize(900, 500), QSize(420, 760)}) {
-            pw->resize(size);
+        const auto grab = [pw] {
+            return pw->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        // The device pixels that are not the window's ground: the page.
+        const auto pageBox = [](const QImage& image) {
+            int x0 = image.width(), y0 = image.height(), x1 = -1, y1 = -1;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixel(x, y) != image.pixel(0, 0)) {
+                        x0 = std::min(x0, x), y0 = std::min(y0, y);
+                        x1 = std::max(x1, x), y1 = std::max(y1, y);
+                    }
+            return QRect(QPoint(x0, y0), QPoint(x1, y1));
+        };
+        const auto near = [](QRect a, QRect b) {
+            const int most = 3;  // a smoothed edge of the enlarged page
+            return std::abs(a.left() - b.left()) <= most && std::abs(a.top() - b.top()) <= most &&
+                   std::abs(a.right() - b.right()) <= most && std::abs(a.bottom() - b.bottom()) <= most;
+        };
+        QImage meanwhile;
+        for (const QSize size : {QSize(900, 500), QSize(420, 760), QSize(0, 0)}) {
+            if (size.isEmpty()) {
+                // Shown again: the small view's page, until the window's own is drawn.
+                w.form.mainActions().raster->trigger();
+                w.form.mainActions().plotter->trigger();
+            } else {
+                pw->resize(size);
+            }
+            if (size != QSize(900, 500)) meanwhile = grab();
             QTRY_VERIFY_WITH_TIMEOUT(!view->busy() && view->plot() && !pw->plotBusy(), 20000);
             const double r = pw->viewport()->devicePixelRatioF();
-            const QImage shown = pw->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage shown = grab();
             QCOMPARE(shown.size(), pw->viewport()->size() * r);
             const QImage expected =
                 paintPlotImage(*view->plot(), shown.size(), shown.pixelColor(0, 0), 8 * r);
@@ -290,6 +318,21 @@ private slots:
                 }
             QVERIFY2(red > 100, qPrintable(QString::number(red)));
             QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1 device pixels differ").arg(differ)));
+            if (!meanwhile.isNull()) {
+                QCOMPARE(meanwhile.size(), shown.size());
+                QVERIFY(meanwhile != shown);
+                const QRect was = pageBox(meanwhile), is = pageBox(shown);
+                QVERIFY2(near(was, is),
+                         qPrintable(QStringLiteral("page at %1,%2 %3x%4 meanwhile, then %5,%6 %7x%8")
+                                        .arg(was.x())
+                                        .arg(was.y())
+                                        .arg(was.width())
+                                        .arg(was.height())
+                                        .arg(is.x())
+                                        .arg(is.y())
+                                        .arg(is.width())
+                                        .arg(is.height())));
+            }
         }
     }
 
