@@ -473,7 +473,12 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     if (!in.recipe) run.host.shownAs.emplace_back(work.file("quillora.ini"), in.settings.string());
     startUp(run, o, in.recipe, err);
     switchStyle(run, o);
-    applyRandomise(run, o);
+    if (o.randomise) {
+        // Randomise fits its values to the picture's size, scale and path: those of the line
+        // first, then every --set again over what it chose.
+        applyOverrides(run, o.overrides);
+        applyRandomise(run, o);
+    }
     applyOverrides(run, o.overrides);
     startFromWhitePicture(run);
     if (!o.sweeps.empty()) return drawSweep(run, o, out, err);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
 #include <random>
 
 #include "base/DrawingStyle.h"
@@ -161,6 +162,63 @@ void setRadii(ControlPanel& panel, const RadiusRange& r, RandomStream& stream) {
     panel.trackBar(tbEndRadius).setPosition(grows ? high : low);
 }
 
+// The radii fitted to the picture's room: while a trial run puts more than this share of its
+// vertices outside the picture (a path that runs to the edges, a small scale), both radii
+// shrink by a quarter, at most this many times, and only while that helps: where the style
+// itself reaches beyond the picture ("Circles" sweeps across the whole scale, wherever the
+// path is), smaller radii would only give an emptier picture. The ranges above suit each
+// style's example; this keeps them sound wherever the scale and path stand.
+constexpr double kMostOutside = 0.05;
+constexpr int kFitTries = 8;
+// A shrink that takes off less than this share of the vertices outside does not help.
+constexpr double kLeastGain = 0.1;
+// The trial's grain is the run's over this: the outlines' extent, at a fraction of the cost.
+constexpr int kTrialGrainDivisor = 8;
+
+void fitToPicture(Studio& studio) {
+    ControlPanel& panel = studio.panel();
+    const auto share = [&studio](double& out) {
+        try {
+            out = studio.trialOutsideShare(kTrialGrainDivisor);
+            return true;
+        } catch (const std::exception&) {
+            return false;  // a field that is not a number: the run says what is wrong with it
+        }
+    };
+    double outside = 0;
+    if (!share(outside)) return;
+    // The radii first; where they do not carry the outlines out, the turn about a pivot away
+    // from the path does.
+    const std::pair<TrackBar*, TrackBar*> pairs[] = {
+        {&panel.trackBar(tbStartRadius), &panel.trackBar(tbEndRadius)},
+        {&panel.trackBar(tbStartIota), &panel.trackBar(tbEndIota)},
+    };
+    for (int tries = 0; tries < kFitTries && outside > kMostOutside; ++tries) {
+        bool helped = false;
+        for (const auto& [a, b] : pairs) {
+            const int wasA = a->position(), wasB = b->position();
+            // A quarter nearer 0 (or the bar's least value).
+            const auto smaller = [](const TrackBar& bar) {
+                const int v = bar.position() - bar.position() / 4;
+                return std::clamp(v, bar.min(), bar.max());
+            };
+            const int nowA = smaller(*a), nowB = smaller(*b);
+            if (nowA == wasA && nowB == wasB) continue;
+            a->setPosition(nowA);
+            b->setPosition(nowB);
+            double now = 0;
+            if (share(now) && now <= outside * (1 - kLeastGain)) {
+                outside = now;
+                helped = true;
+                break;
+            }
+            a->setPosition(wasA);
+            b->setPosition(wasB);
+        }
+        if (!helped) return;
+    }
+}
+
 }  // namespace
 
 RandomStream::RandomStream(std::uint64_t seed) : s_{} {
@@ -212,6 +270,7 @@ void randomiseControls(Studio& studio, std::uint64_t seed, RandomiseWhat what) {
             else if (r.control.view() != tbEndRadius.view())
                 setRandom(panel, forStyle(r, style), shape);
         }
+        fitToPicture(studio);
     }
     RandomStream colour(seed ^ kColourStream);
     for (const Range& r : kColour) setRandom(panel, r, colour);

@@ -141,6 +141,10 @@ public:
     // the moment. Neither its whitening nor its run saves the settings or empties the status
     // line, as Clear and Draw do. Does nothing (false) while a run or the frame batch goes on.
     bool liveRun();
+    // The share of the vertices that a run with the values of the moment would put outside the
+    // picture, from a run of grain / grainDivisor on a small picture of the same shape that
+    // shows, records and saves nothing. Throws as Draw would for a field that is not a number.
+    double trialOutsideShare(int grainDivisor);
 
     // ---- the path and the mouse (StudioPaths.cpp) ----
     kCurve& CurrentPath() { return *path_; }

@@ -1,5 +1,7 @@
 // Runs and the picture: Draw and Stop, one run through the engine, the picture's size, Clear
 // and the white background.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "base/Constants.h"
@@ -40,7 +42,8 @@ private:
 // What a run asks of the window, answered from the Studio's controls and Host.
 class StudioRunHooks : public RunHooks {
 public:
-    StudioRunHooks(Studio& s, RunWatch& watch)
+    // A run without a watch is a trial: it leaves the recipe of the last run alone.
+    StudioRunHooks(Studio& s, RunWatch* watch)
         : s_(s), watch_(watch), curve_(s.PlainSmoother(), s.VariableSpeedSmoother()) {}
 
     LiveSettings liveSettings() override {
@@ -64,7 +67,7 @@ public:
         l.startScalePosition = p.trackBar(tbStartScale).position();
         l.stepColorMultiplier = p.stepColorMultiplier;
         l.thetaColorMultiplier = p.thetaColorMultiplier;
-        watch_.stepReads(l);
+        if (watch_) watch_->stepReads(l);
         return l;
     }
     int pathPoints() override { return s_.CurrentPath().GetLength(); }
@@ -90,8 +93,35 @@ public:
 
 private:
     Studio& s_;
-    RunWatch& watch_;
+    RunWatch* watch_;
     SmootherPair curve_;
+};
+
+// A trial run: the studio's controls and path, on a picture of its own, counting the vertices
+// that fall outside it; nothing is shown, recorded or handed to the event loop.
+class TrialHooks : public StudioRunHooks, public VertexRecorder {
+public:
+    TrialHooks(Studio& s, const Canvas& trial) : StudioRunHooks(s, nullptr), trial_(trial) {}
+    VertexRecorder* recorder() override { return this; }
+    void recordVertex(int, int, double x, double y, std::uint32_t) override {
+        bool failX = false, failY = false;
+        const int px = trial_.pixelFromReal(true, x, failX);
+        const int py = trial_.pixelFromReal(false, y, failY);
+        ++vertices;
+        outside += failX || failY || !trial_.pixelOnCanvas(px, py);
+    }
+    void advanceProgress() override {}
+    void resetProgress() override {}
+    bool drawEachStep() override { return false; }
+    void showPicture() override {}
+    void processEvents() override {}
+    void showMessage(const std::string&) override {}
+
+    long vertices = 0;
+    long outside = 0;
+
+private:
+    const Canvas& trial_;
 };
 
 double degreesToRadians(double degrees) {
@@ -236,7 +266,7 @@ void Studio::btnByParametersClick() {
         const DrawParameters params = readDrawParameters(*this);
         beginPlotRecord();
         RunWatch watch(*this);
-        StudioRunHooks hooks(*this, watch);
+        StudioRunHooks hooks(*this, &watch);
         RunOptions options;
         options.threads = runThreads();
         runDraw(*canvas_, params, frame_, run_, hooks, options);
@@ -268,6 +298,30 @@ void Studio::cbWhiteClick() {
 
 void Studio::ClearLabelSaveImage() {
     panel_.label(StatusBar1).setCaption("");
+}
+
+double Studio::trialOutsideShare(int grainDivisor) {
+    DrawParameters params = readDrawParameters(*this);
+    const auto fewer = [grainDivisor](double grain) {
+        return std::max(2.0, std::floor(grain / grainDivisor));
+    };
+    params.grainStart = fewer(params.grainStart);
+    params.grainEnd = fewer(params.grainEnd);
+    // The picture's shape on a small picture: the share outside hardly depends on its size.
+    const int w = Canvas::widthForIndex(panel_.list(cbImageWidth).itemIndex());
+    const int h = Canvas::heightForIndex(panel_.list(cbImageHeight).itemIndex());
+    constexpr int kTrialSide = 200;
+    const int side = std::max(w, h);
+    Canvas trial;
+    trial.setDimensions(std::max(1, w * kTrialSide / side), std::max(1, h * kTrialSide / side));
+    TrialHooks hooks(*this, trial);
+    RunState state;
+    state.running = true;
+    FrameValues frame;
+    clearFrameOffsets(frame);
+    runDraw(trial, params, frame, state, hooks, RunOptions{});
+    return hooks.vertices > 0 ? static_cast<double>(hooks.outside) / static_cast<double>(hooks.vertices)
+                              : 0.0;
 }
 
 void Studio::SetImageDimensions() {

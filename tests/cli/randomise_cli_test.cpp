@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "cli_support.h"
 #include "output/PngFile.h"
@@ -57,6 +60,38 @@ TEST(RenderRandomise, SetsTheWindowsValuesBeforeEverySet) {
     ASSERT_EQ(colours.exitCode, 0) << colours.err;
     EXPECT_NE(colours.out, plain.out);
     EXPECT_NE(colours.out.find("\nsteps=50\r\n"), std::string::npos);  // the shape stays
+}
+
+// The settings text after the sets (key, value) given, in that order with the randomise.
+std::string windowSettingsAround(const std::string& ini, std::uint64_t seed,
+                                 const std::vector<std::pair<std::string, std::string>>& sets,
+                                 bool setsFirst) {
+    TempDir dir;
+    fs::copy_file(ini, dir.file("quillora.ini"));
+    FakeHost host(dir.file("quillora"));
+    Studio studio(host);
+    studio.FormCreate();
+    const auto set = [&] {
+        for (const auto& [key, value] : sets) studio.setControlFromText(key, value);
+    };
+    if (setsFirst) set();
+    randomiseControls(studio, seed, RandomiseWhat::ShapeAndColour);
+    set();
+    return settingsText(studio.panel(), studio.currentStyle());
+}
+
+TEST(RenderRandomise, FitsToTheScaleAndPathOfTheCommandLine) {
+    // Randomise fits the radii to the picture's room: the renderer's room is the one its
+    // command line gives, as the window's is the one it shows.
+    TempDir dir;
+    const std::string ini = styleFile(dir, "line");
+    const std::vector<std::pair<std::string, std::string>> sets = {{"startScale", "120"},
+                                                                   {"endScale", "120"}};
+    const RunResult r = runRenderer({"--settings", ini, "--randomise", "3", "--set", "startScale=120",
+                                     "--set", "endScale=120", "--dump-settings"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, windowSettingsAround(ini, 3, sets, true));
+    EXPECT_NE(r.out, windowSettingsAround(ini, 3, sets, false));  // fitted to the stored scale instead
 }
 
 TEST(RenderRandomise, RefusesWhatIsNotASeed) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "engine/Canvas.h"
 #include "output/Svg.h"
@@ -161,7 +162,18 @@ std::map<std::string, ExampleRecipe> examplePerStyle() {
 // 10 % of the vertices fall outside the picture.
 // One test a style, so that the eight share the machine's cores. The sanitized builds hold
 // the same code to the other tests here; 800 whole runs under them would take minutes.
-class RandomiseFull : public ::testing::TestWithParam<const char*> {};
+// The style's place in the style list, from its name in a settings file.
+int styleListIndex(const std::string& name) {
+    const char* names[] = {"sine", "tan", "line", "circles", "ellipses", "lissajous", "test", "vondu1383"};
+    for (int i = 0; i < 8; ++i)
+        if (name == names[i]) return i;
+    return -1;
+}
+
+// Each style is tried where a user meets it: on its example, and at the first start with only
+// the style chosen.
+enum class ReachedBy { Example, FirstStart };
+class RandomiseFull : public ::testing::TestWithParam<std::tuple<const char*, ReachedBy>> {};
 
 TEST(Randomise, EveryStyleHasAnExample) {
     EXPECT_EQ(examplePerStyle().size(), 8u);
@@ -176,14 +188,27 @@ TEST_P(RandomiseFull, PicturesAreFull) {
     const std::uint64_t seeds = seedsText ? std::strtoull(seedsText, nullptr, 10) : 100;
     const bool report = std::getenv("QUILL_RANDOMISE_REPORT") != nullptr;
     {
-        const std::string style = GetParam();
+        const std::string style = std::get<0>(GetParam());
         ASSERT_TRUE(examples.count(style)) << style;
         const ExampleRecipe& example = examples.at(style);
         TempDir dir;
         FakeHost host(dir.file("quillora"));
         Studio studio(host);
         studio.FormCreate();
-        openExample(studio, example);
+        // The bytes do not depend on the threads; one leaves the other cores to the other styles.
+        studio.setRunThreads(1);
+        // At the first start's path (-2,0 to 2,0) and scale 2 these styles reach beyond the
+        // picture whatever randomise may set: "Circles" sweeps its centre from -4 to 4, "Test"
+        // keeps the bumps' term at the path's ends. Their pictures must still be full: the fit
+        // to the picture shrinks nothing for nothing.
+        const bool outsideHolds =
+            std::get<1>(GetParam()) == ReachedBy::Example || (style != "circles" && style != "test");
+        if (std::get<1>(GetParam()) == ReachedBy::Example) {
+            openExample(studio, example);
+        } else {
+            studio.panel().list(comboStyleSelector).choose(styleListIndex(style));
+            studio.comboStyleSelectorChange();
+        }
         int full = 0;
         long worstOutside = 0, worstVertices = 1;
         for (std::uint64_t seed = 1; seed <= seeds; ++seed) {
@@ -222,7 +247,9 @@ TEST_P(RandomiseFull, PicturesAreFull) {
                 std::printf("%s seed %d dark %.1f%% outside %.1f%% vertices %ld\n", style.c_str(),
                             static_cast<int>(seed), 100.0 * dark / pixels,
                             100.0 * outside / std::max(1L, vertices), vertices);
-            EXPECT_LT(outside * 10, vertices) << "seed " << seed;
+            if (outsideHolds) {
+                EXPECT_LT(outside * 10, vertices) << "seed " << seed;
+            }
         }
         if (report)
             std::printf("%s: %d of %d full, at most %.1f%% outside\n", style.c_str(), full,
@@ -231,9 +258,23 @@ TEST_P(RandomiseFull, PicturesAreFull) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, RandomiseFull,
-                         ::testing::Values("circles", "ellipses", "line", "lissajous", "sine", "tan", "test",
-                                           "vondu1383"));
+std::string fullName(const ::testing::TestParamInfo<RandomiseFull::ParamType>& info) {
+    return std::string(std::get<0>(info.param)) +
+           (std::get<1>(info.param) == ReachedBy::Example ? "_onItsExample" : "_atFirstStart");
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, RandomiseFull,
+                         ::testing::Combine(::testing::Values("circles", "ellipses", "line", "lissajous",
+                                                              "sine", "tan", "test", "vondu1383"),
+                                            ::testing::Values(ReachedBy::Example)),
+                         fullName);
+// "vondu1383" turns its figure about a pivot a path's length away: at the first start's scale
+// most of it lies outside whatever randomise sets, so it is held on its example alone.
+INSTANTIATE_TEST_SUITE_P(FirstStart, RandomiseFull,
+                         ::testing::Combine(::testing::Values("circles", "ellipses", "line", "lissajous",
+                                                              "sine", "tan", "test"),
+                                            ::testing::Values(ReachedBy::FirstStart)),
+                         fullName);
 
 }  // namespace
 }  // namespace quill
