@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -532,6 +533,31 @@ private slots:
         QVERIFY(pw->windowState() & Qt::WindowFullScreen);
         w.form.mainActions().fullScreen->trigger();
         QVERIFY(!(pw->windowState() & Qt::WindowFullScreen));
+    }
+
+    // With two screens (ctest qt_views_two_screens: a second screen to the right, of twice the
+    // density), F11 fills the screen the window is on, at that screen's density, with the fit
+    // worked out for it; Esc brings the window back where it was.
+    void fullScreenOnItsOwnScreen() {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        if (screens.size() < 2) QSKIP("one screen: the two-screen run holds this");
+        TestWindow w;
+        randomPicture(w, 900, 900, 6);
+        PictureWindow* pw = openPictureWindow(w, QSize(700, 500));
+        QScreen* second = screens[1];
+        pw->move(second->geometry().topLeft() + QPoint(50, 40));
+        QTRY_COMPARE(pw->screen(), second);
+        const QRect before = pw->geometry();
+        w.form.mainActions().fullScreen->trigger();
+        QTRY_COMPARE(pw->geometry(), second->geometry());
+        QCOMPARE(pw->devicePixelRatioF(), second->devicePixelRatio());
+        const QSize device = pw->viewport()->size() * pw->viewport()->devicePixelRatioF();
+        QCOMPARE(pw->zoom(), fitZoom(900, 900, device.width(), device.height()));
+        const QImage shown = pw->viewport()->grab().toImage();
+        QCOMPARE(shown.size(), device);
+        QTest::keyClick(pw, Qt::Key_Escape);
+        QTRY_COMPARE(pw->geometry(), before);
+        QCOMPARE(pw->screen(), second);
     }
 
     // Ctrl+2 and Ctrl+1 typed in the picture window choose the vector preview and the raster.
