@@ -6,8 +6,9 @@
 // sorts the same lines greedily by their end points only (a closed line entered at its seam),
 // as the common plotter tools do. Goals: both ratios at most 1; well under half of the
 // yardstick on outlines. Beside them a lower bound that no order of the same lines can travel
-// below (penUpLowerBound: nearest neighbours, spanning tree and Held-Karp, the largest), and
-// the optimised travel over it; the run fails should the bound ever exceed the travel.
+// below (penUpLowerBound, the largest of its bounds), the optimised travel over it and the
+// bound over the yardstick (above one half, half the yardstick cannot be reached); the run
+// fails should the bound ever exceed the travel.
 //
 // BM_Optimise: simplifying, joining and ordering every outline of an example (no thinning:
 // all 358,800 vertices) on one thread with the default pass budget; goal at most 1 s.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <tuple>
 
 #include "plot/BoostGeometry.h"
 
@@ -18,6 +20,10 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kReach = 2;
 constexpr double kFarthest = 1 << 14;
 constexpr int kRounds = 200;
+// At most this many lines chosen apart from each other.
+constexpr std::size_t kChosen = 1500;
+// Up to this many nodes, the origin's included, the least path is found exactly.
+constexpr std::size_t kExactPath = 14;
 
 // A place where a line can be left or entered: a segment of a closed line's outline, or an
 // open line's end (a segment of no length).
@@ -69,7 +75,29 @@ double boxDistance(const Box& a, const Box& b) {
 // tree whose degrees are 1 at node 0 and at its far end, 2 elsewhere, so for it the sum is
 // - p_end <= - min p: the least tree's cost, plus min p, is a bound for every weight. The
 // weights are searched by subgradient steps; the first, all zero, gives the spanning tree.
-void heldKarp(const std::vector<double>& w, std::size_t n, double upper, TravelBound& bound) {
+// The least path from node 0 through all the nodes, exactly (Held and Karp's dynamic
+// programme over the sets of nodes visited).
+double leastPath(const std::vector<double>& w, std::size_t n) {
+    const std::size_t m = n - 1;  // the nodes but 0
+    std::vector<double> cost((std::size_t{1} << m) * m, kInf);
+    for (std::size_t j = 0; j < m; ++j) cost[(std::size_t{1} << j) * m + j] = w[j + 1];
+    for (std::size_t set = 1; set < (std::size_t{1} << m); ++set)
+        for (std::size_t j = 0; j < m; ++j) {
+            const double c = cost[set * m + j];
+            if (!(c < kInf)) continue;
+            for (std::size_t k = 0; k < m; ++k) {
+                if (set & (std::size_t{1} << k)) continue;
+                double& next = cost[(set | (std::size_t{1} << k)) * m + k];
+                next = std::min(next, c + w[(j + 1) * n + k + 1]);
+            }
+        }
+    const std::size_t all = (std::size_t{1} << m) - 1;
+    return *std::min_element(cost.begin() + static_cast<std::ptrdiff_t>(all * m), cost.end());
+}
+
+// Gives the tree's bound and the best found.
+std::pair<double, double> heldKarp(const std::vector<double>& w, std::size_t n, double upper) {
+    double tree = 0, best = 0;
     std::vector<double> p(n, 0), key(n), g(n);
     std::vector<std::size_t> parent(n), degree(n);
     std::vector<char> in(n);
@@ -104,9 +132,9 @@ void heldKarp(const std::vector<double>& w, std::size_t n, double upper, TravelB
             if (p[v] < p[low]) low = v;
         }
         const double value = cost - 2 * sum - p[0] + p[low];
-        if (round == 0) bound.tree = value;
-        if (value > bound.path) {
-            bound.path = value;
+        if (round == 0) tree = best = value;
+        if (value > best) {
+            best = value;
             stale = 0;
         } else if (++stale >= 15) {
             lambda /= 2;
@@ -122,22 +150,92 @@ void heldKarp(const std::vector<double>& w, std::size_t n, double upper, TravelB
         const double step = lambda * (upper - value) / norm;
         for (std::size_t v = 0; v < n; ++v) p[v] += step * g[v];
     }
+    return {tree, best};
 }
+
+// The least over a closed line's outline of the distances from a point of it to its nearest
+// and second nearest other lines (d1 + d2), from below: each piece of the outline is at least
+// its own distances from the other lines, so the least of those over pieces that cover the
+// outline bounds it; the piece with the least is halved until its bound is within a hair of
+// the value at its middle.
+class PairReach {
+public:
+    PairReach(const std::vector<Port>& ports,
+              const bgi::rtree<std::pair<Box, std::size_t>, bgi::rstar<16>>& index)
+        : ports_(ports), index_(index) {}
+
+    // The two least distances (each to another line than `self`) from the piece s, each at
+    // most r: a line not within r is farther than r.
+    std::pair<double, double> nearestTwo(const Port& s, std::size_t self, double r) {
+        const Box b{{std::min(s.a.x, s.b.x) - r, std::min(s.a.y, s.b.y) - r},
+                    {std::max(s.a.x, s.b.x) + r, std::max(s.a.y, s.b.y) + r}};
+        near_.clear();
+        index_.query(bgi::intersects(b), std::back_inserter(near_));
+        double d1 = r, d2 = r;
+        std::size_t line1 = self;
+        for (const auto& [unused, j] : near_) {
+            const std::size_t other = ports_[j].line;
+            if (other == self) continue;
+            const double d = portDistance(s, ports_[j]);
+            if (d < d1) {
+                if (other != line1) d2 = d1;
+                d1 = d, line1 = other;
+            } else if (d < d2 && other != line1) {
+                d2 = d;
+            }
+        }
+        return {d1, d2};
+    }
+
+    double leastPair(std::size_t m, std::size_t begin, std::size_t end, double r) {
+        struct Piece {
+            double low;
+            Port port;
+        };
+        const auto later = [](const Piece& x, const Piece& y) { return x.low > y.low; };
+        std::vector<Piece> heap;
+        const auto push = [&](const Port& s) {
+            const auto [d1, d2] = nearestTwo(s, m, r);
+            heap.push_back({d1 + d2, s});
+            std::push_heap(heap.begin(), heap.end(), later);
+        };
+        for (std::size_t i = begin; i < end; ++i) push(ports_[i]);
+        while (true) {
+            std::pop_heap(heap.begin(), heap.end(), later);
+            const Piece piece = heap.back();
+            heap.pop_back();
+            const Port& s = piece.port;
+            const PagePoint mid{(s.a.x + s.b.x) / 2, (s.a.y + s.b.y) / 2};
+            const auto [d1, d2] = nearestTwo(Port{mid, mid, m}, m, r);
+            if (d1 + d2 - piece.low <= kSlack || distance(s.a, s.b) <= kShortest) return piece.low;
+            push(Port{s.a, mid, m});
+            push(Port{mid, s.b, m});
+        }
+    }
+
+private:
+    static constexpr double kSlack = 0.005, kShortest = 0.005;
+    const std::vector<Port>& ports_;
+    const bgi::rtree<std::pair<Box, std::size_t>, bgi::rstar<16>>& index_;
+    std::vector<std::pair<Box, std::size_t>> near_;
+};
 
 }  // namespace
 
 double TravelBound::best() const {
-    return std::max({nearest, tree, path});
+    return std::max({nearest, tree, path, pairs, apart});
 }
 
 TravelBound penUpLowerBound(const std::vector<Polyline>& lines, double upper) {
     std::vector<Port> ports;
     std::vector<std::size_t> first;
+    std::vector<char> ends;  // an open line of two ends or more
     for (const Polyline& line : lines) {
         const auto& q = line.points;
         if (q.empty()) continue;
         const std::size_t m = first.size();
         first.push_back(ports.size());
+        ends.push_back(!line.closed && q.size() > 1 ? 1 : 0);
         if (q.size() == 1)
             ports.push_back({q[0], q[0], m});
         else if (line.closed)
@@ -226,7 +324,83 @@ TravelBound penUpLowerBound(const std::vector<Polyline>& lines, double upper) {
     }
     for (std::size_t a = 0; a < n; ++a) firstTerm = std::min(firstTerm, origin[a] - nearest[a]);
     bound.nearest = sum + firstTerm;
-    heldKarp(w, nodes, upper, bound);
+    std::tie(bound.tree, bound.path) = heldKarp(w, nodes, upper);
+
+    // Lines chosen apart: every open line, and in the order given each closed line at least
+    // `apart` from those chosen before; the least distances between the chosen, exactly.
+    const auto exact = [&](std::size_t a, std::size_t b) {
+        const double f = found[a * n + b];
+        if (f <= std::max(reach[a], reach[b])) return f;
+        double best = kInf;
+        for (std::size_t i = first[a]; i < first[a + 1]; ++i) {
+            const Box bi = boxOf(ports[i]);
+            if (boxDistance(bi, box[b]) >= best) continue;
+            for (std::size_t j = first[b]; j < first[b + 1]; ++j)
+                if (boxDistance(bi, boxOf(ports[j])) < best)
+                    best = std::min(best, portDistance(ports[i], ports[j]));
+        }
+        return best;
+    };
+    // Several choices: from each eighth of the order, forwards and backwards, at distances
+    // apart from 0.5 mm to 64 mm; each gives a bound, the largest is kept.
+    std::vector<double> known(n * n, -1);
+    const auto between = [&](std::size_t a, std::size_t b) {
+        double& d = known[a * n + b];
+        if (d < 0) d = known[b * n + a] = exact(a, b);
+        return d;
+    };
+    std::vector<std::size_t> chosen;
+    std::set<std::vector<std::size_t>> tried;
+    for (double apart = 0.5; apart <= 64; apart *= std::sqrt(2.0))
+        for (std::size_t start = 0; start < 8; ++start)
+            for (const bool backwards : {false, true}) {
+                chosen.clear();
+                for (std::size_t i = 0; i < n && chosen.size() <= kChosen; ++i) {
+                    const std::size_t k = (start * n / 8 + i) % n;
+                    const std::size_t m = backwards ? n - 1 - k : k;
+                    bool far = true;
+                    if (!ends[m])
+                        for (const std::size_t c : chosen)
+                            if (w[(m + 1) * nodes + c + 1] < apart) far = false;
+                    if (far) chosen.push_back(m);
+                }
+                if (chosen.size() > kChosen || chosen.size() == n) continue;
+                std::sort(chosen.begin(), chosen.end());
+                if (!tried.insert(chosen).second) continue;
+                const std::size_t k = chosen.size() + 1;
+                std::vector<double> sub(k * k, 0);
+                for (std::size_t i = 0; i < chosen.size(); ++i) {
+                    sub[i + 1] = sub[(i + 1) * k] = origin[chosen[i]];
+                    for (std::size_t j = 0; j < i; ++j)
+                        sub[(i + 1) * k + j + 1] = sub[(j + 1) * k + i + 1] = between(chosen[i], chosen[j]);
+                }
+                bound.apart = std::max(bound.apart,
+                                       k <= kExactPath ? leastPath(sub, k) : heldKarp(sub, k, upper).second);
+            }
+
+    // Each line's least way in and on as a middle line, first (with the first way in twice)
+    // and last (way in only), each role's least change from the middle.
+    PairReach pairs(ports, index);
+    double sum2 = 0, firstChange = kInf, lastChange = kInf;
+    for (std::size_t m = 0; m < n; ++m) {
+        const double r = std::max(kReach, reach[m]);
+        double middle = 0, first2 = 0;
+        if (ends[m]) {
+            // Entered at one end, left at the other.
+            const Port& a = ports[first[m]];
+            const Port& b = ports[first[m] + 1];
+            const double da = pairs.nearestTwo(a, m, r).first, db = pairs.nearestTwo(b, m, r).first;
+            middle = da + db;
+            first2 = std::min(distance(PagePoint{}, a.a) + db, distance(PagePoint{}, b.a) + da);
+        } else {
+            middle = pairs.leastPair(m, first[m], first[m + 1], r);
+            first2 = origin[m] + nearest[m];
+        }
+        sum2 += middle;
+        firstChange = std::min(firstChange, first2 + origin[m] - middle);
+        lastChange = std::min(lastChange, nearest[m] - middle);
+    }
+    bound.pairs = (sum2 + firstChange + lastChange) / 2;
     return bound;
 }
 

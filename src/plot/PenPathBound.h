@@ -8,7 +8,7 @@
 
 namespace quill {
 
-// Three lower bounds on the travel of drawing the lines from the origin in any order, an
+// Lower bounds on the travel of drawing the lines from the origin in any order, an
 // open line entered at either end and left at the other, a closed one entered and left at
 // one point anywhere on it (as orderLines does). Each rests on the same fact: a move from one
 // line to the next is at least as long as the distance between the places where the two can
@@ -25,6 +25,18 @@ struct TravelBound {
     // The path's degrees (one at the origin, at most two elsewhere) priced in by Lagrangian
     // weights on the nodes (Held and Karp); at least the tree's.
     double path = 0;
+    // Each line is entered and left (the first from the origin, the last only entered), and a
+    // closed line at one point: the way in and the way on from there are at least its
+    // distances to the two nearest other lines. Twice the travel is the sum over lines of
+    // their way in and way on, plus the first way in; so half the sum of each line's least
+    // such pair bounds it. Lines that cross their neighbours, where the three other bounds
+    // see no distance, are held here by the third line nearest to the crossing.
+    double pairs = 0;
+    // Only some lines: every open line, and closed lines chosen far apart. Drawing a closed
+    // line leaves the pen where it began, so between two chosen lines the pen travels at
+    // least their distance, whatever it draws between: the Held-Karp bound of the chosen
+    // lines. Outlines swept along a path, each crossing the next, are held here.
+    double apart = 0;
     double best() const;
 };
 

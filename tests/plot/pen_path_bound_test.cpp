@@ -44,6 +44,19 @@ TEST(PenPathBound, MeasuresFromTheOriginAndBetweenTheLinesOwnPlaces) {
     }
 }
 
+TEST(PenPathBound, OutlinesThatEachCrossTheNextAreHeldByThoseFarApart) {
+    // Squares of side 2 along a row, each 1.5 on from the last: every one crosses the next,
+    // so between neighbours there is no distance, but every fourth one is 4 from the next.
+    std::vector<Polyline> lines;
+    for (int i = 0; i < 20; ++i) lines.push_back(square(9 + 1.5 * i, 9, 2));
+    const double travel = penUpLength(orderLines(lines, 12));
+    const TravelBound bound = penUpLowerBound(lines, travel);
+    const double fromOrigin = std::hypot(9.0, 9.0);
+    EXPECT_NEAR(bound.tree, fromOrigin, 1e-9);
+    EXPECT_GE(bound.apart, fromOrigin + 4 * 4 - 1e-9);
+    EXPECT_LE(bound.best(), travel + 1e-9);
+}
+
 // The least travel of open lines over every order and direction.
 double leastTravel(std::vector<Polyline> lines) {
     std::vector<std::size_t> order(lines.size());
