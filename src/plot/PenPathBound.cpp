@@ -24,6 +24,7 @@ constexpr int kRounds = 200;
 constexpr std::size_t kChosen = 1500;
 // Up to this many nodes, the origin's included, the least path is found exactly.
 constexpr std::size_t kExactPath = 14;
+constexpr std::size_t kStarts = 32;
 
 // A place where a line can be left or entered: a segment of a closed line's outline, or an
 // open line's end (a segment of no length).
@@ -352,11 +353,11 @@ TravelBound penUpLowerBound(const std::vector<Polyline>& lines, double upper) {
     std::vector<std::size_t> chosen;
     std::set<std::vector<std::size_t>> tried;
     for (double apart = 0.5; apart <= 64; apart *= std::sqrt(2.0))
-        for (std::size_t start = 0; start < 8; ++start)
+        for (std::size_t start = 0; start < kStarts; ++start)
             for (const bool backwards : {false, true}) {
                 chosen.clear();
                 for (std::size_t i = 0; i < n && chosen.size() <= kChosen; ++i) {
-                    const std::size_t k = (start * n / 8 + i) % n;
+                    const std::size_t k = (start * n / kStarts + i) % n;
                     const std::size_t m = backwards ? n - 1 - k : k;
                     bool far = true;
                     if (!ends[m])
