@@ -34,8 +34,9 @@ struct TravelBound {
     double pairs = 0;
     // Only some lines: every open line, and closed lines chosen far apart. Drawing a closed
     // line leaves the pen where it began, so between two chosen lines the pen travels at
-    // least their distance, whatever it draws between: the Held-Karp bound of the chosen
-    // lines. Outlines swept along a path, each crossing the next, are held here.
+    // least their distance, whatever it draws between: the least path through the chosen
+    // lines (exactly for a few, Held-Karp's bound for more), the largest over several
+    // choices. Outlines swept along a path, each crossing the next, are held here.
     double apart = 0;
     double best() const;
 };
