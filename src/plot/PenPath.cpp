@@ -457,13 +457,13 @@ private:
     std::size_t bestP_ = 0, bestQ_ = 0;
 };
 
-// Or-opt: a stretch of one to three lines taken out and put back elsewhere, drawn the same
+// Or-opt: a stretch of one to five lines taken out and put back elsewhere, drawn the same
 // way or turned round (which leaves the travel within it as it was), where that shortens the
 // travel most. The places tried are beside the lines whose ends are nearest the stretch's
 // two ends, from 2-opt's lists.
 class OrOpt {
 public:
-    static constexpr std::size_t kLongest = 3;
+    static constexpr std::size_t kLongest = 5;
 
     explicit OrOpt(Tour& tour) : tour_(tour) {}
 
@@ -832,9 +832,9 @@ std::vector<Polyline> orderLines(const std::vector<Polyline>& lines, int passes)
         if (last.choose()) choosePoints(tour, lines);
     }
     // With the entries settled, stretches of lines moved elsewhere and the order reversed in
-    // places, for a third of the passes or until the order stays.
+    // places, for half the passes or until the order stays.
     OrOpt shift(tour);
-    for (int pass = 0; pass < passes / 3; ++pass) {
+    for (int pass = 0; pass < passes / 2; ++pass) {
         const bool moved = improve.pass();
         const bool shifted = shift.pass(improve.neighbours());
         choosePoints(tour, lines);

@@ -32,8 +32,8 @@ double penUpLength(const std::vector<Polyline>& lines);
 // lines in the stretch) and by entering each closed line at the point, vertex or not,
 // nearest the way from the line before to the line after, for at most `passes` passes. Then
 // the entries once more for the whole order, where two closed lines drawn one after the
-// other cross each other among them, and for at most a third of `passes` further passes
-// stretches of one to three lines moved elsewhere in the order (Or-opt) beside the 2-opt
+// other cross each other among them, and for at most half of `passes` further passes
+// stretches of one to five lines moved elsewhere in the order (Or-opt) beside the 2-opt
 // moves. A closed line entered between two vertices gains a vertex there; the line drawn is
 // the same. Every step only ever shortens the travel, so the result never travels farther
 // than the order given.
