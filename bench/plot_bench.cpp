@@ -5,7 +5,10 @@
 // colours), the optimised pen-up travel against the step order's and against a yardstick that
 // sorts the same lines greedily by their end points only (a closed line entered at its seam),
 // as the common plotter tools do. Goals: both ratios at most 1; well under half of the
-// yardstick on outlines.
+// yardstick on outlines. Beside them a lower bound that no order of the same lines can travel
+// below (penUpLowerBound, the largest of its bounds), the optimised travel over it and the
+// bound over the yardstick (above one half, half the yardstick cannot be reached); the run
+// fails should the bound ever exceed the travel.
 //
 // BM_Optimise: simplifying, joining and ordering every outline of an example (no thinning:
 // all 358,800 vertices) on one thread with the default pass budget; goal at most 1 s.
@@ -29,6 +32,7 @@
 #include "output/Svg.h"
 #include "panel/ControlPanel.h"
 #include "plot/PenPath.h"
+#include "plot/PenPathBound.h"
 #include "plot/Plot.h"
 #include "plot/PlotLines.h"
 #include "studio/Examples.h"
@@ -99,18 +103,26 @@ void penUpTravel(benchmark::State& state, const std::string& name, PlotMode mode
     const PlotSource& source = exampleSource(name);
     PlotResult plot;
     for (auto _ : state) plot = makePlot(source, options, "");
-    // The yardstick orders the same simplified and joined lines as the optimisation.
-    double yardstick = 0;
+    // The yardstick and the bound take the same simplified and joined lines as the
+    // optimisation, each pen's from the origin.
+    double yardstick = 0, bound = 0;
     const PlotLines lines = plotLines(source, options);
-    for (const PenLines& pen : lines.pens)
-        yardstick +=
-            endPointGreedy(joinLines(simplifyLines(pen.lines, options.tolerance), options.tolerance));
+    for (std::size_t i = 0; i < lines.pens.size(); ++i) {
+        const std::vector<Polyline> path =
+            joinLines(simplifyLines(lines.pens[i].lines, options.tolerance), options.tolerance);
+        yardstick += endPointGreedy(path);
+        bound += penUpLowerBound(path, plot.report.layers[i].optimised.penUp).best();
+    }
     const PlotFigures& total = plot.report.total.optimised;
+    if (bound > total.penUp * (1 + 1e-9)) state.SkipWithError("the lower bound exceeds the optimised travel");
     state.counters["optimised_mm"] = total.penUp;
     state.counters["step_order_mm"] = plot.report.total.stepOrder.penUp;
     state.counters["yardstick_mm"] = yardstick;
     state.counters["over_step_order"] = total.penUp / plot.report.total.stepOrder.penUp;
     state.counters["over_yardstick"] = total.penUp / yardstick;
+    state.counters["lower_bound_mm"] = bound;
+    state.counters["over_lower_bound"] = total.penUp / bound;
+    state.counters["bound_over_yardstick"] = bound / yardstick;
     state.counters["lines_kept"] = static_cast<double>(plot.report.total.kept);
     state.counters["polylines"] = static_cast<double>(total.polylines);
 }

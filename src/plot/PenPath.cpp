@@ -272,6 +272,22 @@ public:
 
     std::size_t lineCount() const { return all_->size(); }
 
+    // Takes positions p .. p + count - 1 out and puts them back before what stood at q
+    // (q outside the stretch; q == size() puts them last), turned round if asked.
+    void moveStretch(std::size_t p, std::size_t count, std::size_t q, bool turn) {
+        const auto at = [&](std::size_t k) { return order_.begin() + static_cast<std::ptrdiff_t>(k); };
+        if (turn) reverse(p, p + count);
+        std::size_t low = 0, high = 0;
+        if (q < p) {
+            std::rotate(at(q), at(p), at(p + count));
+            low = q, high = p + count;
+        } else {
+            std::rotate(at(p), at(p + count), at(q));
+            low = p, high = q;
+        }
+        for (std::size_t k = low; k < high; ++k) pos_[order_[k]] = k;
+    }
+
 private:
     const std::vector<Polyline>* all_;
     std::vector<std::size_t> order_;
@@ -397,6 +413,11 @@ private:
         return removed - added;
     }
 
+public:
+    const std::vector<std::vector<std::size_t>>& neighbours() const { return neighbours_; }
+    const std::vector<std::size_t>& originNeighbours() const { return originNeighbours_; }
+
+private:
     void consider(std::size_t p, std::size_t q) {
         const double g = gain(p, q);
         if (g > best_) best_ = g, bestP_ = p, bestQ_ = q;
@@ -434,6 +455,75 @@ private:
     std::vector<std::size_t> originNeighbours_;
     double best_ = 0;
     std::size_t bestP_ = 0, bestQ_ = 0;
+};
+
+// Or-opt: a stretch of one to five lines taken out and put back elsewhere, drawn the same
+// way or turned round (which leaves the travel within it as it was), where that shortens the
+// travel most. The places tried are beside the lines whose ends are nearest the stretch's
+// two ends, from 2-opt's lists.
+class OrOpt {
+public:
+    static constexpr std::size_t kLongest = 5;
+
+    explicit OrOpt(Tour& tour) : tour_(tour) {}
+
+    bool pass(const std::vector<std::vector<std::size_t>>& neighbours) {
+        bool improved = false;
+        for (std::size_t p = 0; p < tour_.size(); ++p) {
+            best_ = kGain;
+            found_ = false;
+            for (std::size_t count = 1; count <= kLongest && p + count <= tour_.size(); ++count) {
+                const std::size_t first = tour_.at(p), last = tour_.at(p + count - 1);
+                for (const std::size_t node : {tour_.entryNode(first), tour_.exitNode(last)})
+                    for (const std::size_t c : neighbours[node]) {
+                        const std::size_t j = tour_.position(c / 2);
+                        consider(p, count, j);
+                        consider(p, count, j + 1);
+                    }
+                consider(p, count, tour_.size());
+            }
+            if (found_) {
+                tour_.moveStretch(bestP_, bestCount_, bestQ_, bestTurn_);
+                improved = true;
+            }
+        }
+        return improved;
+    }
+
+private:
+    void consider(std::size_t p, std::size_t count, std::size_t q) {
+        if (q >= p && q <= p + count) return;
+        const std::size_t n = tour_.size();
+        const PagePoint a = tour_.exitBefore(p);
+        const PagePoint& in = tour_.entry(tour_.at(p));
+        const PagePoint& out = tour_.exit(tour_.at(p + count - 1));
+        double removed = distance(a, in);
+        if (p + count < n) {
+            const PagePoint& b = tour_.entry(tour_.at(p + count));
+            removed += distance(out, b) - distance(a, b);
+        }
+        const PagePoint x = tour_.exitBefore(q);
+        for (const bool turn : {false, true}) {
+            const PagePoint& enter = turn ? out : in;
+            const PagePoint& leave = turn ? in : out;
+            double added = distance(x, enter);
+            if (q < n) {
+                const PagePoint& y = tour_.entry(tour_.at(q));
+                added += distance(leave, y) - distance(x, y);
+            }
+            const double gain = removed - added;
+            if (gain > best_) {
+                best_ = gain;
+                found_ = true;
+                bestP_ = p, bestCount_ = count, bestQ_ = q, bestTurn_ = turn;
+            }
+        }
+    }
+
+    Tour& tour_;
+    double best_ = 0;
+    bool found_ = false, bestTurn_ = false;
+    std::size_t bestP_ = 0, bestCount_ = 0, bestQ_ = 0;
 };
 
 // The point of the segment from p to p + d where the way in from a and on to b is shortest
@@ -524,11 +614,18 @@ bool choosePoints(Tour& tour, const std::vector<Polyline>& lines) {
 class PortChooser {
 public:
     // Beyond this many pairs of states between two layers, the predecessors are narrowed.
-    static constexpr std::size_t kAllPairs = std::size_t{1} << 16;
+    static constexpr std::size_t kAllPairs = std::size_t{1} << 17;
     static constexpr std::size_t kCheapest = 48;
     static constexpr std::size_t kNearest = 6;
 
     PortChooser(Tour& tour, const std::vector<Polyline>& lines) : tour_(tour), lines_(lines) {}
+
+    // Besides the vertices, a closed line may be entered where it crosses the line before or
+    // after it: two lines entered at their crossing need no move between them.
+    void addCrossings() {
+        extras_.assign(lines_.size(), {});
+        for (std::size_t p = 0; p + 1 < tour_.size(); ++p) crossings(tour_.at(p), tour_.at(p + 1));
+    }
 
     bool choose() {
         const std::size_t n = tour_.size();
@@ -553,25 +650,95 @@ public:
     }
 
 private:
+    // A point of a closed line's segment from vertex v, a fraction t (0 <= t < 1) along.
+    struct Extra {
+        std::size_t v = 0;
+        double t = 0;
+        PagePoint point;
+    };
+
+    std::size_t extraCount(std::size_t m) const { return extras_.empty() ? 0 : extras_[m].size(); }
     std::size_t states(std::size_t m) const {
         const Polyline& line = lines_[m];
-        return line.closed ? line.points.size() : line.points.size() > 1 ? 2 : 1;
+        return line.closed ? line.points.size() + extraCount(m) : line.points.size() > 1 ? 2 : 1;
     }
     const PagePoint& entry(std::size_t m, std::size_t s) const {
         const Polyline& line = lines_[m];
-        if (line.closed) return line.points[s];
+        if (line.closed)
+            return s < line.points.size() ? line.points[s] : extras_[m][s - line.points.size()].point;
         return s == 0 ? line.points.front() : line.points.back();
     }
     const PagePoint& exit(std::size_t m, std::size_t s) const {
         const Polyline& line = lines_[m];
-        if (line.closed) return line.points[s];
+        if (line.closed) return entry(m, s);
         return s == 0 ? line.points.back() : line.points.front();
     }
     void set(std::size_t m, std::size_t s) {
-        if (lines_[m].closed)
-            tour_.setStart(m, s);
-        else
+        const Polyline& line = lines_[m];
+        if (!line.closed) {
             tour_.setReversed(m, s == 1);
+        } else if (s < line.points.size()) {
+            tour_.setStart(m, s);
+        } else {
+            const Extra& e = extras_[m][s - line.points.size()];
+            if (e.t > 0)
+                tour_.setPort(m, e.v, e.t, e.point);
+            else
+                tour_.setStart(m, e.v);
+        }
+    }
+
+    // The points where closed lines a and b cross, each on its own segment. The segments are
+    // taken in runs of kRun, and only runs whose boxes meet are compared segment by segment.
+    void crossings(std::size_t a, std::size_t b) {
+        const auto& pa = lines_[a].points;
+        const auto& pb = lines_[b].points;
+        if (!lines_[a].closed || !lines_[b].closed || pa.size() < 2 || pb.size() < 2) return;
+        const std::vector<Box> ra = runs(pa), rb = runs(pb);
+        for (std::size_t x = 0; x < ra.size(); ++x)
+            for (std::size_t y = 0; y < rb.size(); ++y)
+                if (!bg::disjoint(ra[x], rb[y])) crossRuns(a, x * kRun, b, y * kRun);
+    }
+
+    static constexpr std::size_t kRun = 8;
+
+    // The boxes of the segments kRun by kRun, the closing one included.
+    static std::vector<Box> runs(const std::vector<PagePoint>& q) {
+        std::vector<Box> out;
+        const std::size_t n = q.size();
+        for (std::size_t i = 0; i < n; i += kRun) {
+            Box box{q[i], q[i]};
+            for (std::size_t k = i + 1; k <= std::min(i + kRun, n); ++k) bg::expand(box, q[k % n]);
+            out.push_back(box);
+        }
+        return out;
+    }
+
+    void crossRuns(std::size_t a, std::size_t from, std::size_t b, std::size_t to) {
+        const auto& pa = lines_[a].points;
+        const auto& pb = lines_[b].points;
+        const std::size_t na = pa.size(), nb = pb.size();
+        for (std::size_t i = from; i < std::min(from + kRun, na); ++i) {
+            const PagePoint& a0 = pa[i];
+            const PagePoint& a1 = pa[(i + 1) % na];
+            const double loX = std::min(a0.x, a1.x), hiX = std::max(a0.x, a1.x);
+            const double loY = std::min(a0.y, a1.y), hiY = std::max(a0.y, a1.y);
+            for (std::size_t j = to; j < std::min(to + kRun, nb); ++j) {
+                const PagePoint& b0 = pb[j];
+                const PagePoint& b1 = pb[(j + 1) % nb];
+                if (std::max(b0.x, b1.x) < loX || std::min(b0.x, b1.x) > hiX || std::max(b0.y, b1.y) < loY ||
+                    std::min(b0.y, b1.y) > hiY)
+                    continue;
+                const double dax = a1.x - a0.x, day = a1.y - a0.y, dbx = b1.x - b0.x, dby = b1.y - b0.y;
+                const double across = dax * dby - day * dbx;
+                if (across == 0) continue;
+                const double ex = b0.x - a0.x, ey = b0.y - a0.y;
+                const double t = (ex * dby - ey * dbx) / across, u = (ex * day - ey * dax) / across;
+                if (!(t >= 0 && t < 1 && u >= 0 && u < 1)) continue;
+                extras_[a].push_back({i, t, {a0.x + t * dax, a0.y + t * day}});
+                extras_[b].push_back({j, u, {b0.x + u * dbx, b0.y + u * dby}});
+            }
+        }
     }
 
     // cost: the least travel to each state of line a; fills next for line b and the state of
@@ -632,6 +799,7 @@ private:
 
     Tour& tour_;
     const std::vector<Polyline>& lines_;
+    std::vector<std::vector<Extra>> extras_;
     std::vector<double> xs_, ys_;
 };
 
@@ -656,8 +824,22 @@ std::vector<Polyline> orderLines(const std::vector<Polyline>& lines, int passes)
         const bool turned = choosePoints(tour, lines);
         if (!moved && !turned) break;
     }
-    // The entries once more for the order as it now stands, then finer between neighbours.
-    if (passes > 0 && PortChooser(tour, lines).choose()) choosePoints(tour, lines);
+    // The entries once more for the order as it now stands, crossings included, then finer
+    // between neighbours.
+    if (passes > 0) {
+        PortChooser last(tour, lines);
+        last.addCrossings();
+        if (last.choose()) choosePoints(tour, lines);
+    }
+    // With the entries settled, stretches of lines moved elsewhere and the order reversed in
+    // places, for half the passes or until the order stays.
+    OrOpt shift(tour);
+    for (int pass = 0; pass < passes / 2; ++pass) {
+        const bool moved = improve.pass();
+        const bool shifted = shift.pass(improve.neighbours());
+        choosePoints(tour, lines);
+        if (!moved && !shifted) break;
+    }
     return tour.lines();
 }
 

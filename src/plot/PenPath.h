@@ -30,9 +30,13 @@ double penUpLength(const std::vector<Polyline>& lines);
 // entries that make its travel least (a shortest path through the lines' vertices); the
 // shorter is improved by reversing stretches of the order (2-opt, which also turns the open
 // lines in the stretch) and by entering each closed line at the point, vertex or not,
-// nearest the way from the line before to the line after, for at most `passes` passes. A
-// closed line entered between two vertices gains a vertex there; the line drawn is the
-// same. The result never travels farther than the order given.
+// nearest the way from the line before to the line after, for at most `passes` passes. Then
+// the entries once more for the whole order, where two closed lines drawn one after the
+// other cross each other among them, and for at most half of `passes` further passes
+// stretches of one to five lines moved elsewhere in the order (Or-opt) beside the 2-opt
+// moves. A closed line entered between two vertices gains a vertex there; the line drawn is
+// the same. Every step only ever shortens the travel, so the result never travels farther
+// than the order given.
 std::vector<Polyline> orderLines(const std::vector<Polyline>& lines, int passes);
 
 }  // namespace quill

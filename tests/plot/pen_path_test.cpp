@@ -259,6 +259,59 @@ TEST(PenPath, NeverTravelsFartherThanTheOrderGiven) {
     EXPECT_LE(penUpLength(orderLines(lines, 12)), 14.5);
 }
 
+TEST(PenPath, LinesThatCrossAreEnteredWhereTheyCross) {
+    // Hexagons stepping right and turning, each crossing the next: entered at a crossing, two
+    // of them need no move between them, which entering each at its own best point misses.
+    std::vector<Polyline> lines;
+    for (int i = 0; i < 12; ++i) {
+        Polyline hexagon{{}, true};
+        for (int k = 0; k < 6; ++k) {
+            const double t = 0.3 * i + k * 1.0471975511965976;
+            hexagon.points.push_back({30 + 8 * std::cos(t) + 0.7 * i, 30 + 8 * std::sin(t)});
+        }
+        lines.push_back(std::move(hexagon));
+    }
+    const std::vector<Polyline> order = orderLines(lines, 12);
+    EXPECT_EQ(canonical(withoutEntryPoints(order, lines)), canonical(lines));
+    int none = 0;
+    PagePoint pen;
+    for (const Polyline& line : order) {
+        if (distance(pen, line.points.front()) < 1e-9) ++none;
+        pen = exitPoint(line);
+    }
+    EXPECT_GE(none, 1);
+}
+
+// The most that taking one line out and putting it back anywhere, either way round, saves.
+double bestSingleMove(const std::vector<Polyline>& order) {
+    const double travel = penUpLength(order);
+    double best = 0;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        for (std::size_t j = 0; j < order.size(); ++j)
+            for (const bool turn : {false, true}) {
+                std::vector<Polyline> moved = order;
+                Polyline line = moved[i];
+                moved.erase(moved.begin() + static_cast<std::ptrdiff_t>(i));
+                if (turn) std::reverse(line.points.begin(), line.points.end());
+                moved.insert(moved.begin() + static_cast<std::ptrdiff_t>(j), line);
+                best = std::max(best, travel - penUpLength(moved));
+            }
+    return best;
+}
+
+TEST(PenPath, NoLineMovedElsewhereShortensTheTravel) {
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> place(0, 50), length(0.5, 4), heading(0, 6.283);
+    for (int round = 0; round < 10; ++round) {
+        std::vector<Polyline> lines;
+        for (int i = 0; i < 25; ++i) {
+            const double x = place(random), y = place(random), l = length(random), a = heading(random);
+            lines.push_back({{{x, y}, {x + l * std::cos(a), y + l * std::sin(a)}}, false});
+        }
+        EXPECT_LE(bestSingleMove(orderLines(lines, 12)), 1e-9) << round;
+    }
+}
+
 TEST(PenPath, PenUpLengthFromTheOriginToEachLineFromTheLastOnesExit) {
     const std::vector<Polyline> lines{
         {{{3, 4}, {10, 4}}, false},
