@@ -258,22 +258,11 @@ private:
 };
 
 // The cells of one level row whose k columns are all inside the picture, from the k rows'
-// sums per byte; k known when built for the small ratios, where a loop over k costs more
-// than the sums.
+// sums per byte. K is k when built for the small ratios, where a loop over k costs more than
+// the sums; 0 takes k as given.
 template <int K>
-void averageWholeCells(const std::uint16_t* sums, int cells, Divider divide, std::uint32_t* out) {
-    for (int x = 0; x < cells; ++x, sums += 3 * K) {
-        unsigned b = 0, g = 0, r = 0;
-        for (int c = 0; c < K; ++c) {
-            b += sums[3 * c];
-            g += sums[3 * c + 1];
-            r += sums[3 * c + 2];
-        }
-        out[x] = divide.mean(r, g, b);
-    }
-}
-
-void averageWholeCells(const std::uint16_t* sums, int k, int cells, Divider divide, std::uint32_t* out) {
+void averageWholeCells(const std::uint16_t* sums, int givenK, int cells, Divider divide, std::uint32_t* out) {
+    const int k = K > 0 ? K : givenK;
     for (int x = 0; x < cells; ++x, sums += static_cast<std::ptrdiff_t>(3) * k) {
         unsigned b = 0, g = 0, r = 0;
         for (int c = 0; c < k; ++c) {
@@ -336,16 +325,16 @@ void AveragedLevel::averageRow(const Bitmap& bitmap, int levelRow) {
     const Divider divide(rows * static_cast<unsigned>(k_));
     switch (k_) {
         case 2:
-            averageWholeCells<2>(sums, whole, divide, out);
+            averageWholeCells<2>(sums, k_, whole, divide, out);
             break;
         case 3:
-            averageWholeCells<3>(sums, whole, divide, out);
+            averageWholeCells<3>(sums, k_, whole, divide, out);
             break;
         case 4:
-            averageWholeCells<4>(sums, whole, divide, out);
+            averageWholeCells<4>(sums, k_, whole, divide, out);
             break;
         default:
-            averageWholeCells(sums, k_, whole, divide, out);
+            averageWholeCells<0>(sums, k_, whole, divide, out);
             break;
     }
     if (whole < width_) {
