@@ -405,7 +405,8 @@ void PictureWindow::paintPlotPage(QPainter& p) {
             p.drawImage(target, plotSharp_.image,
                         plotPageIn(*plot_, plotRoom(QSizeF(plotSharp_.device), plotSharp_.ratio)));
         else if (!plotPage_.isNull())
-            p.drawImage(target, plotPage_, plotPageIn(*plot_, plotRoom(QSizeF(plotPage_.size()), 1)));
+            p.drawImage(target, plotPage_,
+                        plotPageIn(*plot_, plotRoom(QSizeF(plotPage_.size()), plotPage_.devicePixelRatio())));
         return;
     }
     p.setPen(Qt::white);

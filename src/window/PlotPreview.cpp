@@ -87,18 +87,23 @@ void PlotView::start() {
     std::optional<PlotSource> source = std::move(next_);
     next_.reset();
     const PlotOptions options = nextOptions_;
-    const QSize target = size();
+    // At the screen's device pixels, so that the lines are sharp on a dense screen.
+    const double ratio = devicePixelRatioF();
+    const QSize target = size() * ratio;
     const QString noRun = tr(kNoRunToPlot);
-    watcher_.setFuture(QtConcurrent::run([source = std::move(source), options, target, noRun]() -> Outcome {
-        if (!source) return {QImage(), noRun, nullptr};
-        try {
-            // The preview shows the lines, not the file: no recipe is needed.
-            auto plot = std::make_shared<const PlotResult>(makePlot(*source, options, std::string()));
-            return {paintPlotImage(*plot, target), QString(), plot};
-        } catch (const std::exception& e) {
-            return {QImage(), QString::fromStdString(e.what()), nullptr};
-        }
-    }));
+    watcher_.setFuture(
+        QtConcurrent::run([source = std::move(source), options, target, ratio, noRun]() -> Outcome {
+            if (!source) return {QImage(), noRun, nullptr};
+            try {
+                // The preview shows the lines, not the file: no recipe is needed.
+                auto plot = std::make_shared<const PlotResult>(makePlot(*source, options, std::string()));
+                QImage image = paintPlotImage(*plot, target, QColor(128, 128, 128), 8 * ratio);
+                image.setDevicePixelRatio(ratio);
+                return {image, QString(), plot};
+            } catch (const std::exception& e) {
+                return {QImage(), QString::fromStdString(e.what()), nullptr};
+            }
+        }));
     update();
 }
 

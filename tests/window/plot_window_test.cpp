@@ -176,7 +176,9 @@ private slots:
         smallRun(w);
         QTRY_VERIFY_WITH_TIMEOUT(rendered.count() > before && !view->busy() && !view->image().isNull(),
                                  20000);
-        QCOMPARE(view->image().size(), view->size());
+        // Drawn at the screen's device pixels (the scale-2 run holds that too).
+        QCOMPARE(view->image().size(), view->size() * view->devicePixelRatioF());
+        QCOMPARE(view->image().devicePixelRatio(), view->devicePixelRatioF());
         QVERIFY(pixelsNear(view->image(), QColor(0xc0, 0, 0)) > 200);
         QCOMPARE(pixelsNear(view->image(), Qt::black), 0);
 
