@@ -352,9 +352,11 @@ TravelBound penUpLowerBound(const std::vector<Polyline>& lines, double upper) {
     };
     std::vector<std::size_t> chosen;
     std::set<std::vector<std::size_t>> tried;
-    for (double apart = 0.5; apart <= 64; apart *= std::sqrt(2.0))
+    // 0.5 mm to 64 mm in steps of a square root of two.
+    for (int step = 0; step <= 14; ++step)
         for (std::size_t start = 0; start < kStarts; ++start)
             for (const bool backwards : {false, true}) {
+                const double apart = 0.5 * std::pow(std::sqrt(2.0), step);
                 chosen.clear();
                 for (std::size_t i = 0; i < n && chosen.size() <= kChosen; ++i) {
                     const std::size_t k = (start * n / kStarts + i) % n;
