@@ -265,10 +265,10 @@ void averageWholeCells(const std::uint16_t* sums, int givenK, int cells, Divider
     const int k = K > 0 ? K : givenK;
     for (int x = 0; x < cells; ++x, sums += static_cast<std::ptrdiff_t>(3) * k) {
         unsigned b = 0, g = 0, r = 0;
-        for (int c = 0; c < k; ++c) {
-            b += sums[3 * c];
-            g += sums[3 * c + 1];
-            r += sums[3 * c + 2];
+        for (const std::uint16_t* p = sums; p < sums + static_cast<std::ptrdiff_t>(3) * k; p += 3) {
+            b += p[0];
+            g += p[1];
+            r += p[2];
         }
         out[x] = divide.mean(r, g, b);
     }
@@ -341,10 +341,11 @@ void AveragedLevel::averageRow(const Bitmap& bitmap, int levelRow) {
         // The last cell, cut by the right edge.
         const int cols = sourceW_ - whole * k_;
         unsigned b = 0, g = 0, r = 0;
-        for (int c = whole * k_; c < sourceW_; ++c) {
-            b += sums[3 * c];
-            g += sums[3 * c + 1];
-            r += sums[3 * c + 2];
+        const std::uint16_t* end = sums + static_cast<std::ptrdiff_t>(3) * sourceW_;
+        for (const std::uint16_t* p = sums + static_cast<std::ptrdiff_t>(3) * whole * k_; p < end; p += 3) {
+            b += p[0];
+            g += p[1];
+            r += p[2];
         }
         out[whole] = mean(r, g, b, rows * static_cast<unsigned>(cols));
     }
