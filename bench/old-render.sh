@@ -1,6 +1,9 @@
-# Sourced by the compare scripts: sets `old` to the renderer to compare against, given as a
+# Sourced by the compare scripts. `median` prints the median of the numbers on its input, one
+# a line. `old_render` sets `old` to the renderer to compare against, given as a
 # quillora-render program or a commit of this repository, which is then built (Release, the
 # renderer alone) in "$work", the caller's temporary folder.
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
 old_render() {
     if [[ -x $1 && ! -d $1 ]]; then
         old=$(realpath "$1")

@@ -35,7 +35,6 @@ measure() {
     awk '{ printf "%.3f %.3f\n", $1 + $2, $3 }' <<<"$t"
 }
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 names=(old1 new1 old2 new2)
 for n in "${names[@]}"; do : >"$n.txt"; done

@@ -17,6 +17,7 @@ fi
 old=$(realpath "$1")
 new=$(realpath "$2")
 runs=${3:-5}
+source "$(dirname "$0")/old-render.sh"  # median
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,7 +34,6 @@ measure() {
     awk '{ printf "%.3f %.3f\n", $1 + $2, $3 }' <<<"$t"
 }
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 : >old.txt
 : >new.txt

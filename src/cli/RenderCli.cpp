@@ -255,9 +255,8 @@ void applyOverrides(Run& run, const std::vector<Override>& overrides) {
 // same size given in the settings file makes (--size, --set, a style's stored size).
 void startFromWhitePicture(Run& run) {
     Studio& studio = run.studio;
-    const ControlPanel& controls = studio.panel();
-    if (studio.canvas().width() != Canvas::widthForIndex(controls.list(cbImageWidth).itemIndex()) ||
-        studio.canvas().height() != Canvas::heightForIndex(controls.list(cbImageHeight).itemIndex()))
+    const auto [w, h] = studio.chosenPictureSize();
+    if (studio.canvas().width() != w || studio.canvas().height() != h)
         run.step([&] {
             studio.SetImageDimensions();
             studio.MakePictureBlack();

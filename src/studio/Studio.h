@@ -126,6 +126,8 @@ public:
     void cbWhiteClick();
     // The picture's size from the size lists; the store keeps what overlaps.
     void SetImageDimensions();
+    // The picture's size as the size lists choose it (what the next run draws at).
+    std::pair<int, int> chosenPictureSize() const;
     // The whole store white, and shown.
     void MakePictureBlack();
     // Points that could not become pixels (left out of the picture) since the outermost

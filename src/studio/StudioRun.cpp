@@ -308,8 +308,7 @@ double Studio::trialOutsideShare(int grainDivisor) {
     params.grainStart = fewer(params.grainStart);
     params.grainEnd = fewer(params.grainEnd);
     // The picture's shape on a small picture: the share outside hardly depends on its size.
-    const int w = Canvas::widthForIndex(panel_.list(cbImageWidth).itemIndex());
-    const int h = Canvas::heightForIndex(panel_.list(cbImageHeight).itemIndex());
+    const auto [w, h] = chosenPictureSize();
     constexpr int kTrialSide = 200;
     const int side = std::max(w, h);
     Canvas trial;
@@ -324,14 +323,18 @@ double Studio::trialOutsideShare(int grainDivisor) {
                               : 0.0;
 }
 
+std::pair<int, int> Studio::chosenPictureSize() const {
+    return {Canvas::widthForIndex(panel_.list(cbImageWidth).itemIndex()),
+            Canvas::heightForIndex(panel_.list(cbImageHeight).itemIndex())};
+}
+
 void Studio::SetImageDimensions() {
     // A coordinate far outside the plane fails for every vertex that follows; one message
     // box per handler says it, rather than a box per vertex that the user cannot get past.
     canvas_->onMappingError = [this](const std::exception& e) {
         if (mappingFailures_++ == 0) host_.showMappingError(describeError(e));
     };
-    const int w = Canvas::widthForIndex(panel_.list(cbImageWidth).itemIndex());
-    const int h = Canvas::heightForIndex(panel_.list(cbImageHeight).itemIndex());
+    const auto [w, h] = chosenPictureSize();
     canvas_->store.resize(w, h);
     MakeBitmap();
 }

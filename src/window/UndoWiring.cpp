@@ -173,8 +173,7 @@ bool UndoWiring::waitForLiveRun(void (UndoWiring::*command)()) {
 // A size taken back or done again is a size change: a fresh white picture of that size.
 void UndoWiring::afterUndoOrRedo() {
     const Bitmap& shown = studio_.canvas().bitmap;
-    const int w = Canvas::widthForIndex(studio_.panel().list(cbImageWidth).itemIndex());
-    const int h = Canvas::heightForIndex(studio_.panel().list(cbImageHeight).itemIndex());
+    const auto [w, h] = studio_.chosenPictureSize();
     if (w != shown.width || h != shown.height) studio_.guarded([this] { studio_.btnClearClick(); });
     emit undoChanged();
 }

@@ -24,22 +24,17 @@
 #include "base/FileIo.h"
 #include "support/FakeHost.h"
 #include "support/FileSizeLimit.h"
+#include "support/TextFiles.h"
 
 namespace quill {
 namespace {
 
 namespace fs = std::filesystem;
+using test::contents;
+using test::put;
 
 class AtomicWrite : public ::testing::Test {
 protected:
-    static void put(const std::string& file, const std::string& text) {
-        std::ofstream(file, std::ios::binary) << text;
-    }
-    static std::string contents(const std::string& file) {
-        std::string out;
-        int err = 0;
-        return readRegularFile(file, out, err) == ReadOutcome::Read ? out : "<none>";
-    }
     int entries() const { return static_cast<int>(std::distance(fs::directory_iterator(dir.path()), {})); }
     static mode_t mode(const std::string& file) {
         struct stat st {};

@@ -11,22 +11,17 @@
 
 #include "base/FileIo.h"
 #include "support/FakeHost.h"
+#include "support/TextFiles.h"
 
 namespace quill {
 namespace {
 
 namespace fs = std::filesystem;
+using test::contents;
+using test::put;
 
 class FileSetTest : public ::testing::Test {
 protected:
-    static void put(const std::string& file, const std::string& text) {
-        std::ofstream(file, std::ios::binary) << text;
-    }
-    static std::string contents(const std::string& file) {
-        std::string out;
-        int err = 0;
-        return readRegularFile(file, out, err) == ReadOutcome::Read ? out : "<none>";
-    }
     std::set<std::string> names() const {
         std::set<std::string> found;
         for (const auto& e : fs::directory_iterator(dir.path())) found.insert(e.path().filename().string());

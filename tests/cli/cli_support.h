@@ -29,16 +29,30 @@ inline std::string slurp(const std::string& path) {
     return s.str();
 }
 
+// The renderer's argument vector, made before a fork so that the child only execs it.
+class RendererArgv {
+public:
+    explicit RendererArgv(const std::vector<std::string>& args) : strings_{QUILL_RENDER_EXE} {
+        strings_.insert(strings_.end(), args.begin(), args.end());
+        for (std::string& a : strings_) pointers_.push_back(a.data());
+        pointers_.push_back(nullptr);
+    }
+    [[noreturn]] void exec() {
+        ::execv(pointers_[0], pointers_.data());
+        ::_exit(127);
+    }
+
+private:
+    std::vector<std::string> strings_;
+    std::vector<char*> pointers_;
+};
+
 // env: variables set for the renderer only, such as PATH.
 inline RunResult runRenderer(const std::vector<std::string>& args,
                              const std::vector<std::pair<std::string, std::string>>& env = {}) {
     TempDir tmp;
     const std::string outFile = tmp.file("stdout"), errFile = tmp.file("stderr");
-    std::vector<std::string> argv{QUILL_RENDER_EXE};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (auto& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
+    RendererArgv argv(args);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int o = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -46,8 +60,7 @@ inline RunResult runRenderer(const std::vector<std::string>& args,
         ::dup2(o, 1);
         ::dup2(e, 2);
         for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
-        ::execv(cargv[0], cargv.data());
-        ::_exit(127);
+        argv.exec();
     }
     int status = 0;
     ::waitpid(pid, &status, 0);

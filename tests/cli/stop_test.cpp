@@ -40,11 +40,7 @@ public:
 // The renderer in the background, its work folder in tmp, with path before PATH.
 pid_t startRenderer(const std::vector<std::string>& args, const std::string& tmp,
                     const std::string& path = "") {
-    std::vector<std::string> argv{QUILL_RENDER_EXE};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (auto& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
+    RendererArgv argv(args);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int quiet = ::open("/dev/null", O_WRONLY);
@@ -52,8 +48,7 @@ pid_t startRenderer(const std::vector<std::string>& args, const std::string& tmp
         ::dup2(quiet, 2);
         ::setenv("TMPDIR", tmp.c_str(), 1);
         if (!path.empty()) ::setenv("PATH", (path + ":" + std::getenv("PATH")).c_str(), 1);
-        ::execv(cargv[0], cargv.data());
-        ::_exit(127);
+        argv.exec();
     }
     return pid;
 }
