@@ -160,10 +160,25 @@ void Canvas::convertRows(int low, int high) {
     const double* red = cells.plane(0);
     const double* green = cells.plane(1);
     const double* blue = cells.plane(2);
-    for (int y = low; y <= high; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * w;
-        convertPixels(red + at, green + at, blue + at, bitmap.row(h - 1 - y), w);
+    const auto convertBand = [&](int first, int last) {
+        for (int y = first; y <= last; ++y) {
+            const std::size_t at = static_cast<std::size_t>(y) * w;
+            convertPixels(red + at, green + at, blue + at, bitmap.row(h - 1 - y), w);
+        }
+    };
+    // A whole picture's rows (the first showing of a run that began on a fresh fill) are
+    // shared out in bands; each pixel is converted on its own, so the bytes are the same.
+    const std::size_t pixels = static_cast<std::size_t>(high - low + 1) * static_cast<std::size_t>(w);
+    if (team && team->size() > 1 && pixels >= (std::size_t{1} << 20)) {
+        constexpr int kBandRows = 16;
+        const int bands = (high - low) / kBandRows + 1;
+        team->run(bands, [&](int band) {
+            const int first = low + band * kBandRows;
+            convertBand(first, std::min(high, first + kBandRows - 1));
+        });
+        return;
     }
+    convertBand(low, high);
 }
 
 namespace {

@@ -507,5 +507,30 @@ TEST(ShownPictureLimits, ATeamConvertsChangedPixelsAsOneThread) {
     }
 }
 
+// The first showing after a fill converts every row of the picture: a team shares them out
+// in bands (here with a short band left at the end) and gives the bytes of one thread.
+TEST(ShownPictureLimits, ATeamConvertsWholeRowsAsOneThread) {
+    constexpr int kW = 1103, kH = 1017;  // over 2^20 pixels
+    const auto draw = [](WorkerTeam* team) {
+        Canvas canvas;
+        canvas.setDimensions(kW, kH);
+        canvas.store.fill(255);
+        canvas.team = team;
+        for (int y = 0; y < kH; ++y)
+            for (int x = (y * 7) % 13; x < kW; x += 13)
+                canvas.store.at((x + y) % 3, x, y) = (x * 31 + y * 17) % 256 + 0.25;
+        const auto rows = canvas.drawArrayOnImage();
+        return std::make_tuple(canvas.bitmap.pixels, rows, fullConversion(canvas.store));
+    };
+    const auto one = draw(nullptr);
+    EXPECT_EQ(std::get<0>(one), std::get<2>(one));
+    for (const int threads : {2, 3}) {
+        WorkerTeam team(threads);
+        const auto shared = draw(&team);
+        EXPECT_EQ(std::get<0>(shared), std::get<0>(one)) << threads;
+        EXPECT_EQ(std::get<1>(shared), std::get<1>(one)) << threads;
+    }
+}
+
 }  // namespace
 }  // namespace quill
