@@ -387,8 +387,10 @@ constexpr std::array<std::uint64_t, 9> kWholePowersOfTen = {
         if (exponentNegative) exponent = -exponent;
     }
     while (c == ' ') c = *++q;
+    const char* lineEnd = q;
     if (c == '\r') c = *++q;
     if (c != '\n') return false;
+    if (static_cast<std::size_t>(lineEnd - p) > kLongestNumberLine) return false;
     // Both operands exact, so one correctly rounded operation gives the correctly rounded
     // value, as from_chars does.
     const int power = exponent - fractionDigits;

@@ -26,12 +26,16 @@ char* writePathNumber(char* out, double v, char decimalSeparator);
 // for a double read as zero; nullopt on any failure.
 std::optional<double> parseNumber(std::string_view text, char decimalSeparator);
 
+// No number needs a line this long; a reader refuses a longer line whatever it holds.
+constexpr std::size_t kLongestNumberLine = std::size_t{1} << 16;
+
 // A path file's number line read in place, in its common form only: spaces, a sign, at most
 // 19 significant digits around the separator, an exponent that keeps the value exactly
 // computable (mantissa up to 2^53, power of ten up to 22), spaces, then "\n" or "\r\n".
 // Gives parseNumber's value and moves p past the line end; returns false, p unchanged, for
-// any other line (parseNumber then decides). The text runs from p to end and holds a '\n'
-// after p; the separator is not a digit, a sign, 'E', 'e', a space or a line-end character.
+// any other line (parseNumber then decides), and for a line longer than kLongestNumberLine
+// before its line end. The text runs from p to end and holds a '\n' after p; the separator is
+// not a digit, a sign, 'E', 'e', a space or a line-end character.
 bool readPlainNumberLine(const char*& p, const char* end, char decimalSeparator, double& value);
 
 // readPlainNumberLine over the lines from p, up to most of them: stops before the first line

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/NumberText.h"
 #include "geometry/Coord.h"
 
 namespace quill {
@@ -15,7 +16,7 @@ namespace quill {
 // bound on the memory a file can claim (16 bytes a point).
 constexpr std::size_t kMaxPathPoints = 1000000;
 // A line longer than this is no number, and is refused without being held whole.
-constexpr std::size_t kLongestPathLine = std::size_t{1} << 16;
+constexpr std::size_t kLongestPathLine = kLongestNumberLine;
 
 // Reads the text as it arrives, in pieces cut anywhere. A line that is not a number stops the
 // reading, keeping the points before it; a last x without its y meets an empty line. A point

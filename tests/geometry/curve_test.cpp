@@ -136,6 +136,8 @@ TEST(CurveLoad, BadLinesAreQuotedEscapedAndCut) {
     } rows[] = {
         {std::string("1\n2\n3\na\0b\x1b\n", 11), "a\\x00b\\x1b", 4},
         {"1\n" + std::string(1 << 20, ' ') + "\n", std::string(200, ' ') + "...", 2},
+        // Over-long with a number at its end: refused all the same.
+        {"1\n2\n" + std::string(1 << 17, ' ') + "5\n6\n", std::string(200, ' ') + "...", 3},
     };
     for (const auto& row : rows) {
         const std::string file = dir.file("bad.curve");
