@@ -51,18 +51,27 @@ void PixelAccumulator::resize(int w, int h) {
     w = clampSide(w);
     h = clampSide(h);
     if (w != width_ || h != height_) {
-        writePendingFill();  // the overlap is copied as it stands
         const int keepW = std::min(w, width_);
         const int keepH = std::min(h, height_);
         const std::size_t cells = static_cast<std::size_t>(w) * h;
+        // A fill not yet written is not written into the old cells only to be copied: the
+        // overlap takes its level, and a store that only shrank keeps it pending.
+        const bool pending = fillPending_;
+        const bool keepPending = pending && w <= width_ && h <= height_;
         for (auto& plane : planes_) {
             Plane grown = allocatePlane(cells);
             // Row 0 is the bottom in both sizes, so the overlap is the lower-left corner.
-            for (int y = 0; y < keepH; ++y)
-                std::memcpy(grown.get() + static_cast<std::size_t>(y) * w,
-                            plane.get() + static_cast<std::size_t>(y) * width_, sizeof(double) * keepW);
+            for (int y = 0; y < keepH && !keepPending; ++y) {
+                double* row = grown.get() + static_cast<std::size_t>(y) * w;
+                if (pending)
+                    std::fill(row, row + keepW, uniformLevel_);
+                else
+                    std::memcpy(row, plane.get() + static_cast<std::size_t>(y) * width_,
+                                sizeof(double) * keepW);
+            }
             plane = std::move(grown);
         }
+        fillPending_ = keepPending;
         // New cells are 0: a store of one level stays so if that level is 0 or nothing was
         // added; a store that held nothing is now all 0.
         const bool added = w > keepW || h > keepH;

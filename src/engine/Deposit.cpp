@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "base/Constants.h"
+#include "base/Pi.h"
 #include "engine/Canvas.h"
 #include "engine/PixelConversion.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "base/Constants.h"
+#include "base/Pi.h"
 #include "base/WorkerTeam.h"
 #include "engine/Canvas.h"
 #include "engine/StepTables.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "base/Constants.h"
+#include "base/Pi.h"
 #include "base/WorkerTeam.h"
 #include "engine/Canvas.h"
 #include "engine/StepTables.h"

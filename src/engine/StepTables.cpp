@@ -3,7 +3,7 @@
 #include <bit>
 #include <cmath>
 
-#include "base/Constants.h"
+#include "base/Pi.h"
 #include "base/WorkerTeam.h"
 #include "engine/Deposit.h"
 

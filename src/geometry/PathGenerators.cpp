@@ -3,8 +3,8 @@
 #include <cmath>
 #include <optional>
 
-#include "base/Constants.h"
 #include "base/NumberText.h"
+#include "base/Pi.h"
 
 namespace quill {
 

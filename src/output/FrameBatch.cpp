@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "base/Constants.h"
+#include "base/Pi.h"
 
 namespace quill {
 

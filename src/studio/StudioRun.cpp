@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "base/Constants.h"
 #include "base/Errors.h"
 #include "base/NumberText.h"
+#include "base/Pi.h"
 #include "base/WorkerTeam.h"
 #include "engine/Canvas.h"
 #include "engine/DrawRun.h"

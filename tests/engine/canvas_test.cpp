@@ -263,6 +263,37 @@ TEST(PixelStore, ShrinkingKeepsTheOverlap) {
     EXPECT_EQ(wrong, 0);
 }
 
+// A fill not yet written when the size changes: every cell, and whether the store counts as
+// one level, as if the fill had been written first (growing, shrinking, one side each way,
+// a level of 0 and of -0).
+TEST(PixelStore, ResizingWithAFillPendingIsResizingAfterWritingIt) {
+    const struct {
+        int w0, h0, w1, h1;
+        double level;
+    } rows[] = {{60, 40, 90, 70, 255}, {90, 70, 60, 40, 255}, {60, 40, 40, 60, 12.5},
+                {60, 40, 60, 41, 255}, {60, 40, 90, 70, 0},   {60, 40, 90, 70, -0.0}};
+    for (const auto& r : rows) {
+        PixelAccumulator written, pending;
+        for (PixelAccumulator* s : {&written, &pending}) {
+            s->resize(r.w0, r.h0);
+            s->fill(r.level);
+        }
+        written.writePendingFill();
+        written.resize(r.w1, r.h1);
+        pending.resize(r.w1, r.h1);
+        const std::string name = std::to_string(r.w0) + "x" + std::to_string(r.h0) + " to " +
+                                 std::to_string(r.w1) + "x" + std::to_string(r.h1);
+        EXPECT_EQ(pending.uniform(), written.uniform()) << name;
+        int wrong = 0;
+        for (int p = 0; p < 3; ++p)
+            for (int y = 0; y < r.h1; ++y)
+                for (int x = 0; x < r.w1; ++x)
+                    wrong += std::bit_cast<std::uint64_t>(pending.at(p, x, y)) !=
+                             std::bit_cast<std::uint64_t>(written.at(p, x, y));
+        EXPECT_EQ(wrong, 0) << name;
+    }
+}
+
 // A white picture is every cell of every plane at 255, however the store got there.
 TEST(PixelStore, HoldsOnlyOneLevel) {
     PixelAccumulator store;

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <vector>
 
-#include "base/Constants.h"
+#include "base/Pi.h"
 #include "base/WorkerTeam.h"
 #include "engine/Canvas.h"
 #include "engine/DrawRun.h"

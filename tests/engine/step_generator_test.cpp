@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "base/Constants.h"
+#include "base/Pi.h"
 #include "engine/Canvas.h"
 #include "engine/EngineFakes.h"
 #include "engine/StepGenerator.h"

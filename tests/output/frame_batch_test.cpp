@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "base/Constants.h"
+#include "base/Pi.h"
 #include "output/FrameBatch.h"
 
 namespace quill {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "base/Constants.h"
+#include "base/Pi.h"
 #include "engine/Canvas.h"
 #include "engine/DrawRun.h"
 #include "engine/EngineFakes.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "base/Constants.h"
+#include "base/Pi.h"
 #include "base/WorkerTeam.h"
 #include "engine/Canvas.h"
 #include "engine/Deposit.h"
