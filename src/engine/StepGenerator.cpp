@@ -292,14 +292,14 @@ bool drawShared(const StepContext& ctx, const StepInputs& in, const StepSetup& s
     const PixelMapping mapping = canvas.pixelMapping();
 
     const auto place = [&](int b) {
-        WhiteSampleMemo& memo = tables.blockMemos[static_cast<std::size_t>(b)];
+        WhiteSampleMemo& memo = tables.blockMemos[static_cast<std::size_t>(b)].memo;
         const auto blocks = static_cast<std::size_t>(shared.blocks);
         const std::size_t first = count * static_cast<std::size_t>(b) / blocks;
         const std::size_t last = count * static_cast<std::size_t>(b + 1) / blocks;
         bool anyOnCanvas = false, anyFailed = false;
-        std::vector<std::uint32_t>* lists =
+        StepTables::TileList* lists =
             &tables.tileLists[static_cast<std::size_t>(b) * static_cast<std::size_t>(shared.tiles)];
-        for (int t = 0; t < shared.tiles; ++t) lists[t].clear();
+        for (int t = 0; t < shared.tiles; ++t) lists[t].vertices.clear();
         for (std::size_t j = first; j < last; ++j) {
             if (freshWeights) freshWeights->w[j] = StepTables::weightOf(*freshWeights, j);
             StepTables::Placed& out = tables.placed[j];
@@ -322,7 +322,7 @@ bool drawShared(const StepContext& ctx, const StepInputs& in, const StepSetup& s
             out.colour = whiteSample(ctx.colour, trig.weight(j), times, &memo, out.white);
             if (onCanvas) {
                 anyOnCanvas = out.onCanvas = true;
-                lists[tileOf(out.cell, shared.tiles)].push_back(static_cast<std::uint32_t>(j));
+                lists[tileOf(out.cell, shared.tiles)].vertices.push_back(static_cast<std::uint32_t>(j));
             }
         }
         if (anyFailed) shared.failed.store(true, std::memory_order_relaxed);
@@ -344,7 +344,7 @@ bool drawShared(const StepContext& ctx, const StepInputs& in, const StepSetup& s
         const auto tile = static_cast<std::size_t>(part - 1);
         for (std::size_t b = 0; b < static_cast<std::size_t>(shared.blocks); ++b) {
             const std::vector<std::uint32_t>& list =
-                tables.tileLists[b * static_cast<std::size_t>(shared.tiles) + tile];
+                tables.tileLists[b * static_cast<std::size_t>(shared.tiles) + tile].vertices;
             // The cells a few places on are fetched while this one is lowered.
             constexpr std::size_t kAhead = 4;
             for (std::size_t k = 0; k < list.size() && k < kAhead; ++k)

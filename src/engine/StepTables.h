@@ -73,10 +73,18 @@ public:
         double white[3]{};  // the white sample's levels, for a cell that is still white
     };
     std::vector<Placed> placed;
-    // One white-sample memo for every block of vertices placed apart.
-    std::vector<WhiteSampleMemo> blockMemos;
-    // For every block and part of the store, the vertices deposited there, in order.
-    std::vector<std::vector<std::uint32_t>> tileLists;
+    // One white-sample memo for every block of vertices placed apart. Threads placing
+    // neighbouring blocks write theirs at every vertex: each has cache lines of its own.
+    struct alignas(64) BlockMemo {
+        WhiteSampleMemo memo;
+    };
+    std::vector<BlockMemo> blockMemos;
+    // For every block and part of the store, the vertices deposited there, in order; each
+    // list's ends on a cache line of their own, for the same reason.
+    struct alignas(64) TileList {
+        std::vector<std::uint32_t> vertices;
+    };
+    std::vector<TileList> tileLists;
 
     // Tables built so far, for the tests.
     int builds = 0;
