@@ -77,7 +77,7 @@ void PathTextReader::take(double v) {
 
 bool PathTextReader::readLine(std::string_view line) {
     const std::optional<double> value =
-        line.size() > kLongestPathLine ? std::nullopt : parseNumber(line, separator_);
+        line.size() > kLongestNumberLine ? std::nullopt : parseNumber(line, separator_);
     if (!value) {
         failed_ = true;
         badLine_ = lineForMessage(line);
@@ -91,7 +91,7 @@ bool PathTextReader::readLine(std::string_view line) {
 void PathTextReader::stopAtLongLine() {
     // No number takes this many characters: the line is refused before it is held whole, so
     // that the memory a file claims follows its points, not its longest line.
-    if (carry_.size() <= kLongestPathLine) return;
+    if (carry_.size() <= kLongestNumberLine) return;
     failed_ = true;
     badLine_ = lineForMessage(carry_);
     badLineNumber_ = points_.size() * 2 + (haveX_ ? 1 : 0) + 1;

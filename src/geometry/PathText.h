@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/NumberText.h"
 #include "geometry/Coord.h"
 
 namespace quill {
@@ -15,9 +14,6 @@ namespace quill {
 // The most points a path file may hold: far beyond any path drawn or made by hand, and a
 // bound on the memory a file can claim (16 bytes a point).
 constexpr std::size_t kMaxPathPoints = 1000000;
-// A line longer than this is no number, and is refused without being held whole.
-constexpr std::size_t kLongestPathLine = kLongestNumberLine;
-
 // Reads the text as it arrives, in pieces cut anywhere. A line that is not a number stops the
 // reading, keeping the points before it; a last x without its y meets an empty line. A point
 // beyond kMaxPathPoints stops it too (tooManyPoints()).
