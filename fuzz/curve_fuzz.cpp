@@ -50,10 +50,10 @@ bool sameBits(double a, double b) {
 
 // The text read in two pieces cut at the given place, against the old whole-text reader.
 void checkReader(std::string_view text, char separator, std::size_t cut) {
-    // A line past kLongestPathLine is refused by the reader and not by the old one.
+    // A line past kLongestNumberLine is refused by the reader and not by the old one.
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t lf = std::min(text.find('\n', start), text.size());
-        if (lf - start > quill::kLongestPathLine) return;
+        if (lf - start > quill::kLongestNumberLine) return;
         start = lf + 1;
     }
     const quill::reference::LoadResult expected = quill::reference::loadText(text, separator);
