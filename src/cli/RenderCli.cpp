@@ -353,6 +353,20 @@ void refuseOutputsOverInputs(const Options& o, const Inputs& in, const fs::path&
     }
 }
 
+// No two of the run's named outputs may be one file (the same name, or links to one file):
+// the later writer would replace the earlier one's file while the run reported success.
+void refuseOutputsOverEachOther(const Options& o) {
+    std::vector<std::pair<const char*, fs::path>> outputs;
+    if (o.png) outputs.emplace_back("--png", *o.png);
+    if (o.svg) outputs.emplace_back("--svg", svgBase(*o.svg) + ".svg");
+    if (o.plotSvg) outputs.emplace_back("--plot-svg", *o.plotSvg);
+    for (std::size_t j = 1; j < outputs.size(); ++j)
+        for (std::size_t i = 0; i < j; ++i)
+            if (writesOver(outputs[j].second, outputs[i].second))
+                throw UsageError(std::string(outputs[i].first) + " and " + outputs[j].first +
+                                 " would write one file, " + quotedInput(outputs[j].second.string()));
+}
+
 // Every output name and folder is checked before anything is drawn, with the rules the
 // writers apply (root too honours write bits), so that a run that cannot write its files
 // says so at once.
@@ -462,6 +476,7 @@ int render(const Options& o, const std::string& exeDir, std::ostream& out, std::
     const Inputs in = findInputs(o, exeDir);
     const fs::path outDir = outputFolder(o, in);
     refuseOutputsOverInputs(o, in, outDir);
+    refuseOutputsOverEachOther(o);
     checkOutputs(o, outDir);
     WorkFolder::removeStale();
     WorkFolder work;

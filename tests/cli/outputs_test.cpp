@@ -71,6 +71,45 @@ TEST(RenderOutputs, AnOutputThatIsAnInputIsRefusedBeforeDrawing) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("sweep")), {}), 1);
 }
 
+// Two outputs of one run that would write one file, by name or through links, are refused
+// with exit 2 before anything is drawn: otherwise the later one would replace the earlier
+// one's file and the run would still succeed. What stands there stays as it was.
+TEST(RenderOutputs, TwoOutputsThatAreOneFileAreRefusedBeforeDrawing) {
+    TempDir dir;
+    const std::string ini = write(dir, "s.ini", kSettings);
+    const std::string target = write(dir, "target.txt", "keep");
+    fs::create_symlink(target, dir.file("one.png"));
+    fs::create_symlink(target, dir.file("two.svg"));
+    const struct {
+        std::vector<std::string> args;
+        std::string file;
+        const char* says;
+    } rows[] = {
+        {{"--png", dir.file("a.png"), "--plot-svg", dir.file("a.png")},
+         dir.file("a.png"),
+         "--png and --plot-svg would write one file"},
+        {{"--svg", dir.file("b"), "--plot-svg", dir.file("b.svg")},
+         dir.file("b.svg"),
+         "--svg and --plot-svg would write one file"},
+        {{"--png", dir.file("one.png"), "--svg", dir.file("two")},
+         target,
+         "--png and --svg would write one file"},
+    };
+    for (const auto& row : rows) {
+        const bool existed = fs::exists(row.file);
+        const std::string before = existed ? slurp(row.file) : "";
+        std::vector<std::string> args = {"--settings", ini};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        const RunResult r = runRenderer(args);
+        EXPECT_EQ(r.exitCode, 2) << row.says << "\n" << r.err;
+        EXPECT_NE(r.err.find(row.says), std::string::npos) << r.err;
+        EXPECT_EQ(fs::exists(row.file), existed) << row.says;
+        if (existed) {
+            EXPECT_EQ(slurp(row.file), before) << row.says;
+        }
+    }
+}
+
 // A folder that cannot be written, or a name that is no file to write, is refused before the
 // first picture is drawn: no picture, no ffmpeg, no contact sheet. Root honours write bits
 // too.
