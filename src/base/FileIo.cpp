@@ -156,6 +156,29 @@ ReadOutcome readRegularFile(const std::string& path, std::string& out, int& err,
     return read;
 }
 
+ReadOutcome readRegularFileStart(const std::string& path, std::size_t bytes, std::string& out, int& err) {
+    int raw = -1;
+    std::size_t fileBytes = 0;
+    const ReadOutcome opened = openRegularFile(path, raw, fileBytes, err);
+    const Descriptor fd(raw);
+    if (opened != ReadOutcome::Read) return opened;
+    out.assign(bytes, '\0');
+    std::size_t got = 0;
+    while (got < bytes) {
+        const ssize_t n = ::read(fd.get(), out.data() + got, bytes - got);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            out.clear();
+            return ReadOutcome::Unreadable;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    out.resize(got);
+    return ReadOutcome::Read;
+}
+
 ReadOutcome readRegularFileInPieces(const std::string& path, std::size_t pieceBytes,
                                     const std::function<void(std::string_view)>& take, std::size_t& fileBytes,
                                     int& err) {

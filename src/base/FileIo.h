@@ -22,6 +22,10 @@ enum class ReadOutcome { Missing, Unreadable, Read };
 ReadOutcome readRegularFile(const std::string& path, std::string& out, int& err,
                             std::size_t maxBytes = static_cast<std::size_t>(-1));
 
+// The first `bytes` bytes of a regular file (all of a shorter one), with the outcomes of
+// readRegularFile: enough to tell what kind of file it is without reading it whole.
+ReadOutcome readRegularFileStart(const std::string& path, std::size_t bytes, std::string& out, int& err);
+
 // The same, handing the bytes to take in order, in pieces of at most pieceBytes, so that a
 // large file is never held whole. fileBytes is the file's size when opened, set before the
 // first piece. The pieces end where the reads do, anywhere in a line.

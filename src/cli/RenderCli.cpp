@@ -76,13 +76,18 @@ void makeFolder(const fs::path& folder, const std::string& what) {
 
 // The recipe of a PNG or a plot file given as the settings; nullopt for any other file.
 std::optional<Recipe> recipeOf(const fs::path& file) {
+    // Its start tells a picture from a settings file; only a plot file is read whole here.
     std::string head;
     int err = 0;
     std::string ext = file.extension().string();
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (readRegularFile(file.string(), head, err) != ReadOutcome::Read) return std::nullopt;
+    if (readRegularFileStart(file.string(), kPngSignatureBytes, head, err) != ReadOutcome::Read)
+        return std::nullopt;
     if (!looksLikePng(head) && ext == ".svg") {
-        const std::optional<std::string> text = readPlotSvgRecipe(head);
+        std::string bytes;
+        if (readRegularFile(file.string(), bytes, err) != ReadOutcome::Read)
+            throw FileError(ioErrorText(file.string(), err));
+        const std::optional<std::string> text = readPlotSvgRecipe(bytes);
         if (!text) throw FileError(file.string() + " carries no QuIlLora recipe");
         return parseRecipe(*text);
     }

@@ -405,8 +405,9 @@ std::string readWhole(const std::string& path) {
 }  // namespace
 
 bool looksLikePng(std::string_view bytes) {
-    static constexpr unsigned char kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
-    return bytes.size() >= 8 && std::memcmp(bytes.data(), kSignature, 8) == 0;
+    static constexpr unsigned char kSignature[kPngSignatureBytes] = {137, 80, 78, 71, 13, 10, 26, 10};
+    return bytes.size() >= kPngSignatureBytes &&
+           std::memcmp(bytes.data(), kSignature, kPngSignatureBytes) == 0;
 }
 
 namespace {

@@ -40,7 +40,8 @@ constexpr std::size_t kMaxRecipeBytes = std::size_t{16} << 20;
 // cannot be unpacked) or larger than kMaxRecipeBytes (said at once, before it is unpacked).
 std::optional<std::string> readPngRecipe(const std::string& path);
 
-// True when the bytes begin with the PNG signature.
+// True when the bytes begin with the PNG signature, the file's first kPngSignatureBytes.
+constexpr std::size_t kPngSignatureBytes = 8;
 bool looksLikePng(std::string_view bytes);
 
 }  // namespace quill

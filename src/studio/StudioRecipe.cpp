@@ -1,6 +1,7 @@
 // Recipes: taking one from a run, putting one back, and the files that carry them (File >
 // Open, Export picture as PNG, Export SVG).
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -226,15 +227,29 @@ std::string Studio::applyRecipe(const Recipe& recipe) {
 
 void Studio::openFile(const std::string& path) {
     const std::string full = fullName(path);
-    std::string bytes;
+    // Its start tells what it is; each kind is then read by its own reader, with its own
+    // bounds, so a file far too large is never held whole just to be refused.
+    std::string head;
     int err = 0;
-    if (readRegularFile(full, bytes, err) != ReadOutcome::Read) throw FileError(ioErrorText(full, err));
+    if (readRegularFileStart(full, kPngSignatureBytes, head, err) != ReadOutcome::Read)
+        throw FileError(ioErrorText(full, err));
     Label& status = panel_.label(StatusBar1);
 
     const std::string ext = extensionOf(full);
-    const bool plotFile = !looksLikePng(bytes) && ext == ".svg";
-    if (looksLikePng(bytes) || plotFile) {
-        const std::optional<std::string> text = plotFile ? readPlotSvgRecipe(bytes) : readPngRecipe(full);
+    const bool plotFile = !looksLikePng(head) && ext == ".svg";
+    const auto readWhole = [&](std::size_t maxBytes) {
+        std::string bytes;
+        if (readRegularFile(full, bytes, err, maxBytes) != ReadOutcome::Read) {
+            if (err == EFBIG)  // only a settings file is read with a bound
+                throw FileError("The settings file " + full + " is larger than " + kMaxSettingsText +
+                                ", the most a settings file may be.");
+            throw FileError(ioErrorText(full, err));
+        }
+        return bytes;
+    };
+    if (looksLikePng(head) || plotFile) {
+        const std::optional<std::string> text =
+            plotFile ? readPlotSvgRecipe(readWhole(static_cast<std::size_t>(-1))) : readPngRecipe(full);
         if (!text && plotFile)
             throw FileError(full +
                             " carries no QuIlLora recipe. Only plot files made with \"Export for plotter\" "
@@ -274,10 +289,7 @@ void Studio::openFile(const std::string& path) {
         return;
     }
     if (ext == ".ini") {
-        if (bytes.size() > kMaxSettingsBytes)
-            throw FileError("The settings file " + full + " is larger than " + kMaxSettingsText +
-                            ", the most a settings file may be.");
-        const IniFile ini = IniFile::parse(bytes);
+        const IniFile ini = IniFile::parse(readWhole(kMaxSettingsBytes));
         const std::string style = knownStyleName(ini.readString("start", "style", "sine"));
         if (styleIndex(style) < 0)
             throw FileError(full + " names the style \"" + style +

@@ -2,6 +2,7 @@
 // what they were given cut short, so that no input makes a message of its own size.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,6 +23,20 @@ TEST(RenderLimits, ASettingsFileOverSixteenMegabytesIsRefused) {
     const std::string ini = dir.file("big.ini");
     std::ofstream(ini, std::ios::binary) << kSettings;
     fs::resize_file(ini, (std::size_t{16} << 20) + 1);
+    const RunResult r = runRenderer({"--settings", ini, "--png", dir.file("out.png")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "quillora-render: The settings file '" + ini +
+                         "' is larger than 16 MB, the most a settings file may be\n");
+    EXPECT_FALSE(fs::exists(dir.file("out.png")));
+}
+
+// A terabyte, sparse: refused from its size, never read (nor held whole to see whether it
+// is a picture).
+TEST(RenderLimits, ASettingsFileFarTooLargeIsRefusedUnread) {
+    TempDir dir;
+    const std::string ini = dir.file("huge.ini");
+    std::ofstream(ini, std::ios::binary) << kSettings;
+    fs::resize_file(ini, std::uintmax_t{1} << 40);
     const RunResult r = runRenderer({"--settings", ini, "--png", dir.file("out.png")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "quillora-render: The settings file '" + ini +

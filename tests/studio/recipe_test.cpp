@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -389,6 +390,14 @@ const Refusal kRefusals[] = {
          return s.dir.file("wide.png");
      },
      "tbLissaDelta the range 0..99"},
+    // A terabyte, sparse: refused from its size, never read.
+    {"settingsFileFarTooLarge",
+     [](Session& s) {
+         std::ofstream(s.dir.file("huge.ini")) << "[start]\r\nstyle=sine\r\n";
+         fs::resize_file(s.dir.file("huge.ini"), std::uintmax_t{1} << 40);
+         return s.dir.file("huge.ini");
+     },
+     "is larger than 16 MB, the most a settings file may be."},
     {"missingFile", [](Session& s) { return s.dir.file("nowhere.png"); }, "nowhere.png"},
     {"aFolder", [](Session& s) { return s.dir.path().string(); }, "Is a directory"},
     {"otherKindOfFile",
